@@ -1,0 +1,48 @@
+#include "engine/math/Math.h"
+
+#include <cmath>
+
+#include <glm/gtx/euler_angles.hpp>
+
+namespace engine {
+namespace {
+
+float wrapDegrees(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0.0f) {
+        wrapped += 360.0f;
+    }
+    return wrapped >= 360.0f ? 0.0f : wrapped;
+}
+
+}  // namespace
+
+Quat quatFromEuler(const Vec3& degrees) {
+    const Vec3 r = glm::radians(degrees);
+    return glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z));
+}
+
+Vec3 eulerFromQuat(const Quat& rotation) {
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(rotation), yaw, pitch, roll);
+    return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(yaw)),
+            wrapDegrees(glm::degrees(roll))};
+}
+
+Quat angleAxis(float degrees, const Vec3& axis) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
+float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
+    const float lengths = glm::length(from) * glm::length(to);
+    if (lengths <= 0.0f) {
+        return 0.0f;
+    }
+    const float cosine = glm::clamp(glm::dot(from, to) / lengths, -1.0f, 1.0f);
+    const float angle = glm::degrees(std::acos(cosine));
+    return glm::dot(axis, glm::cross(from, to)) < 0.0f ? -angle : angle;
+}
+
+}  // namespace engine

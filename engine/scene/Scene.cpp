@@ -1,0 +1,217 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/log/Guard.h"
+
+namespace engine {
+namespace {
+
+// Guards against floating-point dust deciding whether a frame gets one more fixed step.
+constexpr double kAccumulatorSlack = 1e-9;
+
+}  // namespace
+
+Scene::Scene() : physics_(std::make_unique<PhysicsWorld>()) {}
+
+Scene::~Scene() {
+    // Stop routines first: their frames may refer to components about to go.
+    for (Component* c : ordered_) {
+        routines_.stopAll(*c);
+    }
+    for (auto& object : objects_) {
+        object->parent_ = nullptr;
+        object->children_.clear();
+    }
+    objects_.clear();
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& made = *objects_.back();
+    if (parent != nullptr) {
+        made.setParent(parent, false);
+    }
+    return made;
+}
+
+void Scene::destroy(GameObject& object) {
+    if (object.destroyed_) {
+        return;
+    }
+    object.destroyed_ = true;
+    destroyQueued_ = true;
+    for (GameObject* child : object.children_) {
+        destroy(*child);
+    }
+}
+
+GameObject* Scene::find(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_) {
+        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (const auto& o : objects_) {
+        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) {
+            found.push_back(o.get());
+        }
+    }
+    return found;
+}
+
+std::vector<GameObject*> Scene::objects() const {
+    std::vector<GameObject*> all;
+    for (const auto& o : objects_) {
+        if (!o->destroyed_) {
+            all.push_back(o.get());
+        }
+    }
+    return all;
+}
+
+void Scene::addFrameStartHook(std::function<void()> hook) {
+    frameStartHooks_.push_back(std::move(hook));
+}
+
+void Scene::registerComponent(Component& component) {
+    component.serial_ = nextSerial_++;
+    const int order = component.executionOrder();
+    auto at = std::upper_bound(ordered_.begin(), ordered_.end(), order,
+                               [](int o, const Component* c) { return o < c->executionOrder(); });
+    ordered_.insert(at, &component);
+    pendingStarts_.push_back(&component);
+}
+
+void Scene::runPendingStarts() {
+    while (true) {
+        std::vector<Component*> ready;
+        for (Component* c : pendingStarts_) {
+            if (c->isActiveAndEnabled()) {
+                ready.push_back(c);
+            }
+        }
+        if (ready.empty()) {
+            return;
+        }
+        std::stable_sort(ready.begin(), ready.end(), [](const Component* a, const Component* b) {
+            return a->executionOrder() < b->executionOrder();
+        });
+        std::erase_if(pendingStarts_, [](const Component* c) { return c->isActiveAndEnabled(); });
+        // A start may add components; the loop starts those too before the phase runs.
+        for (Component* c : ready) {
+            c->started_ = true;
+            guarded("start", [c] { c->start(); });
+        }
+    }
+}
+
+template <class Hook>
+void Scene::forEachLive(const char* what, Hook hook) {
+    // A snapshot: components added by a hook wait for their start; destroyed ones stay
+    // allocated until the end of the frame, so the pointers remain valid.
+    const std::vector<Component*> snapshot = ordered_;
+    for (Component* c : snapshot) {
+        if (c->started_ && c->isActiveAndEnabled()) {
+            guarded(what, [&] { hook(*c); });
+        }
+    }
+}
+
+void Scene::fixedStep() {
+    runPendingStarts();
+    time_.inFixedStep_ = true;
+    forEachLive("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    physics_->step(Time::kFixedDeltaTime);
+    time_.inFixedStep_ = false;
+    time_.fixedTime_ += Time::kFixedDeltaTime;
+    ++time_.fixedStepCount_;
+}
+
+void Scene::runFrame(double unscaledSeconds) {
+    const double frame = std::clamp(unscaledSeconds, 0.0, Time::kMaximumFrameTime);
+    const double scaled = frame * time_.timeScale_;
+    ++time_.frameCount_;
+    time_.unscaledDeltaTime_ = static_cast<float>(frame);
+    time_.deltaTime_ = static_cast<float>(scaled);
+    time_.unscaledTime_ += frame;
+    time_.time_ += scaled;
+
+    for (auto& hook : frameStartHooks_) {
+        guarded("frame start hook", hook);
+    }
+
+    time_.accumulator_ += scaled;
+    const double step = Time::kFixedDeltaTime;
+    while (time_.accumulator_ + kAccumulatorSlack >= step) {
+        time_.accumulator_ -= step;
+        fixedStep();
+    }
+
+    runPendingStarts();
+    forEachLive("update", [](Component& c) { c.update(); });
+    routines_.resumeDue(time_);
+    forEachLive("animate", [](Component& c) { c.animate(); });
+    forEachLive("lateUpdate", [](Component& c) { c.lateUpdate(); });
+    destroyPending();
+}
+
+void Scene::runFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        runFrame(Time::kHeadlessFrameTime);
+    }
+}
+
+void Scene::destroyPending() {
+    while (destroyQueued_) {
+        destroyQueued_ = false;
+        std::vector<GameObject*> doomed;
+        for (const auto& o : objects_) {
+            if (o->destroyed_) {
+                doomed.push_back(o.get());
+            }
+        }
+        for (GameObject* o : doomed) {
+            if (o->destroyNotified_) {
+                continue;
+            }
+            o->destroyNotified_ = true;
+            for (const auto& c : o->components_) {
+                Component* component = c.get();
+                guarded("onDestroy", [component] { component->onDestroy(); });
+                routines_.stopAll(*component);
+            }
+        }
+        if (destroyQueued_) {
+            continue;  // an onDestroy destroyed more; let their onDestroy run first
+        }
+        for (GameObject* o : doomed) {
+            for (const auto& c : o->components_) {
+                std::erase(ordered_, c.get());
+                std::erase(pendingStarts_, c.get());
+            }
+            if (o->parent_ != nullptr && !o->parent_->destroyed_) {
+                std::erase(o->parent_->children_, o);
+            }
+            o->parent_ = nullptr;
+            o->children_.clear();
+        }
+        std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the game need, only when missing.
+set -euo pipefail
+
+packages=(
+    cmake g++ ninja-build pkg-config clang-format
+    libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libstb-dev
+    fonts-dejavu-core fonts-wqy-microhei
+    libsqlite3-dev libpq-dev nlohmann-json3-dev libcpp-httplib-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libgl1-mesa-dri xvfb xauth postgresql
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
