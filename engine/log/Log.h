@@ -8,7 +8,7 @@ namespace engine {
 
 /// The program's log: plain lines to stderr, the newest also kept in memory for tests.
 class Log {
-public:
+  public:
     /// How many of the newest lines `recent` keeps.
     static constexpr std::size_t kRingCapacity = 1024;
 

@@ -15,7 +15,7 @@ namespace engine {
 /// use Lemire's multiply-and-reject, so they are unbiased and never b. No standard-library
 /// distribution is used: their output differs between implementations.
 class Random {
-public:
+  public:
     explicit Random(std::int32_t seed = 0) { reseed(seed); }
 
     /// Restarts the sequence; the same seed always gives the same following draws.
@@ -31,7 +31,7 @@ public:
     /// A point inside the unit circle (its length at most 1).
     Vec2 insideUnitCircle();
 
-private:
+  private:
     std::uint64_t state_ = 0;
 };
 

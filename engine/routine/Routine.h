@@ -21,7 +21,7 @@ struct RoutineWait {
 /// It does nothing until a component starts it (Component::startRoutine); from then on it
 /// runs up to its first wait at once and is resumed by the frame loop once per frame.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         bool failed = false;
@@ -59,7 +59,7 @@ public:
         return Awaiter{handle_};
     }
 
-private:
+  private:
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle handle_;
 };

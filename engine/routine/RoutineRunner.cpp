@@ -151,8 +151,8 @@ bool RoutineRunner::isRunning(const Component& owner, std::string_view name) con
 }
 
 std::size_t RoutineRunner::size() const {
-    return static_cast<std::size_t>(std::count_if(
-        entries_.begin(), entries_.end(), [](const auto& entry) { return !entry->dead; }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](const auto& entry) { return !entry->dead; }));
 }
 
 void RoutineRunner::resumeDue(const Time& time) {

@@ -15,7 +15,7 @@ class Time;
 /// Holds the routines of one scene and resumes those whose wait is over, once a frame.
 /// Routines belong to a component and are named; several may share a name.
 class RoutineRunner {
-public:
+  public:
     RoutineRunner();
     RoutineRunner(const RoutineRunner&) = delete;
     RoutineRunner& operator=(const RoutineRunner&) = delete;
@@ -35,7 +35,7 @@ public:
     /// disabled owners are stopped, as deactivating an object stops its routines.
     void resumeDue(const Time& time);
 
-private:
+  private:
     struct Entry;
 
     void drive(Entry& entry, const Time& time);

@@ -17,7 +17,7 @@ struct Collision;
 /// enabled component in execution order: lower numbers first, equal numbers in the order the
 /// components were added. Hooks must not throw out; anything thrown is logged and absorbed.
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -61,7 +61,7 @@ public:
     void stopAllRoutines();
     bool isRoutineRunning(std::string_view name) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
 

@@ -16,7 +16,7 @@ class Scene;
 /// components. Objects are made and destroyed only through their Scene, which owns them.
 /// Positions are in world units (half a metre), rotations are quaternions.
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -115,7 +115,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
 
     void attach(std::unique_ptr<Component> component);

@@ -20,7 +20,7 @@ namespace engine {
 /// one physics step, its contact and trigger callbacks); pending starts; update; routines;
 /// animation; lateUpdate; destruction of what was destroyed. Rendering is the app's, after.
 class Scene {
-public:
+  public:
     Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -53,7 +53,7 @@ public:
     /// Advances `count` frames of the fixed headless frame time.
     void runFrames(int count);
 
-private:
+  private:
     friend class GameObject;
 
     void registerComponent(Component& component);

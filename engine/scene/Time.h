@@ -7,7 +7,7 @@ namespace engine {
 /// The clocks of the frame loop. Game time is scaled by `timeScale` (slow motion); the
 /// unscaled clocks follow the frames as they were measured (or fixed, headless).
 class Time {
-public:
+  public:
     /// Length of one fixed physics step and one race tick, in seconds.
     static constexpr float kFixedDeltaTime = 0.01f;
     /// The frame time of headless runs, so that a race is a pure function of its inputs.
@@ -31,7 +31,7 @@ public:
     /// Sets the time scale; negative values count as 0 (time stands still).
     void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
 
-private:
+  private:
     friend class Scene;
 
     double time_ = 0.0;

@@ -179,8 +179,9 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view fa
         return std::string(fallback);
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-    return text != nullptr ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 1)))
-                           : std::string();
+    return text != nullptr
+               ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 1)))
+               : std::string();
 }
 
 bool PreferenceStore::deleteKey(std::string_view key) {

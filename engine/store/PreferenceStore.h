@@ -18,7 +18,7 @@ namespace engine {
 /// does. Failures (unopenable file, full disk) are logged; reads then return the default
 /// and writes return false, leaving the stored value as it was.
 class PreferenceStore {
-public:
+  public:
     enum class Kind { Integer = 0, Real = 1, Text = 2 };
 
     /// Opens or creates the store at `path` (its folder is created too); ":memory:" keeps
@@ -45,7 +45,7 @@ public:
     bool deleteKey(std::string_view key);
     bool deleteAll();
 
-private:
+  private:
     bool write(std::string_view key, Kind kind, const void* value);
     sqlite3_stmt* find(std::string_view key) const;
 

@@ -1,0 +1,328 @@
+#include "game/core/PlayerAttributes.h"
+
+#include <cmath>
+
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
+#include "game/core/RacerIdentitySources.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kResultColorPlayer = "blue";
+constexpr std::string_view kResultColorGhost = "#5962ff";
+constexpr std::string_view kResultColorBot = "#323232";
+
+constexpr float kDefaultCruise = 0.75f;
+constexpr float kMinimumRandomCruise = 0.5f;
+constexpr float kMaximumRandomCruise = 1.0f;
+constexpr float kDefaultArmFlex = 0.9f;
+constexpr float kDefaultArmExtend = 1.1f;
+constexpr float kMinimumArmFlex = 0.9f;
+constexpr float kMaximumArmFlex = 1.1f;
+constexpr int kIdDigits = 9;
+constexpr std::int32_t kDefaultSleeveMesh = 2;
+constexpr TintColor kDefaultSkin{0.8196079f, 0.7019608f, 0.4823529f};
+
+template <class T>
+PathArray<T> zeroPath(int capacity) {
+    return std::make_shared<std::vector<T>>(static_cast<std::size_t>(std::max(capacity, 0)), T{});
+}
+
+}  // namespace
+
+bool PlayerAttributes::tagBeginsWith(std::string_view prefix) const {
+    return gameObject().tag.starts_with(prefix);
+}
+
+void PlayerAttributes::start() {
+    resultTag.clear();
+    if (tagBeginsWith(RaceVocabulary::PLAYER_TAG)) {
+        resultColor = kResultColorPlayer;
+    } else if (tagBeginsWith(RaceVocabulary::GHOST_TAG)) {
+        resultColor = kResultColorGhost;
+    } else if (tagBeginsWith(RaceVocabulary::BOT_TAG)) {
+        resultColor = kResultColorBot;
+    }
+}
+
+void PlayerAttributes::setInfo(int setting) {
+    if (setting == RANDOM) {
+        racerName = RacerIdentitySources::drawBotName();
+        flagNumber = GetRandomFlagNumber();
+    }
+    id = generateID(racerName, RacerIdentitySources::displayName(), kIdDigits);
+}
+
+std::string PlayerAttributes::generateID(std::string_view param0, std::string_view param1,
+                                         int uniqueDigits) {
+    std::string result;
+    result.append(param0).append("_").append(param1).append("_");
+    engine::Random& random = engine::sharedRandom();
+    for (int i = 0; i < uniqueDigits; ++i) {
+        result.push_back(static_cast<char>('0' + random.range(0, 10)));
+    }
+    return result;
+}
+
+std::int32_t PlayerAttributes::GetRandomFlagNumber() {
+    return engine::sharedRandom().range(0, FLAG_COUNT);
+}
+
+void PlayerAttributes::setStats(int setting, int randomSeed) {
+    float c = 0.0f;
+    if (setting == RANDOM) {
+        engine::Random& random = engine::sharedRandom();
+        if (randomSeed != -1) {
+            random.reseed(randomSeed);
+        }
+        c = random.range(kMinimumRandomCruise, kMaximumRandomCruise);
+    } else if (setting == DEFAULT) {
+        c = kDefaultCruise;
+    } else {
+        return;
+    }
+    const float L = legX;
+    POWER = std::pow(1.5f - c, 0.05f) * std::sqrt(L) * 2.8875f;
+    TRANSITION_PIVOT_SPEED = 200.0f;
+    QUICKNESS = std::pow(2.0f - L, 0.1f) * 0.95f;
+    KNEE_DOMINANCE = 2.0f - L;
+    TURNOVER = std::sqrt(2.0f - L);
+    FITNESS = std::pow(c + 0.25f, 0.7f) * std::sqrt(L);
+    LAUNCH_POWER = (2.0f - L) * std::sqrt(1.75f - c);
+    CURVE_POWER = 1.0f;
+    CRUISE = c;
+}
+
+void PlayerAttributes::setAnimations(int setting, int /*randomSeed*/) {
+    const bool bot = tagBeginsWith(RaceVocabulary::BOT_TAG);
+    if (setting == DEFAULT) {
+        leadLeg = 0;
+        armSpeedFlexL = kDefaultArmFlex;
+        armSpeedExtendL = kDefaultArmExtend;
+        armSpeedFlexR = bot ? armSpeedFlexL : kDefaultArmFlex;
+        armSpeedExtendR = bot ? armSpeedExtendL : kDefaultArmExtend;
+    } else if (setting == RANDOM) {
+        // The generator continues where it stands: the seed argument is not used.
+        engine::Random& random = engine::sharedRandom();
+        leadLeg = random.range(0, 2);
+        const float f = random.range(kMinimumArmFlex, kMaximumArmFlex);
+        armSpeedFlexL = f;
+        armSpeedExtendL = 2.0f - f;
+        if (bot) {
+            armSpeedFlexR = armSpeedFlexL;
+            armSpeedExtendR = armSpeedExtendL;
+        } else {
+            const float g = random.range(kMinimumArmFlex, kMaximumArmFlex);
+            armSpeedFlexR = g;
+            armSpeedExtendR = 2.0f - g;
+        }
+    }
+    animatorNum = 0;
+    if (animator != nullptr && !animatorControllers.empty()) {
+        animator->setController(animatorControllers.front());
+    }
+}
+
+void PlayerAttributes::setPaths(int setting) {
+    velMagPath = zeroPath<float>(setting);
+    velPathY = zeroPath<float>(setting);
+    posPathY = zeroPath<float>(setting);
+    posPathZ = zeroPath<float>(setting);
+    rightInputPath = zeroPath<std::int32_t>(setting);
+    leftInputPath = zeroPath<std::int32_t>(setting);
+    hurdleInputPath = zeroPath<std::int32_t>(setting);
+}
+
+std::vector<float> PlayerAttributes::CopyPersonalBestsFromOther(const std::vector<float>& other) {
+    std::vector<float> copy = other;
+    if (copy.size() < static_cast<std::size_t>(RaceVocabulary::TotalNumberOfRaceEvents)) {
+        copy.resize(static_cast<std::size_t>(RaceVocabulary::TotalNumberOfRaceEvents), -1.0f);
+    }
+    return copy;
+}
+
+void PlayerAttributes::copyAttributesFromOther(const engine::GameObject& other,
+                                               std::string_view whichAttributes) {
+    const auto* record = other.getComponent<PlayerAttributes>();
+    if (record == nullptr) {
+        engine::log("ERROR: copyAttributesFromOther() -> \"" + other.name +
+                    "\" has no racer record");
+        return;
+    }
+    copyAttributesFromOther(*record, whichAttributes);
+}
+
+void PlayerAttributes::copyAttributesFromOther(const PlayerAttributes& o,
+                                               std::string_view whichAttributes) {
+    if (whichAttributes == "info") {
+        racerName = o.racerName;
+        personalBests = CopyPersonalBestsFromOther(o.personalBests);
+        totalScore = o.totalScore;
+    } else if (whichAttributes == "stats") {
+        POWER = o.POWER;
+        TRANSITION_PIVOT_SPEED = o.TRANSITION_PIVOT_SPEED;
+        QUICKNESS = o.QUICKNESS;
+        KNEE_DOMINANCE = o.KNEE_DOMINANCE;
+        TURNOVER = o.TURNOVER;
+        FITNESS = o.FITNESS;
+        LAUNCH_POWER = o.LAUNCH_POWER;
+        CURVE_POWER = o.CURVE_POWER;
+        CRUISE = o.CRUISE;
+    } else if (whichAttributes == "ghost data") {
+        // Shared, not duplicated: both records see one recording.
+        pathLength = o.pathLength;
+        leanLockTick = o.leanLockTick;
+        velMagPath = o.velMagPath;
+        velPathY = o.velPathY;
+        posPathY = o.posPathY;
+        posPathZ = o.posPathZ;
+        rightInputPath = o.rightInputPath;
+        leftInputPath = o.leftInputPath;
+        hurdleInputPath = o.hurdleInputPath;
+    } else if (whichAttributes == "clothing") {
+        // The body's own mesh and material stay: only the garments and every tint copy.
+        topMeshNumber = o.topMeshNumber;
+        bottomsMeshNumber = o.bottomsMeshNumber;
+        shoesMeshNumber = o.shoesMeshNumber;
+        socksMeshNumber = o.socksMeshNumber;
+        headbandMeshNumber = o.headbandMeshNumber;
+        sleeveMeshNumber = o.sleeveMeshNumber;
+        wristMeshNumber = o.wristMeshNumber;
+        faceMeshNumber = o.faceMeshNumber;
+        leggingsMeshNumber = o.leggingsMeshNumber;
+        topMaterialNumber = o.topMaterialNumber;
+        bottomsMaterialNumber = o.bottomsMaterialNumber;
+        shoesMaterialNumber = o.shoesMaterialNumber;
+        socksMaterialNumber = o.socksMaterialNumber;
+        headbandMaterialNumber = o.headbandMaterialNumber;
+        sleeveMaterialNumber = o.sleeveMaterialNumber;
+        wristMaterialNumber = o.wristMaterialNumber;
+        faceMaterialNumber = o.faceMaterialNumber;
+        leggingsMaterialNumber = o.leggingsMaterialNumber;
+        dummyRGB = o.dummyRGB;
+        topRGB = o.topRGB;
+        bottomsRGB = o.bottomsRGB;
+        shoesRGB = o.shoesRGB;
+        socksRGB = o.socksRGB;
+        headbandRGB = o.headbandRGB;
+        sleeveRGB = o.sleeveRGB;
+        wristRGB = o.wristRGB;
+        faceRGB = o.faceRGB;
+        leggingsRGB = o.leggingsRGB;
+    } else if (whichAttributes == "body proportions") {
+        headX = o.headX, headY = o.headY, headZ = o.headZ;
+        neckX = o.neckX, neckY = o.neckY, neckZ = o.neckZ;
+        torsoX = o.torsoX, torsoY = o.torsoY, torsoZ = o.torsoZ;
+        armX = o.armX, armY = o.armY, armZ = o.armZ;
+        legX = o.legX, legY = o.legY, legZ = o.legZ;
+        feetX = o.feetX, feetY = o.feetY, feetZ = o.feetZ;
+        height = o.height;
+        weight = o.weight;
+    } else if (whichAttributes == "animation properties") {
+        animatorNum = o.animatorNum;
+        leadLeg = o.leadLeg;
+        armSpeedFlexL = o.armSpeedFlexL;
+        armSpeedExtendL = o.armSpeedExtendL;
+        armSpeedFlexR = o.armSpeedFlexR;
+        armSpeedExtendR = o.armSpeedExtendR;
+    } else if (whichAttributes == "all") {
+        id = o.id;
+        racerName = o.racerName;
+        flagNumber = o.flagNumber;
+        personalBests = CopyPersonalBestsFromOther(o.personalBests);
+        totalScore = o.totalScore;
+        resultString = o.resultString;
+        for (std::string_view group :
+             {"stats", "ghost data", "clothing", "body proportions", "animation properties"}) {
+            copyAttributesFromOther(o, group);
+        }
+    }
+}
+
+void PlayerAttributes::setClothing(int setting, int /*randomSeed*/) {
+    if (setting == DEFAULT) {
+        dummyMeshNumber = topMeshNumber = bottomsMeshNumber = shoesMeshNumber = 0;
+        socksMeshNumber = headbandMeshNumber = wristMeshNumber = faceMeshNumber = 0;
+        leggingsMeshNumber = 0;
+        sleeveMeshNumber = kDefaultSleeveMesh;
+        dummyMaterialNumber = topMaterialNumber = bottomsMaterialNumber = 0;
+        shoesMaterialNumber = socksMaterialNumber = headbandMaterialNumber = 0;
+        sleeveMaterialNumber = wristMaterialNumber = faceMaterialNumber = 0;
+        leggingsMaterialNumber = 0;
+        dummyRGB = kDefaultSkin;
+    }
+    const std::array<std::pair<engine::MeshRenderer*, const TintColor*>, 10> articles{{
+        {smr_dummy, &dummyRGB},
+        {smr_top, &topRGB},
+        {smr_bottoms, &bottomsRGB},
+        {smr_shoes, &shoesRGB},
+        {smr_socks, &socksRGB},
+        {smr_headband, &headbandRGB},
+        {smr_sleeve, &sleeveRGB},
+        {smr_wrist, &wristRGB},
+        {smr_face, &faceRGB},
+        {smr_leggings, &leggingsRGB},
+    }};
+    for (const auto& [renderer, color] : articles) {
+        if (renderer != nullptr && !renderer->materials.empty()) {
+            renderer->materials.front().colorTint = {(*color)[0], (*color)[1], (*color)[2], 1.0f};
+        }
+    }
+}
+
+void PlayerAttributes::setBodyProportions(int setting, int randomSeed) {
+    if (setting == DEFAULT || setting == RANDOM) {
+        headX = headY = headZ = neckX = neckY = neckZ = 1.0f;
+        torsoX = torsoY = torsoZ = armX = armY = armZ = 1.0f;
+        legX = legY = legZ = feetX = feetY = feetZ = 1.0f;
+    }
+    if (setting == RANDOM) {
+        engine::Random& random = engine::sharedRandom();
+        if (randomSeed != -1) {
+            random.reseed(randomSeed);
+        }
+        torsoX = random.range(0.8f, 1.2f);
+        torsoY = random.range(0.9f, 1.2f);
+        torsoZ = 0.67f + 0.38f * random.value();
+        neckY = 1.0f / torsoY;
+        neckZ = 2.0f - torsoZ;
+        armX = armY = armZ = 2.0f - (torsoX + torsoY + torsoZ) / 3.0f;
+        neckX = random.range(0.5f, 1.5f) / torsoX;
+        const float s = random.range(0.95f, 1.05f);
+        armX = s * armX;
+        legX = s;
+        headX = 1.0f / (neckX * torsoX);
+        headY = 1.0f / neckY;
+        headZ = 1.0f / neckZ;
+        // The thigh's scale before this call's leg scale is applied.
+        const float f = 2.0f - (thighRight != nullptr ? thighRight->localScale.x : 1.0f);
+        feetX = f;
+        feetZ = f;
+    }
+    applyBodyProportions();
+    height = height * std::pow(neckX, 0.05f) * std::sqrt(torsoX) * std::sqrt(legX);
+    weight = weight * std::pow(height / 70.0f, 2.48f) * std::pow(torsoY * torsoZ, 0.8f);
+}
+
+void PlayerAttributes::applyBodyProportions() {
+    const auto scale = [](engine::GameObject* bone, engine::Vec3 s) {
+        if (bone != nullptr) {
+            bone->localScale = s;
+        }
+    };
+    scale(torso, {torsoX, torsoY, torsoZ});
+    scale(head, {headX, headY, headZ});
+    scale(neck, {neckX, neckY, neckZ});
+    for (engine::GameObject* arm : {upperArmRight, upperArmLeft, lowerArmRight, lowerArmLeft}) {
+        scale(arm, {armX, armY, armZ});
+    }
+    scale(thighRight, {legX, legY, legZ});
+    scale(thighLeft, {legX, legY, legZ});
+    scale(shinRight, {legX, 1.0f / legX, 1.0f / legX});
+    scale(shinLeft, {legX, 1.0f / legX, 1.0f / legX});
+    scale(footRight, {feetX, feetY, feetZ});
+    scale(footLeft, {feetX, feetY, feetZ});
+}
+
+}  // namespace game
