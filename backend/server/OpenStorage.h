@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "backend/protocol/Result.h"
+#include "backend/server/Clock.h"
+#include "backend/server/Storage.h"
+
+namespace backend {
+
+/// Opens the storage a database URL names: "sqlite:PATH" for a file, "sqlite::memory:" for an
+/// in-memory database. Other schemes are refused with a message that says so.
+[[nodiscard]] Result<std::unique_ptr<Storage>> openStorage(std::string_view url, LogSink log);
+
+}  // namespace backend
