@@ -1,0 +1,247 @@
+#include "backend/client/BackendClient.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+#include <httplib.h>
+
+#include "backend/protocol/Json.h"
+#include "backend/protocol/Result.h"
+#include "backend/protocol/Routes.h"
+
+namespace backend {
+namespace {
+
+struct Response {
+    int status = 0;
+    std::string body;
+    /// Set when no HTTP reply arrived.
+    std::string transportError;
+};
+
+/// What the worker does with a response: decode it off the main thread and hand back the
+/// closure that runs the right handler.
+using Completion = std::function<std::function<void()>(Response)>;
+
+struct Job {
+    std::string method;
+    std::string path;
+    std::string body;
+    std::string ticket;
+    Completion complete;
+};
+
+}  // namespace
+
+struct BackendClient::Worker {
+    explicit Worker(ClientSettings clientSettings) : settings(std::move(clientSettings)) {
+        thread = std::thread([this] { run(); });
+    }
+
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            if (active) {
+                active->stop();
+            }
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    void enqueue(Job job) {
+        {
+            std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_all();
+    }
+
+    void reply(std::function<void()> delivery) {
+        std::lock_guard lock(mutex);
+        replies.push_back(std::move(delivery));
+    }
+
+    std::deque<std::function<void()>> takeReplies() {
+        std::lock_guard lock(mutex);
+        return std::exchange(replies, {});
+    }
+
+    Response perform(httplib::Client& client, const Job& job) {
+        httplib::Headers headers;
+        if (!job.ticket.empty()) {
+            headers.emplace(routes::kTicketHeader, job.ticket);
+        }
+        const httplib::Result result =
+            job.method == "GET" ? client.Get(job.path, headers)
+                                : client.Post(job.path, headers, job.body, "application/json");
+        if (!result) {
+            return {0, {}, httplib::to_string(result.error())};
+        }
+        return {result->status, result->body, {}};
+    }
+
+    void run() {
+        httplib::Client client(settings.url);
+        client.set_connection_timeout(settings.connectTimeout);
+        client.set_read_timeout(settings.readTimeout);
+        client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
+        std::unique_lock lock(mutex);
+        active = &client;
+        while (true) {
+            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            if (stopping) {
+                break;
+            }
+            Job job = std::move(jobs.front());
+            jobs.pop_front();
+            lock.unlock();
+            std::function<void()> delivery = job.complete(perform(client, job));
+            lock.lock();
+            replies.push_back(std::move(delivery));
+        }
+        active = nullptr;
+    }
+
+    ClientSettings settings;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    std::deque<std::function<void()>> replies;
+    httplib::Client* active = nullptr;
+    bool stopping = false;
+    std::thread thread;
+};
+
+BackendClient::BackendClient(ClientSettings settings)
+    : worker_(std::make_unique<Worker>(std::move(settings))) {}
+
+BackendClient::~BackendClient() = default;
+
+template <class Reply, class Request>
+void BackendClient::send(const char* method, const char* path, const Request& request,
+                         SuccessHandler<Reply> onSuccess, FailureHandler onFailure) {
+    ++pending_;
+    const bool isLogin = std::string_view(path) == routes::kLogin;
+    if (!isLogin && !hasSession()) {
+        worker_->reply([onFailure = std::move(onFailure), path] {
+            if (onFailure) {
+                onFailure(
+                    {0, errc::kNotLoggedIn, std::string("refused before any login: ") + path});
+            }
+        });
+        return;
+    }
+    Completion complete = [this, onSuccess = std::move(onSuccess),
+                           onFailure = std::move(onFailure)](Response response) mutable {
+        Result<Reply> reply = ApiError{};
+        if (!response.transportError.empty()) {
+            reply = ApiError{0, errc::kTransport, response.transportError};
+        } else if (response.status != 200) {
+            reply = decodeError(response.status, response.body);
+        } else {
+            reply = decode<Reply>(response.body);
+            if (!reply) {
+                reply = ApiError{response.status, errc::kBadReply, reply.error().message};
+            }
+        }
+        return std::function<void()>([this, reply = std::move(reply),
+                                      onSuccess = std::move(onSuccess),
+                                      onFailure = std::move(onFailure)] {
+            if (!reply) {
+                if (onFailure) {
+                    onFailure(reply.error());
+                }
+                return;
+            }
+            if constexpr (std::is_same_v<Reply, LoginReply>) {
+                ticket_ = reply.value().ticket;
+                accountId_ = reply.value().accountId;
+            }
+            if (onSuccess) {
+                onSuccess(reply.value());
+            }
+        });
+    };
+    worker_->enqueue({method, path, encode(request), ticket_, std::move(complete)});
+}
+
+int BackendClient::deliverReplies() {
+    int delivered = 0;
+    for (std::function<void()>& delivery : worker_->takeReplies()) {
+        --pending_;
+        ++delivered;
+        delivery();
+    }
+    return delivered;
+}
+
+std::size_t BackendClient::pendingCalls() const {
+    return pending_;
+}
+
+void BackendClient::login(const LoginRequest& request, SuccessHandler<LoginReply> onSuccess,
+                          FailureHandler onFailure) {
+    send<LoginReply>("POST", routes::kLogin, request, std::move(onSuccess), std::move(onFailure));
+}
+
+void BackendClient::serverTime(SuccessHandler<ServerTimeReply> onSuccess,
+                               FailureHandler onFailure) {
+    send<ServerTimeReply>("GET", routes::kTime, EmptyReply{}, std::move(onSuccess),
+                          std::move(onFailure));
+}
+
+void BackendClient::setDisplayName(const DisplayNameRequest& request,
+                                   SuccessHandler<DisplayNameReply> onSuccess,
+                                   FailureHandler onFailure) {
+    send<DisplayNameReply>("POST", routes::kDisplayName, request, std::move(onSuccess),
+                           std::move(onFailure));
+}
+
+void BackendClient::readTitleData(SuccessHandler<TitleDataReply> onSuccess,
+                                  FailureHandler onFailure) {
+    send<TitleDataReply>("POST", routes::kTitleData, TitleDataRequest{}, std::move(onSuccess),
+                         std::move(onFailure));
+}
+
+void BackendClient::readPlayerData(const PlayerDataReadRequest& request,
+                                   SuccessHandler<PlayerDataReadReply> onSuccess,
+                                   FailureHandler onFailure) {
+    send<PlayerDataReadReply>("POST", routes::kPlayerDataRead, request, std::move(onSuccess),
+                              std::move(onFailure));
+}
+
+void BackendClient::writePlayerData(const PlayerDataWriteRequest& request,
+                                    SuccessHandler<EmptyReply> onSuccess,
+                                    FailureHandler onFailure) {
+    send<EmptyReply>("POST", routes::kPlayerDataWrite, request, std::move(onSuccess),
+                     std::move(onFailure));
+}
+
+void BackendClient::updateStatistics(const StatisticsUpdateRequest& request,
+                                     SuccessHandler<EmptyReply> onSuccess,
+                                     FailureHandler onFailure) {
+    send<EmptyReply>("POST", routes::kStatisticsUpdate, request, std::move(onSuccess),
+                     std::move(onFailure));
+}
+
+void BackendClient::leaderboard(const LeaderboardRequest& request,
+                                SuccessHandler<LeaderboardReply> onSuccess,
+                                FailureHandler onFailure) {
+    send<LeaderboardReply>("POST", routes::kLeaderboard, request, std::move(onSuccess),
+                           std::move(onFailure));
+}
+
+void BackendClient::leaderboardAround(const LeaderboardAroundRequest& request,
+                                      SuccessHandler<LeaderboardReply> onSuccess,
+                                      FailureHandler onFailure) {
+    send<LeaderboardReply>("POST", routes::kLeaderboardAround, request, std::move(onSuccess),
+                           std::move(onFailure));
+}
+
+}  // namespace backend

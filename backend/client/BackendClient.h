@@ -1,0 +1,87 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backend/protocol/ApiError.h"
+#include "backend/protocol/Messages.h"
+
+namespace backend {
+
+struct ClientSettings {
+    /// The service, "http://host:port".
+    std::string url;
+    std::chrono::milliseconds connectTimeout{5000};
+    /// Long enough for a ghost download on a slow link.
+    std::chrono::milliseconds readTimeout{30000};
+};
+
+template <class Reply>
+using SuccessHandler = std::function<void(const Reply&)>;
+/// Receives the service's error object (or the client's own: not_logged_in,
+/// transport_failure, invalid_reply); its report() is the text to log.
+using FailureHandler = std::function<void(const ApiError&)>;
+
+/// The client package: every call returns at once, one worker thread does the HTTP work in
+/// call order, and each reply waits in a queue until the owner drains it with
+/// deliverReplies(). Handlers therefore run on the thread that calls deliverReplies (the game
+/// calls it from the engine's frame-start hook, so handlers run on the main thread between
+/// frames), never inside a call and never on the worker.
+///
+/// Every call but login needs a session: before the first successful login has been
+/// delivered, such a call is refused without reaching the service, and its failure handler
+/// gets error not_logged_in at the next deliverReplies(). The session (ticket and account id)
+/// is taken from a login reply just before its success handler runs; a later login replaces
+/// it. All methods are for the owner's thread only.
+class BackendClient {
+  public:
+    explicit BackendClient(ClientSettings settings);
+    /// Stops the worker (a call in flight is cut off); replies not yet delivered are dropped
+    /// and their handlers never run.
+    ~BackendClient();
+    BackendClient(const BackendClient&) = delete;
+    BackendClient& operator=(const BackendClient&) = delete;
+
+    void login(const LoginRequest& request, SuccessHandler<LoginReply> onSuccess,
+               FailureHandler onFailure);
+    void serverTime(SuccessHandler<ServerTimeReply> onSuccess, FailureHandler onFailure);
+    void setDisplayName(const DisplayNameRequest& request,
+                        SuccessHandler<DisplayNameReply> onSuccess, FailureHandler onFailure);
+    void readTitleData(SuccessHandler<TitleDataReply> onSuccess, FailureHandler onFailure);
+    void readPlayerData(const PlayerDataReadRequest& request,
+                        SuccessHandler<PlayerDataReadReply> onSuccess, FailureHandler onFailure);
+    void writePlayerData(const PlayerDataWriteRequest& request,
+                         SuccessHandler<EmptyReply> onSuccess, FailureHandler onFailure);
+    void updateStatistics(const StatisticsUpdateRequest& request,
+                          SuccessHandler<EmptyReply> onSuccess, FailureHandler onFailure);
+    void leaderboard(const LeaderboardRequest& request, SuccessHandler<LeaderboardReply> onSuccess,
+                     FailureHandler onFailure);
+    void leaderboardAround(const LeaderboardAroundRequest& request,
+                           SuccessHandler<LeaderboardReply> onSuccess, FailureHandler onFailure);
+
+    /// Runs the handlers of the replies that have arrived, oldest first, and returns how many
+    /// ran. Handlers may make new calls; their replies wait for a later drain.
+    int deliverReplies();
+    /// Calls made whose handlers have not run yet.
+    [[nodiscard]] std::size_t pendingCalls() const;
+    /// Whether a login has succeeded (and been delivered).
+    [[nodiscard]] bool hasSession() const { return !ticket_.empty(); }
+    /// The account of the current session; empty without one.
+    [[nodiscard]] const std::string& accountId() const { return accountId_; }
+
+  private:
+    struct Worker;
+    template <class Reply, class Request>
+    void send(const char* method, const char* path, const Request& request,
+              SuccessHandler<Reply> onSuccess, FailureHandler onFailure);
+
+    std::unique_ptr<Worker> worker_;
+    std::string ticket_;
+    std::string accountId_;
+    std::size_t pending_ = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,211 @@
+// sprintline-server: the game-backend service and its operator commands.
+//
+//   sprintline-server serve [--listen HOST:PORT] [--db URL] [--threads N]
+//   sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND ARGS...
+//       title-data set KEY VALUE | title-data delete KEY
+//       statistics delete ACCOUNT_ID STATISTIC | player-data set ACCOUNT_ID KEY VALUE
+//   sprintline-server seed --db URL --statistic NAME --count N [--seed S]
+//
+// The operator token comes from SPRINTLINE_OPERATOR_TOKEN (or, for admin, --operator-token);
+// it is never printed.
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/client/OperatorClient.h"
+#include "backend/server/BoardSeeder.h"
+#include "backend/server/Clock.h"
+#include "backend/server/HttpServer.h"
+#include "backend/server/OpenStorage.h"
+#include "backend/server/Service.h"
+
+namespace {
+
+constexpr const char* kTokenVariable = "SPRINTLINE_OPERATOR_TOKEN";
+constexpr const char* kDefaultListen = "127.0.0.1:8080";
+constexpr const char* kDefaultDatabase = "sqlite:sprintline-server.db";
+constexpr const char* kDefaultServer = "http://127.0.0.1:8080";
+
+int usage() {
+    std::cerr << "usage:\n"
+                 "  sprintline-server serve [--listen HOST:PORT] [--db sqlite:PATH] [--threads N]\n"
+                 "  sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND\n"
+                 "      title-data set KEY VALUE | title-data delete KEY\n"
+                 "      statistics delete ACCOUNT_ID STATISTIC\n"
+                 "      player-data set ACCOUNT_ID KEY VALUE\n"
+                 "  sprintline-server seed --db sqlite:PATH --statistic NAME --count N [--seed S]\n"
+                 "The operator token is read from "
+              << kTokenVariable << ".\n";
+    return 2;
+}
+
+/// Splits "--name value" pairs off the front; the rest are positional.
+struct Arguments {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> positional;
+    bool valid = true;
+};
+
+Arguments parse(int argc, char** argv, int first) {
+    Arguments args;
+    for (int i = first; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) == 0 && args.positional.empty()) {
+            if (i + 1 >= argc) {
+                args.valid = false;
+                return args;
+            }
+            args.options[arg.substr(2)] = argv[++i];
+        } else {
+            args.positional.push_back(arg);
+        }
+    }
+    return args;
+}
+
+std::string option(const Arguments& args, const std::string& name, const std::string& fallback) {
+    const auto it = args.options.find(name);
+    return it == args.options.end() ? fallback : it->second;
+}
+
+std::optional<std::string> environmentToken() {
+    const char* token = std::getenv(kTokenVariable);
+    if (!token || !*token) {
+        return std::nullopt;
+    }
+    return std::string(token);
+}
+
+int serve(const Arguments& args) {
+    const std::string listen = option(args, "listen", kDefaultListen);
+    const auto colon = listen.rfind(':');
+    if (colon == std::string::npos) {
+        return usage();
+    }
+    backend::HttpServerSettings http;
+    http.host = listen.substr(0, colon);
+    http.port = std::atoi(listen.c_str() + colon + 1);
+    http.threads = std::atoi(option(args, "threads", "16").c_str());
+    if (http.threads < 1) {
+        return usage();
+    }
+
+    backend::ServiceSettings settings;
+    settings.operatorToken = environmentToken();
+    settings.log = backend::stderrLog();
+    auto storage = backend::openStorage(option(args, "db", kDefaultDatabase), settings.log);
+    if (!storage) {
+        std::cerr << "sprintline-server: " << storage.error().message << '\n';
+        return 1;
+    }
+    const bool operatorEnabled = settings.operatorToken.has_value();
+    auto service = backend::Service::open(std::move(storage.value()), std::move(settings));
+    if (!service) {
+        std::cerr << "sprintline-server: " << service.error().message << '\n';
+        return 1;
+    }
+
+    // Block the stop signals before any thread starts, so that only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    auto server = backend::HttpServer::start(*service.value(), http);
+    if (!server) {
+        std::cerr << "sprintline-server: " << server.error().message << '\n';
+        return 1;
+    }
+    std::cerr << "sprintline-server: listening on " << server.value()->url()
+              << (operatorEnabled ? " (operator calls enabled)" : " (operator calls disabled)")
+              << '\n';
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    std::cerr << "sprintline-server: stopping\n";
+    server.value()->stop();
+    return 0;
+}
+
+int admin(const Arguments& args) {
+    std::optional<std::string> token = environmentToken();
+    if (const auto it = args.options.find("operator-token"); it != args.options.end()) {
+        token = it->second;
+    }
+    if (!token) {
+        std::cerr << "sprintline-server: no operator token: set " << kTokenVariable
+                  << " or pass --operator-token\n";
+        return 2;
+    }
+    backend::OperatorClient client(option(args, "server", kDefaultServer), *token);
+    const std::vector<std::string>& p = args.positional;
+    const auto is = [&p](std::size_t size, const char* group, const char* verb) {
+        return p.size() == size && p[0] == group && p[1] == verb;
+    };
+    std::optional<backend::Result<backend::Done>> result;
+    if (is(4, "title-data", "set")) {
+        result = client.setTitleData({p[2], p[3]});
+    } else if (is(3, "title-data", "delete")) {
+        result = client.deleteTitleData({p[2]});
+    } else if (is(4, "statistics", "delete")) {
+        result = client.deleteStatistic({p[2], p[3]});
+    } else if (is(5, "player-data", "set")) {
+        result = client.setPlayerData({p[2], p[3], p[4]});
+    } else {
+        return usage();
+    }
+    if (!*result) {
+        std::cerr << "sprintline-server: " << result->error().report() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int seed(const Arguments& args) {
+    backend::BoardSeedSettings settings;
+    settings.statistic = option(args, "statistic", "");
+    settings.count = std::atoll(option(args, "count", "0").c_str());
+    settings.seed = std::strtoull(option(args, "seed", "1").c_str(), nullptr, 10);
+    if (settings.statistic.empty() || settings.count <= 0 || !args.options.count("db")) {
+        return usage();
+    }
+    auto storage = backend::openStorage(args.options.at("db"), backend::stderrLog());
+    if (!storage) {
+        std::cerr << "sprintline-server: " << storage.error().message << '\n';
+        return 1;
+    }
+    if (auto seeded = backend::seedBoard(*storage.value(), settings); !seeded) {
+        std::cerr << "sprintline-server: " << seeded.error().message << '\n';
+        return 1;
+    }
+    std::cerr << "sprintline-server: seeded " << settings.count << " entries on "
+              << settings.statistic << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return usage();
+    }
+    const std::string command = argv[1];
+    const Arguments args = parse(argc, argv, 2);
+    if (!args.valid) {
+        return usage();
+    }
+    if (command == "serve" && args.positional.empty()) {
+        return serve(args);
+    }
+    if (command == "admin") {
+        return admin(args);
+    }
+    if (command == "seed" && args.positional.empty()) {
+        return seed(args);
+    }
+    return usage();
+}
