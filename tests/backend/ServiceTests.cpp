@@ -1,0 +1,569 @@
+#include <string>
+#include <vector>
+
+#include "backend/protocol/Routes.h"
+#include "backend/server/Limits.h"
+#include "tests/backend/ServerFixture.h"
+
+namespace backend::test {
+namespace {
+
+using Board = std::vector<std::pair<std::string, std::int32_t>>;
+
+class ServiceTests : public ServerFixture {};
+
+TEST_F(ServiceTests, LoginCreatesTheAccountOnceAndIssuesFreshTickets) {
+    const Player first = login("device-a");
+    const Player again = login("device-a");
+    EXPECT_EQ(first.id, again.id);
+    EXPECT_NE(first.ticket, again.ticket);
+    EXPECT_EQ(first.ticket.size(), 64u);
+    EXPECT_NE(login("device-b").id, first.id);
+
+    const Reply existing = post(routes::kLogin, {{"customId", "device-a"}, {"create", false}});
+    EXPECT_EQ(existing.body["accountId"], first.id);
+    const Reply unknown = post(routes::kLogin, {{"customId", "device-c"}, {"create", false}});
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(errorCode(unknown.body), errc::kAccountNotFound);
+    EXPECT_EQ(post(routes::kLogin, {{"customId", "device-c"}, {"create", false}}).status, 404)
+        << "a refused login must not have created the account";
+    // Both tickets stay valid: the game may log in again while older calls are in flight.
+    EXPECT_EQ(post(routes::kTitleData, json::object(), first.ticket).status, 200);
+    EXPECT_EQ(post(routes::kTitleData, json::object(), again.ticket).status, 200);
+}
+
+TEST_F(ServiceTests, ServerTimeIsTheClockInUtc) {
+    const Reply reply = get(routes::kTime);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, json({{"time", "2026-03-14T12:00:00Z"}}));
+    advance(std::chrono::hours(36) + std::chrono::seconds(5));
+    EXPECT_EQ(get(routes::kTime).body["time"], "2026-03-16T00:00:05Z");
+}
+
+TEST_F(ServiceTests, DisplayNamesAreValidatedStoredAndShownOnBoards) {
+    const Player player = login("device-a", "Sprinter 7");
+    submit(player, "100m", -105000);
+    const std::string longest(kMaxDisplayNameChars, 'x');
+    const Reply accepted = post(routes::kDisplayName, {{"displayName", longest}}, player.ticket);
+    EXPECT_EQ(accepted.body, json({{"displayName", longest}}));
+
+    for (const std::string& bad :
+         std::vector<std::string>{"", std::string(kMaxDisplayNameChars + 1, 'x'), "Bob!", "a:b",
+                                  "Tab\there", "\xc3\x9cnal"}) {
+        const Reply refused = post(routes::kDisplayName, {{"displayName", bad}}, player.ticket);
+        EXPECT_EQ(refused.status, 400) << bad;
+        EXPECT_EQ(errorCode(refused.body), errc::kInvalidRequest) << bad;
+    }
+    const Reply page = post(routes::kLeaderboard, {{"statistic", "100m"}, {"start", 0}, {"max", 1}},
+                            player.ticket);
+    EXPECT_EQ(page.body["entries"][0]["displayName"], longest);
+}
+
+TEST_F(ServiceTests, TitleDataIsAFlatMapKeptByTheOperator) {
+    const json data = {{"Most Recent Version", "2.12"},
+                       {"DailyChallengeIteration", "8"},
+                       {"Player Count 100m", "1234"}};
+    for (const auto& [key, value] : data.items()) {
+        EXPECT_EQ(admin(routes::kAdminTitleDataSet, {{"key", key}, {"value", value}}).status, 200);
+    }
+    const Player player = login("device-a");
+    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).body, json({{"data", data}}));
+
+    EXPECT_EQ(admin(routes::kAdminTitleDataDelete, {{"key", "DailyChallengeIteration"}}).status,
+              200);
+    const json after = post(routes::kTitleData, json::object(), player.ticket).body["data"];
+    EXPECT_FALSE(after.contains("DailyChallengeIteration"));
+    EXPECT_EQ(after.size(), 2u);
+}
+
+TEST_F(ServiceTests, PlayerDataWriteReplacesOnlyTheKeysItNames) {
+    const Player player = login("device-a");
+    const auto write = [&](const json& data) {
+        return post(routes::kPlayerDataWrite, {{"data", data}, {"permission", "public"}},
+                    player.ticket);
+    };
+    EXPECT_EQ(write({{"RacerName_100m", "Ann"}, {"FlagNumber", "3"}}).body, json::object());
+    EXPECT_EQ(write({{"FlagNumber", "7"}, {"Date_100m", "3/14/2026"}}).status, 200);
+
+    const json expected = {{"RacerName_100m", {{"value", "Ann"}}},
+                           {"FlagNumber", {{"value", "7"}}},
+                           {"Date_100m", {{"value", "3/14/2026"}}}};
+    // Public: another player reads it by account id.
+    EXPECT_EQ(playerData(player.id), expected);
+    const Reply some = post(routes::kPlayerDataRead,
+                            {{"accountId", player.id}, {"keys", {"FlagNumber", "RacerData_100m"}}},
+                            login("device-b").ticket);
+    EXPECT_EQ(some.body, json({{"data", {{"FlagNumber", {{"value", "7"}}}}}}));
+
+    EXPECT_EQ(playerData(login("device-c").id), json::object());
+    const Reply unknown =
+        post(routes::kPlayerDataRead, {{"accountId", "0000000000000000"}}, player.ticket);
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(errorCode(unknown.body), errc::kAccountNotFound);
+}
+
+TEST_F(ServiceTests, StatisticsKeepTheBestValueSent) {
+    const Player player = login("device-a");
+    submit(player, "100m", -105000);
+    submit(player, "100m", -110000);
+    EXPECT_EQ(board("100m"), (Board{{player.id, -105000}}));
+    submit(player, "100m", -100000);
+    EXPECT_EQ(board("100m"), (Board{{player.id, -100000}}));
+
+    // One call with several values: the best of them counts, each board on its own.
+    const Reply reply = post(routes::kStatisticsUpdate,
+                             {{"statistics",
+                               {{{"name", "Total Score"}, {"value", 1200}},
+                                {{"name", "Total Score"}, {"value", 1500}},
+                                {{"name", "Total Score"}, {"value", 900}},
+                                {{"name", "200m"}, {"value", -215000}}}}},
+                             player.ticket);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(board("Total Score"), (Board{{player.id, 1500}}));
+    EXPECT_EQ(board("200m"), (Board{{player.id, -215000}}));
+    EXPECT_EQ(board("100m"), (Board{{player.id, -100000}}));
+}
+
+TEST_F(ServiceTests, BoardsOrderHighestFirstWithTiesToTheEarlierSubmission) {
+    const Player a = login("a"), b = login("b"), c = login("c"), d = login("d");
+    submit(b, "100m", -105000);
+    submit(a, "100m", -105000);
+    submit(c, "100m", -99000);
+    submit(d, "100m", -120000);
+    EXPECT_EQ(board("100m"),
+              (Board{{c.id, -99000}, {b.id, -105000}, {a.id, -105000}, {d.id, -120000}}));
+    // Sending an equal value again does not count as a new submission.
+    submit(b, "100m", -105000);
+    // d improves to the tie: it submitted last, so it goes behind both.
+    submit(d, "100m", -105000);
+    EXPECT_EQ(board("100m"),
+              (Board{{c.id, -99000}, {b.id, -105000}, {a.id, -105000}, {d.id, -105000}}));
+    // Extreme 32-bit values keep their order.
+    submit(a, "Total Score", std::numeric_limits<std::int32_t>::max());
+    submit(b, "Total Score", std::numeric_limits<std::int32_t>::min());
+    submit(c, "Total Score", 0);
+    EXPECT_EQ(board("Total Score"), (Board{{a.id, std::numeric_limits<std::int32_t>::max()},
+                                           {c.id, 0},
+                                           {b.id, std::numeric_limits<std::int32_t>::min()}}));
+}
+
+class BoardReadTests : public ServiceTests {
+  protected:
+    static constexpr int kPlayers = 25;
+    void SetUp() override {
+        ServiceTests::SetUp();
+        // Player i has value -100000 - 1000 i: board position i.
+        for (int i = 0; i < kPlayers; ++i) {
+            players_.push_back(login("player-" + std::to_string(i), "Player " + std::to_string(i)));
+            submit(players_.back(), "400m", -100000 - 1000 * i);
+        }
+    }
+    json around(const std::string& accountId, std::int64_t max) {
+        return post(routes::kLeaderboardAround,
+                    {{"accountId", accountId}, {"statistic", "400m"}, {"max", max}},
+                    players_[0].ticket)
+            .body["entries"];
+    }
+    std::vector<Player> players_;
+};
+
+TEST_F(BoardReadTests, PagesWalkTheBoardInOrder) {
+    struct Case {
+        std::int64_t start, max;
+        int firstPosition, count;
+    };
+    for (const Case& c : {Case{0, 10, 0, 10}, Case{10, 10, 10, 10}, Case{20, 10, 20, 5},
+                          Case{24, 100, 24, 1}, Case{25, 10, 0, 0}, Case{1000, 10, 0, 0}}) {
+        const json entries =
+            post(routes::kLeaderboard, {{"statistic", "400m"}, {"start", c.start}, {"max", c.max}},
+                 players_[0].ticket)
+                .body["entries"];
+        ASSERT_EQ(entries.size(), static_cast<std::size_t>(c.count)) << c.start;
+        for (int i = 0; i < c.count; ++i) {
+            const int position = c.firstPosition + i;
+            EXPECT_EQ(entries[i], json({{"accountId", players_[position].id},
+                                        {"displayName", "Player " + std::to_string(position)},
+                                        {"position", position},
+                                        {"value", -100000 - 1000 * position}}));
+        }
+    }
+    EXPECT_EQ(post(routes::kLeaderboard, {{"statistic", "60m"}, {"start", 0}, {"max", 10}},
+                   players_[0].ticket)
+                  .body,
+              json({{"entries", json::array()}}));
+}
+
+TEST_F(BoardReadTests, AroundPlayerPutsTheAskedAccountFirst) {
+    struct Case {
+        int player;
+        std::int64_t max;
+        std::vector<int> positions;  // own first, then the rest of the window in board order
+    };
+    for (const Case& c : {Case{0, 1, {0}}, Case{12, 1, {12}}, Case{24, 1, {24}},
+                          Case{0, 5, {0, 1, 2, 3, 4}}, Case{12, 5, {12, 10, 11, 13, 14}},
+                          Case{12, 4, {12, 11, 13, 14}}, Case{24, 5, {24, 20, 21, 22, 23}},
+                          Case{1, 100, {1,  0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                        13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}}}) {
+        const json entries = around(players_[c.player].id, c.max);
+        ASSERT_EQ(entries.size(), c.positions.size()) << c.player << " max " << c.max;
+        for (std::size_t i = 0; i < c.positions.size(); ++i) {
+            EXPECT_EQ(entries[i]["position"], c.positions[i]) << c.player << " max " << c.max;
+            EXPECT_EQ(entries[i]["accountId"], players_[c.positions[i]].id);
+            EXPECT_EQ(entries[i]["value"], -100000 - 1000 * c.positions[i]);
+        }
+    }
+}
+
+TEST_F(BoardReadTests, AroundPlayerReportsAnAccountOffTheBoardWithValueZero) {
+    const Player newcomer = login("newcomer", "New One");
+    for (const std::int64_t max : {1, 5}) {
+        const json entries = around(newcomer.id, max);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0], json({{"accountId", newcomer.id},
+                                    {"displayName", "New One"},
+                                    {"position", kPlayers},
+                                    {"value", 0}}));
+    }
+    const Reply unknown = post(
+        routes::kLeaderboardAround,
+        {{"accountId", "FFFFFFFFFFFFFFFF"}, {"statistic", "400m"}, {"max", 1}}, newcomer.ticket);
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(errorCode(unknown.body), errc::kAccountNotFound);
+}
+
+TEST_F(ServiceTests, ARestartKeepsEverything) {
+    const Player a = login("a", "Ann"), b = login("b", "Ben");
+    submit(a, "100m", -105000);
+    submit(b, "100m", -105000);
+    EXPECT_EQ(post(routes::kPlayerDataWrite, {{"data", {{"FlagNumber", "4"}}}}, a.ticket).status,
+              200);
+    EXPECT_EQ(admin(routes::kAdminTitleDataSet, {{"key", "Most Recent Version"}, {"value", "2.12"}})
+                  .status,
+              200);
+    const Board before = board("100m");
+
+    start();
+
+    EXPECT_EQ(board("100m"), before);
+    EXPECT_EQ(playerData(a.id), json({{"FlagNumber", {{"value", "4"}}}}));
+    EXPECT_EQ(
+        post(routes::kTitleData, json::object(), b.ticket).body["data"]["Most Recent Version"],
+        "2.12");
+    EXPECT_EQ(login("a").id, a.id);
+    const json own = post(routes::kLeaderboardAround,
+                          {{"accountId", b.id}, {"statistic", "100m"}, {"max", 1}}, b.ticket)
+                         .body["entries"][0];
+    EXPECT_EQ(own["displayName"], "Ben");
+    EXPECT_EQ(own["position"], 1);
+    // Submissions after the restart are later than every earlier one.
+    const Player c = login("c");
+    submit(c, "100m", -105000);
+    EXPECT_EQ(board("100m").back().first, c.id);
+}
+
+TEST_F(ServiceTests, CallsWithoutAValidTicketAreRefusedAndChangeNothing) {
+    const Player player = login("device-a");
+    struct Call {
+        const char* path;
+        json body;
+    };
+    const std::vector<Call> calls = {
+        {routes::kDisplayName, {{"displayName", "Mallory"}}},
+        {routes::kTitleData, json::object()},
+        {routes::kPlayerDataRead, {{"accountId", player.id}}},
+        {routes::kPlayerDataWrite, {{"data", {{"FlagNumber", "1"}}}}},
+        {routes::kStatisticsUpdate, {{"statistics", {{{"name", "100m"}, {"value", -1}}}}}},
+        {routes::kLeaderboard, {{"statistic", "100m"}, {"start", 0}, {"max", 10}}},
+        {routes::kLeaderboardAround, {{"accountId", player.id}, {"statistic", "100m"}, {"max", 1}}},
+    };
+    std::string unknownTicket = player.ticket;
+    unknownTicket[0] = unknownTicket[0] == 'a' ? 'b' : 'a';
+    struct Ticket {
+        std::string ticket;
+        const char* code;
+    };
+    for (const Ticket& t : {Ticket{"", errc::kNoTicket}, Ticket{"not-a-ticket", errc::kBadTicket},
+                            Ticket{unknownTicket, errc::kBadTicket},
+                            Ticket{std::string(kOperatorToken), errc::kBadTicket}}) {
+        for (const Call& call : calls) {
+            const Reply reply = post(call.path, call.body, t.ticket);
+            EXPECT_EQ(reply.status, 401) << call.path << " with '" << t.ticket << "'";
+            EXPECT_EQ(errorCode(reply.body), t.code) << call.path;
+        }
+    }
+    EXPECT_TRUE(board("100m").empty());
+    EXPECT_EQ(playerData(player.id), json::object());
+}
+
+TEST_F(ServiceTests, AnExpiredTicketIsRefusedUntilTheNextLogin) {
+    const Player player = login("device-a");
+    advance(std::chrono::hours(24) - std::chrono::seconds(1));
+    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).status, 200);
+    advance(std::chrono::seconds(1));
+    const Reply expired =
+        post(routes::kStatisticsUpdate, {{"statistics", {{{"name", "100m"}, {"value", -1}}}}},
+             player.ticket);
+    EXPECT_EQ(expired.status, 401);
+    EXPECT_EQ(errorCode(expired.body), errc::kExpiredTicket);
+    EXPECT_TRUE(board("100m").empty());
+
+    const Player again = login("device-a");
+    EXPECT_EQ(again.id, player.id);
+    submit(again, "100m", -1);
+    EXPECT_EQ(board("100m"), (Board{{player.id, -1}}));
+}
+
+TEST_F(ServiceTests, APlayerWritesOnlyItsOwnDataAndStatistics) {
+    const Player victim = login("victim"), intruder = login("intruder");
+    submit(victim, "100m", -105000);
+    // Naming another account in a write does not redirect it: writes go to the ticket's account.
+    EXPECT_EQ(
+        post(routes::kPlayerDataWrite,
+             {{"accountId", victim.id}, {"data", {{"RacerName_100m", "Fake"}}}}, intruder.ticket)
+            .status,
+        200);
+    EXPECT_EQ(post(routes::kStatisticsUpdate,
+                   {{"accountId", victim.id}, {"statistics", {{{"name", "100m"}, {"value", -1}}}}},
+                   intruder.ticket)
+                  .status,
+              200);
+    EXPECT_EQ(playerData(victim.id), json::object());
+    EXPECT_EQ(playerData(intruder.id), json({{"RacerName_100m", {{"value", "Fake"}}}}));
+    EXPECT_EQ(board("100m"), (Board{{intruder.id, -1}, {victim.id, -105000}}));
+    // The operator routes do not take a player's ticket.
+    const Reply reply =
+        postRaw(routes::kAdminStatisticDelete,
+                json({{"accountId", victim.id}, {"statistic", "100m"}}).dump(), intruder.ticket);
+    EXPECT_EQ(reply.status, 401);
+    EXPECT_EQ(board("100m").size(), 2u);
+}
+
+TEST_F(ServiceTests, OperatorCallsNeedTheRightToken) {
+    const Player player = login("device-a");
+    submit(player, "100m", -105000);
+    struct Call {
+        const char* path;
+        json body;
+    };
+    const std::vector<Call> calls = {
+        {routes::kAdminTitleDataSet, {{"key", "Most Recent Version"}, {"value", "9"}}},
+        {routes::kAdminTitleDataDelete, {{"key", "Most Recent Version"}}},
+        {routes::kAdminStatisticDelete, {{"accountId", player.id}, {"statistic", "100m"}}},
+        {routes::kAdminPlayerDataSet, {{"accountId", player.id}, {"key", "k"}, {"value", "v"}}},
+    };
+    EXPECT_EQ(admin(routes::kAdminTitleDataSet, {{"key", "Most Recent Version"}, {"value", "2.12"}})
+                  .status,
+              200);
+    for (const Call& call : calls) {
+        for (const std::string token : {"", "wrong", "test-operator-toke", player.ticket.c_str()}) {
+            const Reply reply = admin(call.path, call.body, token);
+            EXPECT_EQ(reply.status, 401) << call.path << " with '" << token << "'";
+            EXPECT_EQ(errorCode(reply.body), errc::kBadOperatorToken);
+        }
+    }
+    // A service started without a token refuses operator calls whatever is sent.
+    start(std::nullopt);
+    for (const Call& call : calls) {
+        const Reply reply = admin(call.path, call.body);
+        EXPECT_EQ(reply.status, 403) << call.path;
+        EXPECT_EQ(errorCode(reply.body), errc::kOperatorDisabled);
+    }
+    EXPECT_EQ(board("100m"), (Board{{player.id, -105000}}));
+    EXPECT_EQ(playerData(player.id), json::object());
+    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).body["data"],
+              json({{"Most Recent Version", "2.12"}}));
+}
+
+TEST_F(ServiceTests, TheOperatorDeletesAScoreAndSetsALinkKey) {
+    const Player a = login("a"), b = login("b"), c = login("c");
+    submit(a, "400m", -500000);
+    submit(b, "400m", -510000);
+    submit(c, "400m", -520000);
+    EXPECT_EQ(
+        admin(routes::kAdminStatisticDelete, {{"accountId", a.id}, {"statistic", "400m"}}).status,
+        200);
+    EXPECT_EQ(board("400m"), (Board{{b.id, -510000}, {c.id, -520000}}));
+    const json own = post(routes::kLeaderboardAround,
+                          {{"accountId", a.id}, {"statistic", "400m"}, {"max", 1}}, a.ticket)
+                         .body["entries"][0];
+    EXPECT_EQ(own["value"], 0);
+    // The player can set the time again afterwards, even a worse one.
+    submit(a, "400m", -530000);
+    EXPECT_EQ(board("400m").back(), (std::pair<std::string, std::int32_t>{a.id, -530000}));
+
+    EXPECT_EQ(admin(routes::kAdminPlayerDataSet,
+                    {{"accountId", a.id}, {"key", "Manually Linked Tallyhub ID"}, {"value", b.id}})
+                  .status,
+              200);
+    EXPECT_EQ(playerData(a.id), json({{"Manually Linked Tallyhub ID", {{"value", b.id}}}}));
+    EXPECT_EQ(admin(routes::kAdminPlayerDataSet,
+                    {{"accountId", "0000000000000000"}, {"key", "k"}, {"value", "v"}})
+                  .status,
+              404);
+}
+
+TEST_F(ServiceTests, LimitsRefuseOversizedRequestsAndChangeNothing) {
+    const Player player = login("device-a");
+    const auto write = [&](const json& data) {
+        return post(routes::kPlayerDataWrite, {{"data", data}}, player.ticket);
+    };
+    // A ghost text of a 90 s race at its longest fits.
+    std::string ghost;
+    while (ghost.size() < 9000 * 7 * 14) {
+        ghost += "-1.234567E-05,";
+    }
+    EXPECT_EQ(write({{"RacerData_100m", ghost}, {"RacerName_100m", "Ann"}}).status, 200);
+    EXPECT_EQ(playerData(player.id)["RacerData_100m"]["value"], ghost);
+
+    json tooManyKeys = json::object();
+    for (std::size_t i = 0; i <= kMaxKeysPerWrite; ++i) {
+        tooManyKeys["k" + std::to_string(i)] = "v";
+    }
+    json tooManyStatistics = json::array();
+    for (std::size_t i = 0; i <= kMaxStatisticsPerUpdate; ++i) {
+        tooManyStatistics.push_back({{"name", "s" + std::to_string(i)}, {"value", 1}});
+    }
+    struct Case {
+        const char* path;
+        json body;
+    };
+    for (const Case& c : std::vector<Case>{
+             {routes::kPlayerDataWrite, {{"data", tooManyKeys}}},
+             {routes::kPlayerDataWrite, {{"data", {{std::string(kMaxKeyBytes + 1, 'k'), "v"}}}}},
+             {routes::kPlayerDataWrite, {{"data", {{"", "v"}}}}},
+             {routes::kPlayerDataWrite,
+              {{"data", {{"big", std::string(kMaxValueBytes + 1, 'v')}}}}},
+             {routes::kPlayerDataWrite, {{"data", {{"k", "v"}}}, {"permission", "private"}}},
+             {routes::kStatisticsUpdate, {{"statistics", tooManyStatistics}}},
+             {routes::kStatisticsUpdate, {{"statistics", json::array()}}},
+             {routes::kStatisticsUpdate,
+              {{"statistics",
+                {{{"name", std::string(kMaxStatisticNameBytes + 1, 's')}, {"value", 1}}}}}},
+             {routes::kStatisticsUpdate, {{"statistics", {{{"name", "100m;--"}, {"value", 1}}}}}},
+             {routes::kLeaderboard, {{"statistic", "100m"}, {"start", 0}, {"max", 0}}},
+             {routes::kLeaderboard,
+              {{"statistic", "100m"}, {"start", 0}, {"max", kMaxBoardEntries + 1}}},
+             {routes::kLeaderboard, {{"statistic", "100m"}, {"start", -1}, {"max", 10}}},
+             {routes::kPlayerDataRead,
+              {{"accountId", player.id},
+               {"keys", std::vector<std::string>(kMaxKeysPerRead + 1, "k")}}},
+         }) {
+        const Reply reply = post(c.path, c.body, player.ticket);
+        EXPECT_EQ(reply.status, 400) << c.path << " " << c.body.dump().substr(0, 120);
+        EXPECT_EQ(errorCode(reply.body), errc::kInvalidRequest);
+    }
+    const Reply huge = postRaw(
+        routes::kPlayerDataWrite,
+        json({{"data", {{"k", std::string(kMaxRequestBodyBytes, 'v')}}}}).dump(), player.ticket);
+    EXPECT_EQ(huge.status, 413);
+    EXPECT_EQ(errorCode(huge.body), errc::kPayloadTooLarge);
+
+    EXPECT_EQ(playerData(player.id).size(), 2u);
+    EXPECT_TRUE(board("100m").empty());
+    EXPECT_TRUE(board("s0").empty());
+}
+
+TEST_F(ServiceTests, MalformedRequestsGetAJsonErrorAndChangeNothing) {
+    const Player player = login("device-a");
+    struct Case {
+        const char* path;
+        std::string body;
+        int status;
+        const char* code;
+    };
+    const std::string statistic = routes::kStatisticsUpdate;
+    for (const Case& c : std::vector<Case>{
+             {routes::kStatisticsUpdate, "{\"statistics\": [", 400, errc::kInvalidJson},
+             {routes::kStatisticsUpdate, "", 400, errc::kInvalidJson},
+             {routes::kStatisticsUpdate, "[1, 2]", 400, errc::kInvalidRequest},
+             {routes::kStatisticsUpdate, "{}", 400, errc::kInvalidRequest},
+             {routes::kStatisticsUpdate, R"({"statistics": {"name": "100m", "value": 1}})", 400,
+              errc::kInvalidRequest},
+             {routes::kStatisticsUpdate, R"({"statistics": [{"name": "100m", "value": "-1"}]})",
+              400, errc::kInvalidRequest},
+             {routes::kStatisticsUpdate, R"({"statistics": [{"name": "100m", "value": 1.5}]})", 400,
+              errc::kInvalidRequest},
+             {routes::kStatisticsUpdate,
+              R"({"statistics": [{"name": "100m", "value": 2147483648}]})", 400,
+              errc::kInvalidRequest},
+             {routes::kStatisticsUpdate,
+              R"({"statistics": [{"name": "100m", "value": -2147483649}]})", 400,
+              errc::kInvalidRequest},
+             {routes::kStatisticsUpdate,
+              R"({"statistics": [{"name": "200m", "value": 1}, {"name": 5, "value": 1}]})", 400,
+              errc::kInvalidRequest},
+             {routes::kPlayerDataWrite, R"({"data": {"FlagNumber": 3}})", 400,
+              errc::kInvalidRequest},
+             {routes::kPlayerDataWrite, R"({"data": ["FlagNumber"]})", 400, errc::kInvalidRequest},
+             {routes::kPlayerDataRead, R"({"accountId": 12})", 400, errc::kInvalidRequest},
+             {routes::kPlayerDataRead, R"({"accountId": "x", "keys": "FlagNumber"})", 400,
+              errc::kInvalidRequest},
+             {routes::kLeaderboard, R"({"statistic": "100m", "start": "0", "max": 10})", 400,
+              errc::kInvalidRequest},
+             {routes::kDisplayName, R"({"displayName": null})", 400, errc::kInvalidRequest},
+             {routes::kLogin, R"({"customId": "x", "create": "yes"})", 400, errc::kInvalidRequest},
+             {"/v1/statistics/delete", "{}", 404, errc::kUnknownOperation},
+             {"/v2/login", "{}", 404, errc::kUnknownOperation},
+             {routes::kTime, "{}", 405, errc::kUnknownOperation},
+         }) {
+        const Reply reply = postRaw(c.path, c.body, player.ticket);
+        EXPECT_EQ(reply.status, c.status) << c.path << " " << c.body;
+        EXPECT_EQ(errorCode(reply.body), c.code) << c.path << " " << c.body;
+    }
+    EXPECT_TRUE(board("100m").empty());
+    EXPECT_TRUE(board("200m").empty());
+    EXPECT_EQ(playerData(player.id), json::object());
+}
+
+TEST_F(ServiceTests, ABurstOverTheRateLimitIsRefusedAndChangesNothing) {
+    start(kOperatorToken, RateLimit{40.0, 10.0});
+    const Player player = login("device-a"), other = login("device-b");
+    // The clock stands still, so exactly the burst passes.
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(post(routes::kTitleData, json::object(), player.ticket).status, 200) << i;
+    }
+    const Reply refused =
+        post(routes::kStatisticsUpdate, {{"statistics", {{{"name", "100m"}, {"value", -1}}}}},
+             player.ticket);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(errorCode(refused.body), errc::kRateLimited);
+    // Limits are per session: the other player and a new session of the same player go on.
+    EXPECT_TRUE(board("100m").empty());
+    submit(other, "100m", -2);
+    submit(login("device-a"), "100m", -3);
+    EXPECT_EQ(board("100m"), (Board{{other.id, -2}, {player.id, -3}}));
+
+    advance(std::chrono::seconds(1));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).status, 200) << i;
+    }
+    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).status, 429);
+}
+
+TEST_F(ServiceTests, TheDefaultRateLimitLetsTheGamesBurstsThrough) {
+    // After a login: every unsent score with its data, the deletion check for six events, the
+    // display name and version check; then a leaderboard page of ten data reads and seven
+    // ghost downloads.
+    const Player player = login("device-a");
+    int calls = 0;
+    for (int event = 0; event < 6; ++event) {
+        submit(player, "event" + std::to_string(event), -100000);
+        EXPECT_EQ(
+            post(routes::kPlayerDataWrite, {{"data", {{"FlagNumber", "1"}}}}, player.ticket).status,
+            200);
+        for (const char* path : {routes::kPlayerDataRead, routes::kLeaderboardAround}) {
+            EXPECT_EQ(post(path, {{"accountId", player.id}, {"statistic", "100m"}, {"max", 1}},
+                           player.ticket)
+                          .status,
+                      200);
+        }
+        calls += 4;
+    }
+    for (int i = 0; calls < 60; ++i, ++calls) {
+        EXPECT_EQ(post(routes::kPlayerDataRead, {{"accountId", player.id}}, player.ticket).status,
+                  200);
+    }
+}
+
+}  // namespace
+}  // namespace backend::test
