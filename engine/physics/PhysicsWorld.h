@@ -1,17 +1,88 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+
+#include "engine/math/Math.h"
+#include "engine/physics/Layers.h"
+
 namespace engine {
 
-/// The rigid-body world of one scene.
+class Collider;
+class GameObject;
+class RigidBody;
+
+namespace detail {
+class WorldImpl;
+}
+
+/// The nearest collider a ray met.
+struct RaycastHit {
+    /// Where the ray met the collider's surface, in world space.
+    Vec3 point{0.0f};
+    /// Unit surface normal at that point, in world space.
+    Vec3 normal{0.0f};
+    /// From the ray's origin to `point`, in world units.
+    float distance = 0.0f;
+    Collider* collider = nullptr;
+    /// The collider's object.
+    GameObject* gameObject = nullptr;
+    /// The body the collider moves with, or null.
+    RigidBody* rigidbody = nullptr;
+};
+
+/// The rigid-body world of one scene (Bullet behind it). Colliders and bodies register
+/// themselves; the scene calls step once per fixed step, which also delivers the contact and
+/// trigger callbacks of that step, in a fixed order: trigger exits, contact exits, trigger
+/// enters, then contact enters and stays, each ordered by the colliders' creation.
+///
+/// Deterministic: the same program with the same inputs gives bit-identical results.
 class PhysicsWorld {
-public:
+  public:
+    /// Gravity of a fresh world, in world units per second squared.
+    static constexpr Vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+    /// The farthest a ray reaches, in world units (longer rays are cut to it).
+    static constexpr float kMaxRayDistance = 100000.0f;
+
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// Advances one fixed step of `seconds` and reports the contacts it found.
+    Vec3 gravity() const;
+    /// Sets the gravity of every body that uses gravity, from the next step.
+    void setGravity(const Vec3& gravity);
+
+    /// Whether colliders on layers `a` and `b` meet (contacts and triggers). All pairs do
+    /// unless told otherwise. Layers outside 0..31 are logged and ignored.
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+
+    /// Makes two colliders pass through each other (no contacts, no triggers), or meet again.
+    void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool isIgnoringCollision(const Collider& a, const Collider& b) const;
+
+    /// The nearest collider along a ray from `origin` in `direction` (any length but zero)
+    /// within `maxDistance` world units, on a layer in `layerMask`; trigger colliders only
+    /// with `includeTriggers`. Colliders the ray starts inside are not hit. Sees the scene
+    /// as it is now (moved objects included). No hit (or a zero direction) gives nothing.
+    [[nodiscard]] std::optional<RaycastHit> raycast(
+        const Vec3& origin, const Vec3& direction,
+        float maxDistance = std::numeric_limits<float>::infinity(),
+        std::uint32_t layerMask = Layers::kAllLayers, bool includeTriggers = false);
+
+    /// Advances one fixed step of `seconds`, then delivers its contact and trigger callbacks.
     void step(float seconds);
+
+  private:
+    friend class Collider;
+    friend class RigidBody;
+
+    detail::WorldImpl& impl() { return *impl_; }
+
+    std::unique_ptr<detail::WorldImpl> impl_;
 };
 
 }  // namespace engine

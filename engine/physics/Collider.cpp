@@ -1,0 +1,57 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/WorldImpl.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Collider::~Collider() {
+    if (world_ != nullptr && proxy_ != nullptr) {
+        world_->impl().removeCollider(*proxy_);
+    }
+}
+
+void Collider::awake() {
+    world_ = &scene().physics();
+    proxy_ = &world_->impl().addCollider(*this);
+}
+
+RigidBody* Collider::attachedRigidbody() const {
+    return gameObject().getComponentInParent<RigidBody>();
+}
+
+ScaledShape BoxCollider::scaledShape(const Vec3& lossyScale) const {
+    ScaledShape shape;
+    shape.kind = ScaledShape::Kind::Box;
+    shape.halfExtents = glm::abs(size * lossyScale) * 0.5f;
+    return shape;
+}
+
+ScaledShape SphereCollider::scaledShape(const Vec3& lossyScale) const {
+    const Vec3 scale = glm::abs(lossyScale);
+    ScaledShape shape;
+    shape.kind = ScaledShape::Kind::Sphere;
+    shape.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
+    return shape;
+}
+
+ScaledShape CapsuleCollider::scaledShape(const Vec3& lossyScale) const {
+    const Vec3 scale = glm::abs(lossyScale);
+    const int axis = static_cast<int>(direction);
+    const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    ScaledShape shape;
+    shape.kind = ScaledShape::Kind::Capsule;
+    shape.axis = axis;
+    shape.radius = std::abs(radius) * across;
+    const float length = std::max(std::abs(height) * scale[axis], 2.0f * shape.radius);
+    shape.halfHeight = 0.5f * length - shape.radius;
+    return shape;
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class RigidBody;
+
+namespace detail {
+struct ColliderProxy;
+}
+
+/// A collider's shape once its object's lossy scale is applied: what the simulation builds.
+/// All lengths in world units.
+struct ScaledShape {
+    enum class Kind { Box, Sphere, Capsule };
+    Kind kind = Kind::Box;
+    /// Box: half the size along each local axis.
+    Vec3 halfExtents{0.0f};
+    /// Sphere and capsule radius.
+    float radius = 0.0f;
+    /// Capsule: half the length of the straight part between the two caps.
+    float halfHeight = 0.0f;
+    /// Capsule: the local axis it runs along (0 x, 1 y, 2 z).
+    int axis = 1;
+
+    bool operator==(const ScaledShape&) const = default;
+};
+
+/// The shape of an object in the physics world; see BoxCollider, SphereCollider and
+/// CapsuleCollider. The fields are read before every physics step and every query, so they
+/// may be changed at any time, as may the object's transform.
+///
+/// A collider with a RigidBody on its object or an ancestor (the nearest one) moves with that
+/// body: all the solid colliders of one body form a single compound shape, and child colliders
+/// may move relative to the body every frame. A collider without a body is static; when code
+/// moves its object, it follows. A trigger collider pushes nothing and reports overlaps with
+/// onTriggerEnter/onTriggerExit instead of contacts. Only an enabled collider on an object
+/// that is active in the hierarchy takes part.
+class Collider : public Component {
+  public:
+    /// Friction of a fresh collider (a contact uses the mean of both colliders' values).
+    static constexpr float kDefaultFriction = 0.6f;
+
+    Collider() = default;
+    ~Collider() override;
+
+    /// Reports overlaps as triggers instead of pushing.
+    bool isTrigger = false;
+    /// Friction coefficient, 0 and up; a contact uses the mean of the two colliders'.
+    float friction = kDefaultFriction;
+    /// Restitution from 0 (no bounce) to 1; a contact uses the mean of the two colliders'.
+    float bounciness = 0.0f;
+    /// Centre of the shape in the object's local frame (scaled with the object).
+    Vec3 center{0.0f};
+
+    /// The body this collider moves with: the nearest RigidBody on its object or an
+    /// ancestor, or null for a static collider.
+    RigidBody* attachedRigidbody() const;
+    /// The shape with `lossyScale` (the object's, see GameObject::lossyScale) applied.
+    /// Negative scales and sizes count by their magnitude.
+    virtual ScaledShape scaledShape(const Vec3& lossyScale) const = 0;
+
+    /// Registers with the scene's physics world. Collider types do not override it.
+    void awake() final;
+
+  private:
+    friend class PhysicsWorld;
+
+    PhysicsWorld* world_ = nullptr;
+    detail::ColliderProxy* proxy_ = nullptr;
+};
+
+/// A box centred on `center`, `size` world units along the object's local axes.
+class BoxCollider : public Collider {
+  public:
+    Vec3 size{1.0f};
+
+    ScaledShape scaledShape(const Vec3& lossyScale) const override;
+};
+
+/// A sphere of `radius` world units around `center`; the largest scale axis scales it.
+class SphereCollider : public Collider {
+  public:
+    float radius = 0.5f;
+
+    ScaledShape scaledShape(const Vec3& lossyScale) const override;
+};
+
+/// A capsule around `center` along the local axis `direction`: `height` world units from end
+/// to end, caps included (never less than 2 × radius). The scale along `direction` scales the
+/// height; the larger of the other two scales the radius.
+class CapsuleCollider : public Collider {
+  public:
+    enum class Direction { X = 0, Y = 1, Z = 2 };
+
+    float radius = 0.5f;
+    float height = 2.0f;
+    Direction direction = Direction::Y;
+
+    ScaledShape scaledShape(const Vec3& lossyScale) const override;
+};
+
+}  // namespace engine

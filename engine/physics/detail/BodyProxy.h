@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/RigidBody.h"
+
+namespace engine::detail {
+
+struct ColliderProxy;
+
+/// The Bullet side of one RigidBody: a rigid body over a compound of its solid colliders.
+/// Owned by the world, created when the body awakes and destroyed with it.
+///
+/// Gravity, forces and drag are applied here, as velocity changes before each step, rather
+/// than by Bullet: that keeps the whole per-step formula in one place (see prepareStep).
+struct BodyProxy {
+    BodyProxy(RigidBody& body, std::uint64_t id);
+    ~BodyProxy();
+    BodyProxy(const BodyProxy&) = delete;
+    BodyProxy& operator=(const BodyProxy&) = delete;
+
+    /// Refills the compound from `children` (their shapes and `relative` transforms) and
+    /// recomputes the mass properties.
+    void rebuildCompound();
+    /// Brings Bullet's body up to date with `body->settings()`. Returns whether the
+    /// kinematic switch changed (the body's collision pairs must be filtered again).
+    bool applySettings();
+    /// Puts the body at `pose` with no motion in between; the velocity stays.
+    void teleport(const btTransform& pose);
+    /// The velocity change of one step before Bullet's contacts, gravity `gravity` included:
+    /// v ← (v + Σ accelerations × dt + Σ velocity changes) × max(0, 1 − drag × dt), then the
+    /// frozen axes are zeroed; the same for the angular velocity with the angular drag.
+    void prepareStep(float seconds, const btVector3& gravity);
+    /// Forgets the gathered forces (after each step, whether or not the body took part).
+    void clearPending();
+    bool isDynamic() const { return !applied.isKinematic; }
+
+    RigidBody* body;
+    const std::uint64_t id;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rigid;
+    /// Compound child i is children[i].
+    std::vector<ColliderProxy*> children;
+    /// The settings Bullet's body has now.
+    RigidBody::Settings applied;
+    bool settingsApplied = false;
+    bool inWorld = false;
+    /// The body's collision pairs must be filtered again (a child's layer, an ignored pair).
+    bool refilter = false;
+    /// The object's pose as the simulation last left it; a difference means code moved it.
+    Vec3 knownPosition{0.0f};
+    Quat knownRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    /// The linear velocity the body went into the last step with.
+    btVector3 velocityIntoStep{0, 0, 0};
+
+    // Gathered by addForce / addTorque until the next step, already divided by the mass or
+    // the inertia. Angular values in radians.
+    btVector3 pendingAcceleration{0, 0, 0};
+    btVector3 pendingVelocityChange{0, 0, 0};
+    btVector3 pendingAngularAcceleration{0, 0, 0};
+    btVector3 pendingAngularVelocityChange{0, 0, 0};
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,339 @@
+#include "engine/physics/detail/WorldImpl.h"
+
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/EventDispatch.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine::detail {
+namespace {
+
+// Our filter callback decides every pair, so Bullet's group and mask test must pass all.
+constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
+
+bool hasOwnObject(ColliderRole role) {
+    return role == ColliderRole::Static || role == ColliderRole::Trigger;
+}
+
+}  // namespace
+
+WorldImpl::WorldImpl()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), configuration_.get())),
+      gravity_(toBullet(PhysicsWorld::kDefaultGravity)) {
+    CollisionFilter::installBulletHooks();
+    world_->setGravity(btVector3(0, 0, 0));
+    world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
+    // Static objects only move when code moves them; sync updates their bounds then.
+    world_->setForceUpdateAllAabbs(false);
+}
+
+WorldImpl::~WorldImpl() {
+    // Every object leaves the world before any part of Bullet goes.
+    for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i) {
+        world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
+    }
+}
+
+ColliderProxy& WorldImpl::addCollider(Collider& collider) {
+    const std::uint64_t id = nextId_++;
+    auto proxy = std::make_unique<ColliderProxy>(collider, id, filter_);
+    ColliderProxy& added = *proxy;
+    colliders_.emplace(id, std::move(proxy));
+    return added;
+}
+
+void WorldImpl::removeCollider(ColliderProxy& proxy) {
+    if (hasOwnObject(proxy.role)) {
+        removeOwnObject(proxy);
+    } else if (proxy.role == ColliderRole::Child) {
+        // The compound must not keep the shape about to be freed.
+        BodyProxy& body = *proxy.owner;
+        std::erase(body.children, &proxy);
+        body.rebuildCompound();
+        refreshPairs(*body.rigid);
+    }
+    tracker_.forget(proxy.id);
+    filter_.forget(proxy.id);
+    colliders_.erase(proxy.id);
+}
+
+BodyProxy& WorldImpl::addBody(RigidBody& body) {
+    const std::uint64_t id = nextId_++;
+    auto proxy = std::make_unique<BodyProxy>(body, id);
+    BodyProxy& added = *proxy;
+    bodies_.emplace(id, std::move(proxy));
+    return added;
+}
+
+void WorldImpl::removeBody(BodyProxy& body) {
+    // Its colliders find their new place at the next sync.
+    for (auto& [id, collider] : colliders_) {
+        if (collider->owner == &body) {
+            if (hasOwnObject(collider->role)) {
+                removeOwnObject(*collider);
+            }
+            collider->role = ColliderRole::None;
+            collider->owner = nullptr;
+        }
+    }
+    if (body.inWorld) {
+        world_->removeRigidBody(body.rigid.get());
+    }
+    bodies_.erase(body.id);
+}
+
+Vec3 WorldImpl::gravity() const {
+    return toVec3(gravity_);
+}
+
+void WorldImpl::setGravity(const Vec3& gravity) {
+    gravity_ = toBullet(gravity);
+}
+
+void WorldImpl::step(float seconds) {
+    if (!(seconds > 0.0f)) {
+        return;
+    }
+    sync();
+    for (auto& [id, body] : bodies_) {
+        if (body->inWorld && body->isDynamic()) {
+            body->prepareStep(seconds, gravity_);
+        }
+        body->clearPending();
+    }
+    world_->stepSimulation(seconds, 0);
+    writeBackBodies();
+    deliverTouchEvents(tracker_.update(*dispatcher_, filter_));
+}
+
+std::optional<RaycastHit> WorldImpl::raycast(const RayQuery& query) {
+    sync();
+    world_->updateAabbs();
+    return castRay(*world_, query);
+}
+
+void WorldImpl::sync() {
+    // Shapes replaced this sync stay alive until the compounds that held them are rebuilt.
+    RetiredShapes retired;
+    std::map<std::uint64_t, std::vector<ColliderProxy*>> childrenOf;
+    for (auto& [id, proxy] : colliders_) {
+        syncCollider(*proxy, retired);
+        if (proxy->role == ColliderRole::Child) {
+            childrenOf[proxy->owner->id].push_back(proxy.get());
+        }
+    }
+    const std::vector<ColliderProxy*> none;
+    for (auto& [id, body] : bodies_) {
+        const auto children = childrenOf.find(id);
+        syncBody(*body, children != childrenOf.end() ? children->second : none);
+    }
+    if (refilterAll_) {
+        refilterAll_ = false;
+        refreshAllPairs();
+    }
+}
+
+void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
+    Collider& collider = *proxy.collider;
+    GameObject& object = collider.gameObject();
+    const bool live = collider.isActiveAndEnabled();
+    const RigidBody* body = live ? object.getComponentInParent<RigidBody>() : nullptr;
+    BodyProxy* owner = body != nullptr ? body->proxy_ : nullptr;
+    ColliderRole role = ColliderRole::None;
+    if (live) {
+        role = collider.isTrigger ? ColliderRole::Trigger
+                                  : (owner != nullptr ? ColliderRole::Child : ColliderRole::Static);
+    }
+
+    bool shapeChanged = false;
+    if (live) {
+        if (auto replaced = proxy.updateShape(collider.scaledShape(object.lossyScale()))) {
+            retired.push_back(std::move(replaced));
+            shapeChanged = true;
+        }
+        if (object.layer != proxy.objectLayer) {
+            proxy.objectLayer = object.layer;
+            if (Layers::bit(object.layer) == 0) {
+                log("ERROR: \"" + object.name + "\" is on layer " + std::to_string(object.layer) +
+                    ", outside 0.." + std::to_string(Layers::kCount - 1) + "; it counts as 0");
+            }
+        }
+        const int layer = Layers::bit(object.layer) != 0 ? object.layer : 0;
+        if (layer != proxy.layer) {
+            proxy.layer = layer;
+            proxy.refilter = true;
+        }
+    }
+
+    if (role != proxy.role || owner != proxy.owner) {
+        if (hasOwnObject(proxy.role)) {
+            removeOwnObject(proxy);
+        }
+        proxy.role = role;
+        proxy.owner = owner;
+        if (hasOwnObject(role)) {
+            addOwnObject(proxy);
+        }
+        // New pairs are filtered as they form; a body whose children changed refilters.
+        proxy.refilter = false;
+        return;
+    }
+    if (role == ColliderRole::Child && proxy.refilter) {
+        proxy.refilter = false;
+        owner->refilter = true;
+    }
+    if (!hasOwnObject(role)) {
+        return;
+    }
+    btCollisionObject& own = *proxy.object;
+    if (shapeChanged) {
+        own.setCollisionShape(proxy.shape.get());
+        proxy.refilter = true;
+    }
+    const btTransform pose = proxy.worldPose();
+    if (!(pose == own.getWorldTransform()) || shapeChanged) {
+        own.setWorldTransform(pose);
+        own.setInterpolationWorldTransform(pose);
+        world_->updateSingleAabb(&own);
+    }
+    if (proxy.refilter) {
+        proxy.refilter = false;
+        refreshPairs(own);
+    }
+}
+
+void WorldImpl::syncBody(BodyProxy& body, const std::vector<ColliderProxy*>& children) {
+    GameObject& object = body.body->gameObject();
+    if (!object.activeInHierarchy() || object.isDestroyed()) {
+        if (body.inWorld) {
+            world_->removeRigidBody(body.rigid.get());
+            body.inWorld = false;
+        }
+        if (!body.children.empty()) {
+            body.children.clear();
+            body.rebuildCompound();
+        }
+        return;
+    }
+
+    const btTransform pose = toBullet(object.position(), object.rotation());
+    for (ColliderProxy* child : children) {
+        child->relative = pose.inverseTimes(child->worldPose());
+    }
+    bool rebuild = children.size() != body.children.size();
+    for (std::size_t i = 0; !rebuild && i < children.size(); ++i) {
+        rebuild = children[i] != body.children[i] ||
+                  body.compound->getChildShape(static_cast<int>(i)) != children[i]->shape.get();
+    }
+    if (rebuild) {
+        body.children = children;
+        body.rebuildCompound();
+        body.refilter = true;
+    } else {
+        bool moved = false;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const int index = static_cast<int>(i);
+            if (!(body.compound->getChildTransform(index) == children[i]->relative)) {
+                body.compound->updateChildTransform(index, children[i]->relative, false);
+                moved = true;
+            }
+        }
+        if (moved) {
+            body.compound->recalculateLocalAabb();
+        }
+    }
+    if (body.applySettings()) {
+        body.refilter = true;
+    }
+
+    if (!body.inWorld) {
+        body.teleport(pose);
+        world_->addRigidBody(body.rigid.get(), kAllFilter, kAllFilter);
+        body.inWorld = true;
+        body.refilter = false;
+    } else if (!body.isDynamic()) {
+        // Not a teleport: Bullet takes the kinematic body's velocity from this motion.
+        body.rigid->setWorldTransform(pose);
+    } else if (object.position() != body.knownPosition || object.rotation() != body.knownRotation) {
+        body.teleport(pose);
+    }
+    body.knownPosition = object.position();
+    body.knownRotation = object.rotation();
+    if (body.refilter) {
+        body.refilter = false;
+        refreshPairs(*body.rigid);
+    }
+}
+
+void WorldImpl::addOwnObject(ColliderProxy& proxy) {
+    if (proxy.object == nullptr) {
+        proxy.object = std::make_unique<btCollisionObject>();
+        proxy.object->setUserPointer(&proxy);
+        proxy.object->setUserIndex(static_cast<int>(ObjectKind::Collider));
+    }
+    btCollisionObject& own = *proxy.object;
+    own.setCollisionShape(proxy.shape.get());
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    flags |= proxy.owner != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                    : btCollisionObject::CF_STATIC_OBJECT;
+    if (proxy.isTrigger()) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    own.setCollisionFlags(flags);
+    const btTransform pose = proxy.worldPose();
+    own.setWorldTransform(pose);
+    own.setInterpolationWorldTransform(pose);
+    // A trigger carried by a body moves every step; a static object only when code moves it,
+    // so Bullet may skip it (its bounds are updated in sync).
+    own.forceActivationState(proxy.owner != nullptr ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    world_->addCollisionObject(&own, kAllFilter, kAllFilter);
+}
+
+void WorldImpl::removeOwnObject(ColliderProxy& proxy) {
+    if (proxy.object != nullptr && proxy.object->getBroadphaseHandle() != nullptr) {
+        world_->removeCollisionObject(proxy.object.get());
+    }
+}
+
+void WorldImpl::refreshPairs(btCollisionObject& object) {
+    // A new broadphase proxy drops the object's pairs and their manifolds; the pairs that
+    // form again pass the filter as it is now.
+    if (object.getBroadphaseHandle() != nullptr) {
+        world_->refreshBroadphaseProxy(&object);
+    }
+}
+
+void WorldImpl::refreshAllPairs() {
+    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        refreshPairs(*objects[i]);
+    }
+}
+
+void WorldImpl::writeBackBodies() {
+    for (auto& [id, body] : bodies_) {
+        if (!body->inWorld) {
+            continue;
+        }
+        if (!body->isDynamic()) {
+            body->velocityIntoStep = body->rigid->getLinearVelocity();
+            continue;
+        }
+        const btTransform& pose = body->rigid->getWorldTransform();
+        GameObject& object = body->body->gameObject();
+        object.setPosition(toVec3(pose.getOrigin()));
+        object.setRotation(toQuat(pose.getRotation()));
+        body->knownPosition = object.position();
+        body->knownRotation = object.rotation();
+    }
+}
+
+}  // namespace engine::detail

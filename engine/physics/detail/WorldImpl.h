@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BodyProxy.h"
+#include "engine/physics/detail/ColliderProxy.h"
+#include "engine/physics/detail/CollisionFilter.h"
+#include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/Raycast.h"
+
+namespace engine::detail {
+
+/// Everything behind PhysicsWorld: the Bullet world, the proxies of the registered colliders
+/// and bodies, the filter and the contact tracker.
+///
+/// Before every step and query, sync() reads the scene (who takes part, shapes, layers,
+/// transforms, body settings) and brings Bullet up to date, walking colliders and bodies in
+/// the order they were created so that Bullet sees the same sequence on every run.
+class WorldImpl {
+  public:
+    WorldImpl();
+    ~WorldImpl();
+    WorldImpl(const WorldImpl&) = delete;
+    WorldImpl& operator=(const WorldImpl&) = delete;
+
+    ColliderProxy& addCollider(Collider& collider);
+    void removeCollider(ColliderProxy& proxy);
+    BodyProxy& addBody(RigidBody& body);
+    void removeBody(BodyProxy& proxy);
+
+    Vec3 gravity() const;
+    void setGravity(const Vec3& gravity);
+    CollisionFilter& filter() { return filter_; }
+    const CollisionFilter& filter() const { return filter_; }
+    /// Asks for every collision pair to be filtered again at the next sync.
+    void refilterAll() { refilterAll_ = true; }
+    /// Asks for the pairs of one collider to be filtered again at the next sync.
+    void refilter(ColliderProxy& proxy) { proxy.refilter = true; }
+
+    /// One step: sync, forces and drag, Bullet's step, the bodies' poses written back to
+    /// their objects, then the step's contact and trigger callbacks.
+    void step(float seconds);
+    /// Syncs, then casts the ray.
+    std::optional<RaycastHit> raycast(const RayQuery& query);
+
+  private:
+    using RetiredShapes = std::vector<std::unique_ptr<btCollisionShape>>;
+
+    void sync();
+    void syncCollider(ColliderProxy& proxy, RetiredShapes& retired);
+    void syncBody(BodyProxy& body, const std::vector<ColliderProxy*>& children);
+    void addOwnObject(ColliderProxy& proxy);
+    void removeOwnObject(ColliderProxy& proxy);
+    void refreshPairs(btCollisionObject& object);
+    void refreshAllPairs();
+    void writeBackBodies();
+
+    // Bullet's parts, in the order they depend on each other; the filter is declared first
+    // so that it outlives the pair cache that calls it.
+    CollisionFilter filter_;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;
+    std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies_;
+    ContactTracker tracker_;
+    btVector3 gravity_;
+    std::uint64_t nextId_ = 1;
+    bool refilterAll_ = false;
+};
+
+}  // namespace engine::detail
