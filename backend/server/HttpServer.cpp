@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/socket.h>
+
 #include <httplib.h>
 
 #include "backend/protocol/Json.h"
@@ -18,6 +20,9 @@ constexpr auto kStartTimeout = std::chrono::seconds(10);
 /// Requests per keep-alive connection before the server closes it, so that a few busy
 /// connections cannot hold every worker.
 constexpr std::size_t kKeepAliveMaxCount = 100;
+/// Pending connections the kernel queues for accept. The library listens with a backlog of 5,
+/// which drops connections when many clients (the load test's 64) connect at once.
+constexpr int kListenBacklog = 1024;
 
 std::optional<std::string> header(const httplib::Request& request, const char* name) {
     if (!request.has_header(name)) {
@@ -33,6 +38,7 @@ struct HttpServer::Impl {
     std::thread thread;
     std::string host;
     int port = 0;
+    int listeningSocket = -1;
 };
 
 HttpServer::HttpServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -86,11 +92,20 @@ Result<std::unique_ptr<HttpServer>> HttpServer::start(Service& service,
             encodeError({500, errc::kStorageFailure, "internal failure in the service"}), kJson);
     });
 
+    // The library gives no access to its listening socket but hands it to this hook before
+    // binding; listen() again after the bind raises the backlog of the same socket.
+    server.set_socket_options([state = impl.get()](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        state->listeningSocket = socket;
+    });
+
     impl->host = settings.host;
     impl->port = settings.port == 0
                      ? server.bind_to_any_port(settings.host)
                      : (server.bind_to_port(settings.host, settings.port) ? settings.port : -1);
-    if (impl->port <= 0) {
+    if (impl->port <= 0 || impl->listeningSocket < 0 ||
+        ::listen(impl->listeningSocket, kListenBacklog) != 0) {
         return ApiError{500, errc::kTransport,
                         "cannot bind " + settings.host + ":" + std::to_string(settings.port)};
     }

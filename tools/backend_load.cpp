@@ -1,0 +1,267 @@
+// sprintline-backend-load: a bounded load test of the game-backend service on loopback.
+//
+//   sprintline-backend-load [--clients N] [--calls N] [--timeout SECONDS]
+//
+// Starts the service in-process over a temporary SQLite file, then N clients (the game's own
+// client package, each on its own thread and session) make a fixed number of calls each,
+// mixing score updates on shared boards, page reads and around-player reads. It fails (exit
+// status 1) on any error reply, on a reply that breaks board order, or when the final boards
+// differ from the best values each client sent. It stops by itself after the calls or the
+// timeout, whichever comes first.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/client/BackendClient.h"
+#include "backend/server/EmbeddedServer.h"
+
+namespace {
+
+using namespace backend;
+using Steady = std::chrono::steady_clock;
+
+constexpr const char* kBoards[] = {"100m", "200m", "Total Score"};
+constexpr std::int64_t kPageSize = 10;
+
+struct Options {
+    int clients = 64;
+    int calls = 80;
+    int timeoutSeconds = 120;
+};
+
+/// Everything the clients saw that was wrong; shared by all threads.
+struct Findings {
+    std::mutex mutex;
+    std::vector<std::string> problems;
+    std::atomic<long> calls{0};
+
+    void problem(const std::string& text) {
+        std::lock_guard lock(mutex);
+        if (problems.size() < 20) {
+            problems.push_back(text);
+        }
+    }
+};
+
+/// Makes one call and drains the client until its handler ran, as the game does per frame.
+template <class Call>
+bool await(BackendClient& client, Steady::time_point deadline, Findings& findings,
+           const std::string& what, Call&& call) {
+    bool done = false;
+    call(
+        [&](const ApiError& error) {
+            findings.problem(what + ": " + error.report());
+            done = true;
+        },
+        done);
+    while (!done && Steady::now() < deadline) {
+        client.deliverReplies();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    findings.calls++;
+    if (!done) {
+        findings.problem(what + ": no reply before the timeout");
+    }
+    return done;
+}
+
+void checkOrder(const LeaderboardReply& reply, std::int64_t firstPosition, Findings& findings) {
+    for (std::size_t i = 0; i < reply.entries.size(); ++i) {
+        if (reply.entries[i].position != firstPosition + static_cast<std::int64_t>(i) ||
+            (i > 0 && reply.entries[i].value > reply.entries[i - 1].value)) {
+            findings.problem("a page out of board order at position " +
+                             std::to_string(reply.entries[i].position));
+        }
+    }
+}
+
+/// One simulated player; returns its best value per board.
+std::map<std::string, std::int32_t> runClient(const std::string& url, int index, int calls,
+                                              Steady::time_point deadline, Findings& findings,
+                                              std::string& accountId) {
+    BackendClient client(ClientSettings{url});
+    std::map<std::string, std::int32_t> best;
+    // mt19937's output is fixed by the standard and only reduced by modulo here, so a run
+    // sends the same values every time.
+    std::mt19937 random(static_cast<std::uint32_t>(1000 + index));
+    const bool loggedIn =
+        await(client, deadline, findings, "login", [&](const FailureHandler& fail, bool& done) {
+            client.login(
+                {"load-" + std::to_string(index), true}, [&](const LoginReply&) { done = true; },
+                fail);
+        });
+    if (!loggedIn || !client.hasSession()) {
+        return best;
+    }
+    accountId = client.accountId();
+    for (int call = 0; call < calls && Steady::now() < deadline; ++call) {
+        const std::string board = kBoards[random() % std::size(kBoards)];
+        const unsigned kind = random() % 10;
+        if (kind < 4) {
+            const auto value = -static_cast<std::int32_t>(95000 + random() % 20000);
+            await(client, deadline, findings, "update",
+                  [&](const FailureHandler& fail, bool& done) {
+                      client.updateStatistics(
+                          {{{board, value}}}, [&](const EmptyReply&) { done = true; }, fail);
+                  });
+            const auto it = best.find(board);
+            if (it == best.end() || value > it->second) {
+                best[board] = value;
+            }
+        } else if (kind < 7) {
+            const std::int64_t start = random() % 70;
+            await(client, deadline, findings, "page", [&](const FailureHandler& fail, bool& done) {
+                client.leaderboard(
+                    {board, start, kPageSize},
+                    [&](const LeaderboardReply& reply) {
+                        checkOrder(reply, start, findings);
+                        done = true;
+                    },
+                    fail);
+            });
+        } else {
+            await(
+                client, deadline, findings, "around", [&](const FailureHandler& fail, bool& done) {
+                    client.leaderboardAround(
+                        {accountId, board, 5},
+                        [&](const LeaderboardReply& reply) {
+                            if (reply.entries.empty() || reply.entries[0].accountId != accountId) {
+                                findings.problem("around-player did not start with the player");
+                            }
+                            done = true;
+                        },
+                        fail);
+                });
+        }
+    }
+    return best;
+}
+
+/// Reads a whole board with one session and compares it with what the clients sent.
+void verifyBoards(const std::string& url,
+                  const std::vector<std::map<std::string, std::int32_t>>& sent,
+                  const std::vector<std::string>& accounts, Steady::time_point deadline,
+                  Findings& findings) {
+    BackendClient client(ClientSettings{url});
+    await(client, deadline, findings, "verifier login",
+          [&](const FailureHandler& fail, bool& done) {
+              client.login(
+                  {"load-verifier", true}, [&](const LoginReply&) { done = true; }, fail);
+          });
+    for (const char* board : kBoards) {
+        std::multiset<std::pair<std::string, std::int32_t>> expected;
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            if (const auto it = sent[i].find(board); it != sent[i].end()) {
+                expected.insert({accounts[i], it->second});
+            }
+        }
+        std::multiset<std::pair<std::string, std::int32_t>> actual;
+        for (std::int64_t start = 0;; start += 100) {
+            std::size_t received = 0;
+            await(client, deadline, findings, "verify",
+                  [&](const FailureHandler& fail, bool& done) {
+                      client.leaderboard(
+                          {board, start, 100},
+                          [&](const LeaderboardReply& reply) {
+                              checkOrder(reply, start, findings);
+                              for (const BoardEntry& e : reply.entries) {
+                                  actual.insert({e.accountId, e.value});
+                              }
+                              received = reply.entries.size();
+                              done = true;
+                          },
+                          fail);
+                  });
+            if (received < 100) {
+                break;
+            }
+        }
+        if (actual != expected) {
+            findings.problem(std::string("board ") + board + " holds " +
+                             std::to_string(actual.size()) + " entries that differ from the " +
+                             std::to_string(expected.size()) + " best values sent");
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const int value = std::atoi(argv[i + 1]);
+        if (flag == "--clients") {
+            options.clients = value;
+        } else if (flag == "--calls") {
+            options.calls = value;
+        } else if (flag == "--timeout") {
+            options.timeoutSeconds = value;
+        } else {
+            std::cerr << "usage: sprintline-backend-load [--clients N] [--calls N] "
+                         "[--timeout SECONDS]\n";
+            return 2;
+        }
+    }
+    if (options.clients < 1 || options.calls < 1 || options.timeoutSeconds < 1) {
+        std::cerr << "sprintline-backend-load: every count must be positive\n";
+        return 2;
+    }
+
+    std::string dir = (std::filesystem::temp_directory_path() / "sprintline-load-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        std::cerr << "sprintline-backend-load: cannot make a temporary directory\n";
+        return 1;
+    }
+    int status = 1;
+    {
+        EmbeddedServerSettings settings;
+        settings.databasePath = (std::filesystem::path(dir) / "load.db").string();
+        // One worker per client: every keep-alive connection is served at the same time.
+        settings.threads = options.clients;
+        auto server = EmbeddedServer::start(std::move(settings));
+        if (!server) {
+            std::cerr << "sprintline-backend-load: " << server.error().report() << '\n';
+            std::filesystem::remove_all(dir);
+            return 1;
+        }
+        const std::string url = server.value()->url();
+        const auto began = Steady::now();
+        const auto deadline = began + std::chrono::seconds(options.timeoutSeconds);
+
+        Findings findings;
+        std::vector<std::map<std::string, std::int32_t>> sent(options.clients);
+        std::vector<std::string> accounts(options.clients);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < options.clients; ++i) {
+            threads.emplace_back([&, i] {
+                sent[i] = runClient(url, i, options.calls, deadline, findings, accounts[i]);
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        const double seconds = std::chrono::duration<double>(Steady::now() - began).count();
+        verifyBoards(url, sent, accounts, deadline, findings);
+
+        std::cout << options.clients << " clients, " << findings.calls << " calls in " << seconds
+                  << " s (" << static_cast<long>(findings.calls / seconds) << " calls/s)\n";
+        for (const std::string& problem : findings.problems) {
+            std::cout << "PROBLEM: " << problem << '\n';
+        }
+        status = findings.problems.empty() ? 0 : 1;
+        std::cout << (status == 0 ? "no errors, no lost updates\n" : "FAILED\n");
+    }
+    std::filesystem::remove_all(dir);
+    return status;
+}
