@@ -210,7 +210,8 @@ void benchmarkIndex(std::int64_t size) {
     }
     const double ns = seconds(Steady::now() - began) * 1e9 / kLookups;
     std::cout << "  rank index alone: around-player window of 10 in " << std::setprecision(0) << ns
-              << " ns (" << checksum / kLookups << " entries each)\n";
+              << " ns (" << std::setprecision(2) << static_cast<double>(checksum) / kLookups
+              << " entries each)\n";
 }
 
 std::vector<std::int64_t> parseSizes(const std::string& text) {
