@@ -1,0 +1,126 @@
+#include "game/core/NumberForms.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace game {
+namespace {
+
+/// Significant digits of the real form.
+constexpr int kRealDigits = 7;
+/// Decimal exponents written in fixed form: from kLowestFixedExponent to kRealDigits - 1.
+constexpr int kLowestFixedExponent = -4;
+/// Room for any float in fixed form with up to 10 decimals, or in exponent form.
+constexpr std::size_t kRealBuffer = 64;
+
+/// Drops the zeros after the last significant decimal, and the point when nothing follows it.
+std::string_view trimFraction(std::string_view digits) {
+    if (digits.find('.') == std::string_view::npos) {
+        return digits;
+    }
+    while (digits.back() == '0') {
+        digits.remove_suffix(1);
+    }
+    if (digits.back() == '.') {
+        digits.remove_suffix(1);
+    }
+    return digits;
+}
+
+}  // namespace
+
+void appendInteger(std::string& out, std::int32_t value) {
+    char buffer[kMaxIntegerFormLength];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+std::string formatInteger(std::int32_t value) {
+    std::string out;
+    appendInteger(out, value);
+    return out;
+}
+
+void appendReal(std::string& out, float value) {
+    if (std::isnan(value)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0.0f ? "-Infinity" : "Infinity";
+        return;
+    }
+    // Rounding to seven digits first fixes the exponent, carries included (9999999.6 is 1E+07),
+    // so the choice of form and the digits written always agree.
+    char scientific[kRealBuffer];
+    const auto rounded = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                       std::chars_format::scientific, kRealDigits - 1);
+    const std::string_view text(scientific, rounded.ptr);
+    const std::size_t e = text.find('e');
+    // to_chars always writes the exponent's sign: "e+05", "e-45".
+    const bool negativeExponent = text[e + 1] == '-';
+    int magnitude = 0;
+    std::from_chars(text.data() + e + 2, rounded.ptr, magnitude);
+    const int exponent = negativeExponent ? -magnitude : magnitude;
+
+    if (exponent < kLowestFixedExponent || exponent >= kRealDigits) {
+        out += trimFraction(text.substr(0, e));
+        out += negativeExponent ? "E-" : "E+";
+        if (magnitude < 10) {
+            out += '0';
+        }
+        appendInteger(out, magnitude);
+        return;
+    }
+    char fixed[kRealBuffer];
+    const auto written = std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed,
+                                       kRealDigits - 1 - exponent);
+    out += trimFraction(std::string_view(fixed, written.ptr));
+}
+
+std::string formatReal(float value) {
+    std::string out;
+    appendReal(out, value);
+    return out;
+}
+
+void appendRealList(std::string& out, std::span<const float> values) {
+    for (const float value : values) {
+        appendReal(out, value);
+        out += ',';
+    }
+}
+
+void appendIntegerList(std::string& out, std::span<const std::int32_t> values) {
+    for (const std::int32_t value : values) {
+        appendInteger(out, value);
+        out += ',';
+    }
+}
+
+void appendColor(std::string& out, const TintColor& color) {
+    appendRealList(out, color);
+}
+
+std::optional<std::int32_t> parseInteger(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc{} || result.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<float> parseReal(std::string_view text) {
+    float value = 0.0f;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (result.ec != std::errc{} || result.ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace game

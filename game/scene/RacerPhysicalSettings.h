@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/math/Math.h"
+
+namespace game::racer_settings {
+
+// The racer template's physical settings, in metres and seconds (converted once in
+// RacerTemplate.cpp). They are tuning data: the running model's constants stay fixed and
+// these are what calibration changes.
+
+/// Mass of the racer's rigid body.
+inline constexpr float kMass = 1.0f;
+/// Linear drag of the racer's body; ground friction is the running model's own force.
+inline constexpr float kDrag = 0.0f;
+/// The running model's ground friction coefficient (force per unit of horizontal speed).
+inline constexpr float kFrictionMagnitude = 0.1f;
+
+/// A foot collider: width, height, length, and its place under the hip.
+inline constexpr engine::Vec3 kFootSize{0.10f, 0.08f, 0.26f};
+inline constexpr float kFootSideOffset = 0.12f;
+/// The chest collider that the finish, checkpoint and split lines detect.
+inline constexpr engine::Vec3 kChestSize{0.34f, 0.30f, 0.24f};
+/// Height of the hip (the root bone's pivot) and of the chest above it.
+inline constexpr float kHipHeight = 0.95f;
+inline constexpr float kChestAboveHip = 0.45f;
+/// The root bone's rest pitch, in degrees: its axes are turned back against the body, so
+/// an upright body reads 320 on the torso angle that the running model measures.
+inline constexpr float kRootRestPitch = -40.0f;
+
+}  // namespace game::racer_settings

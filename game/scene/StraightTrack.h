@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/scene/Scene.h"
+#include "game/race/FinishLineController.h"
+
+namespace game {
+
+/// The straight on which the sprints run: a surface tagged "Ground" across every lane, and
+/// across it the finish line and the checkpoint, both trigger volumes. Racers run toward +z;
+/// the finish line is at z = 0 and lane n's centre at x = (n − 0.5) lane widths.
+struct StraightTrack {
+    engine::GameObject* ground = nullptr;
+    FinishLineController* finishLine = nullptr;
+    CheckpointController* checkpoint = nullptr;
+
+    /// The z of a start line `metres` before the finish, in world units.
+    static float startLineZ(float metres);
+    /// The x of a lane's centre (lanes counted from 1), in world units.
+    static float laneCentreX(int lane);
+};
+
+/// Builds the straight into `scene`.
+StraightTrack buildStraightTrack(engine::Scene& scene);
+
+}  // namespace game

@@ -1,0 +1,526 @@
+#include "game/sim/PlayerAnimationV2.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/random/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "game/sim/Controls.h"
+#include "game/sim/RacerFootV2.h"
+#include "game/sim/TimerController.h"
+
+namespace game {
+namespace {
+
+constexpr int kLaunchPulses = 15;
+constexpr int kLaunchSettleWaits = 10;
+constexpr int kDownforcePulses = 15;
+
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+// Paths are indexed by tick; a tick past their capacity reads nothing.
+template <class T>
+bool inPath(const PathArray<T>& path, int tick) {
+    return path && tick >= 0 && static_cast<std::size_t>(tick) < path->size();
+}
+
+}  // namespace
+
+bool PlayerAnimationV2::groundContact() const {
+    return (rightFootScript != nullptr && rightFootScript->groundContact) ||
+           (leftFootScript != nullptr && leftFootScript->groundContact);
+}
+
+void PlayerAnimationV2::init(int event) {
+    raceEvent = event;
+    const PlayerAttributes& a = *attributes;
+    pathLength = a.pathLength;
+
+    maxPower = a.POWER * 0.6f;
+    turnover = a.TURNOVER;
+    quickness_base = a.QUICKNESS;
+    fitness = a.FITNESS;
+    knee_dominance = a.KNEE_DOMINANCE;
+    launch_power = a.LAUNCH_POWER;
+    curve_power = a.CURVE_POWER;
+    cruise = a.CRUISE + 0.25f;
+    leadLeg = a.leadLeg;
+    if (animator != nullptr) {
+        animator->setInteger("leadLeg", leadLeg);
+    }
+    // Both arms take the left-arm values; the record's right-arm values stay unused here.
+    armFlexL = armFlexR = a.armSpeedFlexL;
+    armExtendL = armExtendR = a.armSpeedExtendL;
+
+    // Seeded from the stats, so each racer rises in the blocks with its own, repeatable delay.
+    engine::Random& random = engine::sharedRandom();
+    random.reseed(static_cast<std::int32_t>(a.POWER * a.CRUISE * 100000.0f));
+    getInSetPositionDelay = random.value() * 0.3f;
+
+    driveModifier =
+        std::pow(knee_dominance, 1.5f) * 0.88f * std::pow(2.0f - (cruise + 0.5f), 0.25f);
+    torsoAngle_max = 355.0f;
+    leanThreshold = knee_dominance * 0.825f;
+    torsoAngle_upright = std::pow(knee_dominance, 0.01f) * 320.0f;
+    energyCost_base = step * 70.0f;
+    energyBurnoutMod = 1.0f;
+    energyBurnoutThreshold = 20.0f;
+    energyModifier_v2pt02_fitness = 0.7f + 0.3f * clamp01((fitness - 0.8f) / (1.1f - 0.8f));
+    const float v = 0.85f + 0.15f * (1.0f - clamp01((turnover - 1.0f) / (1.02f - 1.0f)));
+    const float w = clamp01((energyModifier_v2pt02_fitness - 0.7f) / 0.3f);
+    energyModifier_v2pt02_turnover = v + (1.0f - v) * (1.0f - w);
+    showDust = false;
+
+    const std::string& tag = gameObject().tag;
+    if (tag.starts_with(RaceVocabulary::PLAYER_TAG)) {
+        isPlayer = true;
+        isBot = false;
+        canFalseStart = raceManager != nullptr &&
+                        raceManager->currentRaceMode() == RaceVocabulary::RACE_MODE_LIVE;
+        isRunningHurdleEvent = RaceVocabulary::IsHurdleEvent(event);
+    } else {
+        isPlayer = false;
+        canFalseStart = false;
+        isBot = tag.starts_with(RaceVocabulary::BOT_TAG);
+        isRunningHurdleEvent = false;
+    }
+
+    minZTilt = -45.0f;
+    setPositionWeightDecreaseSpeed = transitionSpeed * quickness_base * step;
+    leanbackJointChangeMagnitude = inputMagnitude = sideLeanDegrees = 0.0f;
+    for (RacerFootV2* foot : {rightFootScript, leftFootScript}) {
+        if (foot != nullptr) {
+            foot->raceManager = raceManager;
+        }
+    }
+    quicknessMod = 1.0f;
+    powerMod = 1.0f;
+    leanLock = false;
+    if (Controls* controls = Controls::instance) {
+        controls->hurdleInputDragRight = false;
+        controls->hurdleInputDragLeft = false;
+    }
+    hurdleInputTimeRight = 0.0f;
+    hurdleInputTimeLeft = 0.0f;
+}
+
+void PlayerAnimationV2::fixedUpdate() {
+    if (rb == nullptr || attributes == nullptr) {
+        return;
+    }
+    HandlePhysics();
+}
+
+void PlayerAnimationV2::HandlePhysics() {
+    if (animator != nullptr) {
+        animator->setBool("groundContact", groundContact());
+    }
+    const engine::Vec3 v = rb->velocity();
+    speedHoriz = std::sqrt(v.x * v.x + v.z * v.z);
+    if (mode == Set) {
+        setPositionMode();
+    } else if (mode == Run) {
+        runMode();
+    }
+    adjustRotation();
+    updateLayerWeights();
+    applyFriction();
+    applyPowerModifiers();
+    applySpeedModifiers();
+    speedHoriz_lastFrame = speedHoriz;
+    if (isRunningHurdleEvent) {
+        updateHurdleDragTimes();
+    }
+}
+
+void PlayerAnimationV2::updateHurdleDragTimes() {
+    const Controls* controls = Controls::instance;
+    const bool right = controls != nullptr && controls->hurdleInputDragRight;
+    const bool left = controls != nullptr && controls->hurdleInputDragLeft;
+    hurdleInputTimeRight = right ? hurdleInputTimeRight + engine::Time::kFixedDeltaTime : 0.0f;
+    hurdleInputTimeLeft = left ? hurdleInputTimeLeft + engine::Time::kFixedDeltaTime : 0.0f;
+}
+
+void PlayerAnimationV2::setPositionMode() {
+    setPositionWeight = 1.0f;
+    runWeight = 0.0f;
+    if (animator != nullptr) {
+        animator->setBool("upInSet", upInSet);
+    }
+}
+
+void PlayerAnimationV2::runMode() {
+    const bool onBend = oc != nullptr && OrientationController::IsBend(oc->trackSegment);
+    if (onBend) {
+        if (!onCurve) {
+            if (animator != nullptr) {
+                animator->setBool("onCurve", true);
+            }
+            rb->setFreezeRotation(true, true, true);
+            onCurve = true;
+        }
+    } else if (onCurve) {
+        if (animator != nullptr) {
+            animator->setBool("onCurve", false);
+        }
+        onCurve = false;
+    }
+
+    const float pitch = root != nullptr ? root->eulerAngles().x : 0.0f;
+    torsoAngle = pitch >= 290.0f ? pitch : (pitch < 100.0f ? pitch + 360.0f : 290.0f);
+
+    quickness =
+        std::clamp(quickness_base * speedHoriz * 0.25f, quickness_base, 1.35f * quickness_base);
+    if (energy < 70.0f) {
+        quickness *= std::pow(energy / 70.0f, 0.075f);
+    }
+    quickness = std::max(quickness, 0.95f);
+
+    if (animator != nullptr) {
+        const float limb = quickness * quicknessMod * (1.0f - 0.125f * hurdleWeight);
+        animator->setFloat("limbSpeed", limb);
+        animator->setFloat("legSpeed", quickness * quicknessMod * (1.0f - 0.25f * hurdleWeight));
+        animator->setFloat("armFlexL", limb * armFlexL);
+        animator->setFloat("armExtendL", limb * armExtendL);
+        animator->setFloat("armFlexR", limb * armFlexR);
+        animator->setFloat("armExtendR", limb * armExtendR);
+    }
+
+    showDust = speedHoriz >= 5.0f;
+
+    setPositionWeight =
+        setPositionWeight < 0.0f ? 0.0f : setPositionWeight - setPositionWeightDecreaseSpeed;
+    runWeight = std::min(runWeight + setPositionWeightDecreaseSpeed, 1.0f);
+}
+
+void PlayerAnimationV2::rotateRoot(float degreesAboutRight) {
+    if (root != nullptr) {
+        root->localRotation =
+            root->localRotation * engine::angleAxis(degreesAboutRight, engine::kRight);
+    }
+}
+
+void PlayerAnimationV2::adjustRotation() {
+    if (mode == Set) {
+        leanWeight += step * 0.5f;
+    } else if (mode == Run && !leanLock && !hurdleInput) {
+        const float k = 1.0f - hurdleWeight;
+        const int held = (rightInput ? 1 : 0) + (leftInput ? 1 : 0);
+        if (held > 0) {
+            for (int i = 0; i < held; ++i) {
+                leanWeight += k * leanWeightIncreaseSpeed;
+                rotateRoot(k * rootRotateForwardSpeed);
+                zTilt += k * rootRotateForwardSpeed;
+            }
+        } else {
+            leanWeight -= k * leanWeightDecreaseSpeed;
+            rotateRoot(-k * rootRotateBackwardSpeed);
+            zTilt -= k * rootRotateBackwardSpeed;
+        }
+    }
+    leanWeight = clamp01(leanWeight);
+    if (zTilt > 45.0f) {
+        rotateRoot(-(zTilt - 45.0f));
+        zTilt = 45.0f;
+    }
+    if (zTilt < minZTilt) {
+        rotateRoot(minZTilt - zTilt);
+        zTilt = minZTilt;
+    }
+}
+
+void PlayerAnimationV2::updateLayerWeights() {
+    driveWeight = std::min(
+        leanWeight * (1.0f - speedHoriz / (attributes->TRANSITION_PIVOT_SPEED * 0.1425f)), 0.8f);
+    if (speedHoriz > speedHoriz_lastFrame) {
+        cruiseWeight = std::max(cruiseWeight - cruiseWeightDecreaseSpeed, 0.0f);
+    } else if (speedHoriz > 15.0f) {
+        cruiseWeight += cruise * step;
+    }
+    if (speedHoriz < 10.0f) {
+        cruiseWeight *= speedHoriz / 10.0f;
+    }
+    // In the blocks the torso angle is still 0; 0 × 313 / 0 would make the weight NaN for
+    // good, so the angle scaling applies only once an angle has been measured.
+    if (torsoAngle > 0.0f) {
+        cruiseWeight = clamp01(cruiseWeight * 313.0f / torsoAngle);
+    } else {
+        cruiseWeight = clamp01(cruiseWeight);
+    }
+}
+
+void PlayerAnimationV2::applyFriction() {
+    const engine::Vec3 heading = gyro != nullptr ? gyro->forward() : gameObject().forward();
+    friction = -heading * speedHoriz * frictionMagnitude;
+    if (groundContact()) {
+        rb->addForce(friction);
+    }
+}
+
+void PlayerAnimationV2::applyPowerModifiers() {
+    float p = maxPower;
+    if (rightFootScript != nullptr && leftFootScript != nullptr && rightFootScript->groundContact &&
+        leftFootScript->groundContact) {
+        p *= 0.2f;
+    }
+    float f = 1.0f;
+    const float m = rightFootScript != nullptr ? rightFootScript->leanMagnitude : 0.0f;
+    if (m > leanThreshold) {
+        f = std::pow(leanThreshold / m, 8.0f);
+        p *= f;
+    }
+    if (torsoAngle < torsoAngle_upright) {
+        f = torsoAngle / torsoAngle_upright;
+        p *= f;
+    }
+    if (onCurve) {
+        f = curve_power * 0.95f;
+        p *= f;
+    }
+    if (energy < 80.0f) {
+        float E = energy;
+        if (energy < energyBurnoutThreshold) {
+            const float t = clamp01(speedHoriz / 27.0f * 0.25f * step);
+            energyBurnoutMod += (0.5f - energyBurnoutMod) * t;
+            E = energyBurnoutMod * 50.0f;
+        }
+        p *= std::pow(f * E / 80.0f, 0.95f);
+    }
+    power = p * powerMod;
+}
+
+void PlayerAnimationV2::applySpeedModifiers() {
+    engine::Vec3 v = rb->velocity();
+    const engine::Vec3 heading = gyro != nullptr ? gyro->forward() : gameObject().forward();
+    if ((heading.z > 0.0f && v.z < 0.0f) || (heading.z <= 0.0f && v.z > 0.0f)) {
+        v.z = 0.0f;
+    }
+    const float cap = speedHoriz_lastFrame + driveModifier * 0.5f;
+    engine::Vec2 horizontal{v.x, v.z};
+    const float length = std::sqrt(horizontal.x * horizontal.x + horizontal.y * horizontal.y);
+    if (speedHoriz > cap && length > cap) {
+        horizontal *= cap / length;
+    } else {
+        const float floor = 0.95f * speedHoriz_lastFrame;
+        if (speedHoriz < floor) {
+            horizontal = length > 1e-5f ? horizontal * (floor / length) : engine::Vec2{0.0f};
+        }
+    }
+    v.x = horizontal.x;
+    v.z = horizontal.y;
+    v.y = std::min(v.y, MAX_UPWARD_SPEED);
+    rb->setVelocity(v);
+}
+
+void PlayerAnimationV2::applyInput(int tick) {
+    if (mode == Set) {
+        if (rightInput || leftInput) {
+            mode = Run;
+            if (tick <= 1 && canFalseStart && raceManager != nullptr) {
+                raceManager->beginFalseStart();
+            }
+        }
+        return;
+    }
+    if (mode != Run) {
+        return;
+    }
+    if (animator != nullptr) {
+        animator->setBool("input", rightInput || leftInput);
+        animator->setBool("right", rightInput);
+        animator->setBool("left", leftInput);
+    }
+    if (rightFootScript != nullptr) {
+        rightFootScript->input = rightInput;
+    }
+    if (leftFootScript != nullptr) {
+        leftFootScript->input = leftInput;
+    }
+    // When both legs come in the first running tick, the right leg's launch is the one.
+    if (rightInput && !launchFlag) {
+        launchFlag = true;
+        startRoutine("launch", launch(leadLeg == 1));
+    }
+    if (leftInput && !launchFlag) {
+        launchFlag = true;
+        startRoutine("launch", launch(leadLeg == 0));
+    }
+    if (hurdleInput) {
+        startRoutine("AddHurdleDownforce", AddHurdleDownforce());
+        hurdleWeight += HurdleWeightIncreaseSpeed;
+        hurdleWeightPersistent += 0.1f * HurdleWeightIncreaseSpeed;
+        hurdleWeightTorso += HurdleWeightIncreaseSpeedTorso;
+        hurdleWeightArms += HurdleWeightIncreaseSpeedArms;
+    } else {
+        hurdleWeight -= HurdleWeightDecreaseSpeed;
+        hurdleWeightPersistent -= 0.1f * HurdleWeightDecreaseSpeed;
+        hurdleWeightTorso -= HurdleWeightDecreaseSpeedTorso;
+        hurdleWeightArms -= HurdleWeightDecreaseSpeedArms;
+    }
+    hurdleWeight = clamp01(hurdleWeight);
+    hurdleWeightPersistent = clamp01(hurdleWeightPersistent);
+    hurdleWeightTorso = clamp01(hurdleWeightTorso);
+    hurdleWeightArms = clamp01(hurdleWeightArms);
+}
+
+void PlayerAnimationV2::readInput(int tick) {
+    if (isPlayer) {
+        const Controls* controls = Controls::instance;
+        const bool right = controls != nullptr && controls->rightInput;
+        const bool left = controls != nullptr && controls->leftInput;
+        const bool drag = controls != nullptr &&
+                          (controls->hurdleInputDragRight || controls->hurdleInputDragLeft);
+        rightInput = right && hurdleInputTimeRight < HURDLE_LEG_CANCEL_THRESHOLD;
+        leftInput = left && hurdleInputTimeLeft < HURDLE_LEG_CANCEL_THRESHOLD;
+        hurdleInput = isRunningHurdleEvent && drag;
+        return;
+    }
+    const PlayerAttributes& a = *attributes;
+    if (tick >= pathLength || !inPath(a.rightInputPath, tick) || !inPath(a.leftInputPath, tick) ||
+        !inPath(a.hurdleInputPath, tick)) {
+        return;
+    }
+    rightInput = (*a.rightInputPath)[static_cast<std::size_t>(tick)] == 1;
+    leftInput = (*a.leftInputPath)[static_cast<std::size_t>(tick)] == 1;
+    hurdleInput = (*a.hurdleInputPath)[static_cast<std::size_t>(tick)] == 1;
+}
+
+void PlayerAnimationV2::readInputFalseStart(int tick) {
+    // Tick 0 has no earlier entry: the legs count as released.
+    const PlayerAttributes& a = *attributes;
+    const int previous = tick - 1;
+    rightInput = inPath(a.rightInputPath, previous) &&
+                 (*a.rightInputPath)[static_cast<std::size_t>(previous)] == 1;
+    leftInput = inPath(a.leftInputPath, previous) &&
+                (*a.leftInputPath)[static_cast<std::size_t>(previous)] == 1;
+    hurdleInput = false;
+}
+
+void PlayerAnimationV2::setPositionAndVelocity(int tick) {
+    const PlayerAttributes& a = *attributes;
+    leanLock = a.leanLockTick > 0 && a.leanLockTick < tick;
+    if (tick >= pathLength || !inPath(a.velMagPath, tick) || !inPath(a.velPathY, tick) ||
+        !inPath(a.posPathY, tick) || !inPath(a.posPathZ, tick)) {
+        return;
+    }
+    const auto at = static_cast<std::size_t>(tick);
+    const float m = (*a.velMagPath)[at];
+    const float vy = (*a.velPathY)[at];
+    const float y = (*a.posPathY)[at];
+    const float z = (*a.posPathZ)[at];
+
+    const engine::Vec3 v = rb->velocity();
+    engine::Vec2 h{100.0f * v.x, 100.0f * v.z};
+    const float length = std::sqrt(h.x * h.x + h.y * h.y);
+    if (length > m) {
+        h *= m / length;
+    }
+    rb->setVelocity({h.x, vy, h.y});
+
+    if (oc != nullptr && oc->trackSegment == OrientationController::SEGMENT_HOME_STRAIGHT &&
+        raceManager != nullptr) {
+        engine::GameObject& body = gameObject();
+        const engine::Vec3 p = body.position();
+        const engine::Vec3 target{p.x, y, z};
+        if (glm::distance(p, raceManager->finishLinePosition()) <= 2.0f) {
+            body.setPosition(target);
+        } else {
+            body.setPosition(p + (target - p) * clamp01(step));
+        }
+    }
+}
+
+void PlayerAnimationV2::updateEnergy(float speed, float swingTimeBonus) {
+    float cost = energyCost_base * std::pow(speed / 27.0f, 2.5f) *
+                 (2.0f - swingTimeBonus / 2.0736f) * (2.0f - fitness) *
+                 (1.0f - cruiseWeight / 3.0f);
+    cost = std::isnan(cost) ? 0.0f : std::max(cost, 0.1f);
+    if (onCurve) {
+        cost *= energyModifier_v2pt02_fitness * energyModifier_v2pt02_turnover;
+    }
+    energy = std::max(energy - cost, 0.0f);
+    if (emc != nullptr) {
+        emc->adjustForEnergyLevel(energy);
+    }
+}
+
+engine::Routine PlayerAnimationV2::launch(bool leadLegLaunch) {
+    if (raceManager != nullptr && attributes != nullptr) {
+        raceManager->kickStartingBlock(attributes->lane);
+    }
+    if (animator != nullptr) {
+        animator->setBool("launch", true);
+    }
+    hurdleWeightTorso = 0.0f;
+    hunchWeight = 0.0f;
+    cruiseWeight = 0.0f;
+    hurdleWeight = 0.0f;
+    float P = launch_power * 27.489f;
+    if (!leadLegLaunch) {
+        P *= 0.2f;
+    }
+    const engine::Vec3 U = engine::kUp * (launch_power * 0.35f);
+    for (int i = 0; i < kLaunchPulses; ++i) {
+        const engine::Vec3 heading = gyro != nullptr ? gyro->forward() : gameObject().forward();
+        rb->addForce(P * (heading + U));
+        co_await engine::seconds(step);
+    }
+    for (int i = 0; i < kLaunchSettleWaits; ++i) {
+        co_await engine::seconds(step);
+    }
+    if (animator != nullptr) {
+        animator->setBool("launch", false);
+    }
+}
+
+engine::Routine PlayerAnimationV2::AddHurdleDownforce() {
+    for (int i = 0; i < kDownforcePulses; ++i) {
+        rb->addForce(-engine::kUp * 2.0f);
+        co_await engine::seconds(1.0 / 60.0);
+        co_await engine::seconds(step);
+    }
+}
+
+void PlayerAnimationV2::GetInSetPosition() {
+    startRoutine("GetInSetPosition", setPositionRoutine());
+}
+
+engine::Routine PlayerAnimationV2::setPositionRoutine() {
+    co_await engine::seconds(getInSetPositionDelay);
+    upInSet = true;
+}
+
+engine::Routine PlayerAnimationV2::pop(float delay) {
+    co_await engine::seconds(delay);
+    if (attributes != nullptr && attributes->smr_dummy != nullptr) {
+        hide();
+    }
+}
+
+void PlayerAnimationV2::hide() {
+    if (attributes == nullptr) {
+        return;
+    }
+    const PlayerAttributes& a = *attributes;
+    for (engine::MeshRenderer* r : {a.smr_dummy, a.smr_top, a.smr_bottoms, a.smr_shoes, a.smr_socks,
+                                    a.smr_headband, a.smr_sleeve}) {
+        if (r != nullptr) {
+            r->setEnabled(false);
+        }
+    }
+}
+
+void PlayerAnimationV2::turnTowardsY(float y) {
+    for (engine::GameObject* o : {&gameObject(), gyro}) {
+        if (o != nullptr) {
+            engine::Vec3 e = o->eulerAngles();
+            e.y = y;
+            o->setEulerAngles(e);
+        }
+    }
+}
+
+}  // namespace game

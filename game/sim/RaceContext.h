@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/math/Math.h"
+#include "game/core/RaceVocabulary.h"
+
+namespace game {
+
+/// What a racer needs of the race it runs in. The race manager implements it; the racer
+/// sits below the race loop and reaches it only through this.
+class RaceContext {
+  public:
+    virtual ~RaceContext() = default;
+
+    virtual RaceMode currentRaceMode() const = 0;
+    virtual RaceEvent currentRaceEvent() const = 0;
+    /// The live player's early input: the race's false start begins.
+    virtual void beginFalseStart() = 0;
+    /// Kicks the starting block of `lane` (1-based) away as its racer launches.
+    virtual void kickStartingBlock(int lane) = 0;
+    /// World position of the finish line object (ghosts are pulled onto their record near it).
+    virtual engine::Vec3 finishLinePosition() const = 0;
+};
+
+}  // namespace game

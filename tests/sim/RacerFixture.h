@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/scene/Scene.h"
+#include "game/core/PlayerAttributes.h"
+#include "game/scene/RacerTemplate.h"
+#include "game/sim/Controls.h"
+#include "game/sim/PlayerAnimationV2.h"
+#include "game/sim/RaceContext.h"
+#include "game/sim/TimerController.h"
+
+namespace sim_test {
+
+/// A race as a racer sees it, with the calls it makes counted.
+struct FakeRace : game::RaceContext {
+    game::RaceMode mode = game::RaceVocabulary::RACE_MODE_LIVE;
+    game::RaceEvent event = game::RaceVocabulary::RACE_EVENT_100M;
+    engine::Vec3 finish{0.0f};
+    int falseStarts = 0;
+    int kickedLane = 0;
+
+    game::RaceMode currentRaceMode() const override { return mode; }
+    game::RaceEvent currentRaceEvent() const override { return event; }
+    void beginFalseStart() override { ++falseStarts; }
+    void kickStartingBlock(int lane) override { kickedLane = lane; }
+    engine::Vec3 finishLinePosition() const override { return finish; }
+};
+
+/// One racer from the template, with default stats and fresh paths, initialised for an
+/// event and held in the air (no ground), so only the tested code moves it.
+class RacerFixture : public ::testing::Test {
+  protected:
+    game::PlayerAnimationV2& makeRacer(
+        const std::string& tag, game::RaceEvent event = game::RaceVocabulary::RACE_EVENT_100M) {
+        engine::GameObject& object = game::makeRacerFromTemplate(scene, "racer", tag);
+        auto& att = *object.getComponent<game::PlayerAttributes>();
+        att.setBodyProportions(game::PlayerAttributes::DEFAULT, -1);
+        att.setStats(game::PlayerAttributes::DEFAULT, -1);
+        att.setAnimations(game::PlayerAttributes::DEFAULT, -1);
+        att.setPaths(game::PlayerAttributes::DEFAULT_PATH_LENGTH);
+        auto& anim = *object.getComponent<game::PlayerAnimationV2>();
+        anim.raceManager = &race;
+        race.event = event;
+        anim.init(event);
+        anim.mode = game::PlayerAnimationV2::Set;
+        anim.energy = 100.0f;
+        anim.rb->setUseGravity(false);
+        return anim;
+    }
+
+    engine::Scene scene;
+    FakeRace race;
+    engine::GameObject& controlsObject = scene.createObject("Controls");
+    game::Controls& controls = controlsObject.addComponent<game::Controls>();
+};
+
+}  // namespace sim_test
