@@ -330,7 +330,11 @@ void WorldImpl::writeBackBodies() {
         const btTransform& pose = body->rigid->getWorldTransform();
         GameObject& object = body->body->gameObject();
         object.setPosition(toVec3(pose.getOrigin()));
-        object.setRotation(toQuat(pose.getRotation()));
+        // A body that did not turn keeps its object's rotation to the bit: Bullet's round
+        // trip through a matrix would nudge it (and frozen rotation would not hold exactly).
+        if (!body->rigid->getAngularVelocity().isZero()) {
+            object.setRotation(toQuat(pose.getRotation()));
+        }
         body->knownPosition = object.position();
         body->knownRotation = object.rotation();
     }

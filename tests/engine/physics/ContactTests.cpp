@@ -42,5 +42,162 @@ TEST_F(ContactTests, DroppedBoxBeginsStaysAndEndsWhenLifted) {
     EXPECT_EQ(onGround.events, std::vector<std::string>{"exit:Box"});
 }
 
+TEST_F(ContactTests, ImpactReportsTheApproachVelocity) {
+    engine::GameObject& box = body("Box", {0.0f, 0.6f, 0.0f});
+    rigidBody(box).setVelocity({0.0f, -4.0f, 0.0f});
+    auto& onBox = box.addComponent<Recorder>();
+    steps(10);
+    ASSERT_FALSE(onBox.collisions.empty());
+    EXPECT_EQ(onBox.events.front(), "enter:Ground");
+    EXPECT_GT(onBox.collisions.front().relativeVelocity.y, 3.9f) << "the ground comes up at it";
+}
+
+TEST_F(ContactTests, BodyCrossingATriggerEntersAndExitsOnce) {
+    engine::GameObject& gate = staticBox("Gate", {0.0f, 1.0f, 5.0f}, {4.0f, 2.0f, 0.5f}, true);
+    engine::GameObject& runner = body("Runner", {0.0f, 1.0f, 0.0f});
+    engine::RigidBody& rb = rigidBody(runner);
+    rb.setUseGravity(false);
+    rb.setVelocity({0.0f, 0.0f, 10.0f});
+    auto& onGate = gate.addComponent<Recorder>();
+    auto& onRunner = runner.addComponent<Recorder>();
+
+    steps(100);
+    EXPECT_EQ(onGate.events,
+              (std::vector<std::string>{"trigger-enter:Runner", "trigger-exit:Runner"}));
+    EXPECT_EQ(onRunner.events,
+              (std::vector<std::string>{"trigger-enter:Gate", "trigger-exit:Gate"}));
+    EXPECT_GT(runner.position().z, 8.0f) << "a trigger pushes nothing";
+    EXPECT_NEAR(rb.velocity().z, 10.0f, 1e-4f);
+}
+
+// A racer-like body: the root carries the body, child objects carry the colliders.
+struct Racer {
+    engine::GameObject* root;
+    engine::GameObject* chest;
+    engine::GameObject* foot;
+};
+
+Racer makeRacer(engine::Scene& scene, const Vec3& position) {
+    engine::GameObject& root = scene.createObject("Racer");
+    root.localPosition = position;
+    auto& rb = root.addComponent<engine::RigidBody>();
+    rb.setUseGravity(false);
+    rb.setFreezeRotation(true, true, true);
+    engine::GameObject& chest = scene.createObject("ChestBone", &root);
+    chest.tag = "Chest";
+    chest.localPosition = {0.0f, 1.0f, 0.0f};
+    chest.addComponent<engine::BoxCollider>().size = {0.6f, 0.6f, 0.4f};
+    engine::GameObject& foot = scene.createObject("FootBone", &root);
+    foot.localPosition = {0.0f, -0.5f, 0.0f};
+    foot.addComponent<engine::BoxCollider>().size = {0.2f, 0.2f, 0.4f};
+    return {&root, &chest, &foot};
+}
+
+TEST_F(ContactTests, TriggerReportsWhichChildColliderOfABodyEntered) {
+    // Only the chest reaches the height of the finish line.
+    engine::GameObject& finish = staticBox("Finish", {0.0f, 3.0f, 5.0f}, {4.0f, 0.8f, 0.2f}, true);
+    Racer racer = makeRacer(scene, {0.0f, 2.0f, 0.0f});
+    std::vector<std::string> tagsAtFinish;
+    struct Line : engine::Component {
+        std::vector<std::string>* tags = nullptr;
+        void onTriggerEnter(engine::Collider& other) override {
+            tags->push_back(other.gameObject().tag);
+        }
+    };
+    finish.addComponent<Line>().tags = &tagsAtFinish;
+    auto& onRoot = racer.root->addComponent<Recorder>();
+    auto& onChest = racer.chest->addComponent<Recorder>();
+    auto& onFoot = racer.foot->addComponent<Recorder>();
+    rigidBody(*racer.root).setVelocity({0.0f, 0.0f, 10.0f});
+
+    steps(100);
+    EXPECT_EQ(tagsAtFinish, std::vector<std::string>{"Chest"});
+    EXPECT_EQ(onRoot.events,
+              (std::vector<std::string>{"trigger-enter:Finish", "trigger-exit:Finish"}));
+    EXPECT_EQ(onChest.events, onRoot.events);
+    EXPECT_TRUE(onFoot.events.empty());
+}
+
+TEST_F(ContactTests, ChildColliderMovedEveryFrameTouchesAndLeavesTheGround) {
+    Racer racer = makeRacer(scene, {0.0f, 1.0f, 0.0f});
+    rigidBody(*racer.root).setFreezePosition(true, true, true);
+    auto& onRoot = racer.root->addComponent<Recorder>();
+    auto& onFoot = racer.foot->addComponent<Recorder>();
+
+    steps(5);
+    EXPECT_TRUE(onFoot.events.empty()) << "the foot hangs 0.4 above the ground";
+    // An animated swing: the foot comes down over ten frames, rests, then goes up again.
+    for (int i = 1; i <= 10; ++i) {
+        racer.foot->localPosition.y = -0.5f - 0.05f * static_cast<float>(i);
+        steps(1);
+    }
+    steps(3);
+    ASSERT_EQ(onFoot.count("enter:Ground"), 1);
+    EXPECT_GT(onFoot.count("stay:Ground"), 0);
+    ASSERT_FALSE(onRoot.collisions.empty());
+    EXPECT_EQ(onRoot.collisions.front().thisCollider,
+              racer.foot->getComponent<engine::BoxCollider>());
+    EXPECT_EQ(onRoot.collisions.front().gameObject->tag, "Ground");
+
+    racer.foot->localPosition.y = -0.5f;
+    steps(2);
+    EXPECT_EQ(onFoot.count("exit:Ground"), 1);
+    EXPECT_EQ(onFoot.events.back(), "exit:Ground");
+    EXPECT_EQ(onRoot.events, onFoot.events);
+}
+
+TEST_F(ContactTests, DestroyedObjectLeavesWithoutCallbacks) {
+    engine::GameObject& box = body("Box", {0.0f, 0.5f, 0.0f});
+    engine::GameObject& other = body("Other", {3.0f, 0.5f, 0.0f});
+    auto& onGround = ground.addComponent<Recorder>();
+    steps(10);
+    ASSERT_GT(onGround.count("stay:Box"), 0);
+
+    onGround.clear();
+    scene.destroy(box);
+    steps(5);
+    EXPECT_EQ(onGround.count("exit:Box"), 0);
+    EXPECT_EQ(onGround.count("stay:Box"), 0);
+    EXPECT_EQ(onGround.count("stay:Other"), 5) << "the rest of the world goes on";
+    EXPECT_NEAR(other.position().y, 0.5f, 0.02f);
+
+    scene.destroy(ground);
+    steps(60);
+    EXPECT_LT(other.position().y, 0.0f) << "with the ground gone the other box falls";
+}
+
+TEST_F(ContactTests, InactiveObjectsTakeNoPartAndRejoin) {
+    engine::GameObject& box = body("Box", {0.0f, 0.5f, 0.0f});
+    auto& onGround = ground.addComponent<Recorder>();
+    steps(10);
+    onGround.clear();
+
+    box.setActive(false);
+    steps(5);
+    EXPECT_TRUE(onGround.events.empty());
+    box.setActive(true);
+    steps(2);
+    EXPECT_EQ(onGround.events, (std::vector<std::string>{"enter:Box", "stay:Box"}));
+
+    ground.setActive(false);
+    steps(60);
+    EXPECT_LT(box.position().y, 0.0f);
+}
+
+TEST_F(ContactTests, KinematicBodyTouchesTriggersButNotStaticColliders) {
+    engine::GameObject& zone = staticBox("Zone", {0.0f, 0.0f, 4.0f}, {2.0f, 2.0f, 2.0f}, true);
+    engine::GameObject& mover = body("Mover", {0.0f, 0.0f, 0.0f});
+    rigidBody(mover).setKinematic(true);
+    auto& onMover = mover.addComponent<Recorder>();
+    auto& onZone = zone.addComponent<Recorder>();
+    for (int i = 1; i <= 40; ++i) {
+        mover.localPosition.z = 0.1f * static_cast<float>(i);
+        steps(1);
+    }
+    EXPECT_EQ(onMover.events, std::vector<std::string>{"trigger-enter:Zone"})
+        << "half in the ground all the way, and no contact with it";
+    EXPECT_EQ(onZone.events, std::vector<std::string>{"trigger-enter:Mover"});
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -50,10 +50,11 @@ struct Recorder : engine::Component {
     }
 };
 
-/// A scene whose static "Ground" box (40 × 1 × 40, tagged "Ground") has its top at y = 0.
-class PhysicsTest : public ::testing::Test {
-  protected:
-    PhysicsTest() : ground(staticBox("Ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f})) {
+/// A scene whose static "Ground" box (40 × 1 × 40, tagged "Ground") has its top at y = 0,
+/// and helpers to fill and run it.
+class PhysicsContext {
+  public:
+    PhysicsContext() : ground(staticBox("Ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f})) {
         ground.tag = "Ground";
     }
 
@@ -94,5 +95,7 @@ class PhysicsTest : public ::testing::Test {
     engine::Scene scene;
     engine::GameObject& ground;
 };
+
+class PhysicsTest : public ::testing::Test, public PhysicsContext {};
 
 }  // namespace physics_test

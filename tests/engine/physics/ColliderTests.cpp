@@ -1,0 +1,106 @@
+#include "tests/engine/physics/PhysicsTestContext.h"
+
+namespace physics_test {
+namespace {
+
+using engine::ScaledShape;
+
+struct ScaleCase {
+    const char* name;
+    const engine::Collider* collider;
+    Vec3 scale;
+    ScaledShape expected;
+};
+
+ScaledShape box(const Vec3& half) {
+    ScaledShape s;
+    s.halfExtents = half;
+    return s;
+}
+
+ScaledShape sphere(float radius) {
+    ScaledShape s;
+    s.kind = ScaledShape::Kind::Sphere;
+    s.radius = radius;
+    return s;
+}
+
+ScaledShape capsule(float radius, float halfHeight, int axis) {
+    ScaledShape s;
+    s.kind = ScaledShape::Kind::Capsule;
+    s.radius = radius;
+    s.halfHeight = halfHeight;
+    s.axis = axis;
+    return s;
+}
+
+TEST(ColliderTests, ShapesTakeTheLossyScale) {
+    engine::BoxCollider brick;
+    brick.size = {1.0f, 2.0f, 3.0f};
+    engine::SphereCollider ball;
+    ball.radius = 0.5f;
+    engine::CapsuleCollider upright;
+    upright.radius = 0.5f;
+    upright.height = 2.0f;
+    engine::CapsuleCollider sideways;
+    sideways.radius = 0.25f;
+    sideways.height = 3.0f;
+    sideways.direction = engine::CapsuleCollider::Direction::X;
+
+    const ScaleCase cases[] = {
+        {"box per axis, sign ignored", &brick, {2.0f, -1.0f, 0.5f}, box({1.0f, 1.0f, 0.75f})},
+        {"sphere takes the largest axis", &ball, {1.0f, 3.0f, -2.0f}, sphere(1.5f)},
+        {"capsule never shorter than its caps",
+         &upright,
+         {2.0f, 1.0f, 1.0f},
+         capsule(1.0f, 0.0f, 1)},
+        {"capsule height along its axis", &upright, {1.0f, 2.0f, 1.0f}, capsule(0.5f, 1.5f, 1)},
+        {"capsule along x", &sideways, {2.0f, 1.0f, 1.0f}, capsule(0.25f, 2.75f, 0)},
+    };
+    for (const ScaleCase& c : cases) {
+        EXPECT_EQ(c.collider->scaledShape(c.scale), c.expected) << c.name;
+    }
+}
+
+using ColliderWorldTests = PhysicsTest;
+
+TEST_F(ColliderWorldTests, CollidersUseTheirObjectsScaleCentreAndRotation) {
+    engine::GameObject& parent = scene.createObject("Parent");
+    parent.localScale = Vec3(2.0f);
+    parent.localPosition = {0.0f, 2.0f, 10.0f};
+    engine::GameObject& child = scene.createObject("Child", &parent);
+    child.localRotation = engine::angleAxis(90.0f, engine::kUp);
+    auto& box = child.addComponent<engine::BoxCollider>();
+    box.size = {4.0f, 1.0f, 1.0f};    // along the world z once turned
+    box.center = {1.0f, 0.0f, 0.0f};  // 2 world units toward -z once turned and scaled
+
+    const auto hit = physics().raycast({0.0f, 2.0f, 0.0f}, engine::kForward);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, &child);
+    EXPECT_NEAR(hit->distance, 10.0f - 2.0f - 4.0f, 1e-3f);
+}
+
+TEST_F(ColliderWorldTests, NearestBodyUpTheHierarchyOwnsTheCollider) {
+    engine::GameObject& root = scene.createObject("Root");
+    auto& rootBody = root.addComponent<engine::RigidBody>();
+    engine::GameObject& limb = scene.createObject("Limb", &root);
+    auto& limbCollider = limb.addComponent<engine::SphereCollider>();
+    engine::GameObject& tool = scene.createObject("Tool", &limb);
+    auto& toolBody = tool.addComponent<engine::RigidBody>();
+    auto& toolCollider = tool.addComponent<engine::SphereCollider>();
+
+    EXPECT_EQ(limbCollider.attachedRigidbody(), &rootBody);
+    EXPECT_EQ(toolCollider.attachedRigidbody(), &toolBody);
+    EXPECT_EQ(ground.getComponent<engine::Collider>()->attachedRigidbody(), nullptr);
+}
+
+TEST_F(ColliderWorldTests, ResizedColliderTakesEffectAtTheNextStep) {
+    engine::GameObject& box = body("Box", {0.0f, 0.5f, 0.0f});
+    steps(20);
+    box.getComponent<engine::BoxCollider>()->size = Vec3(2.0f);
+    steps(60);
+    EXPECT_NEAR(box.position().y, 1.0f, 0.03f);
+}
+
+}  // namespace
+}  // namespace physics_test
