@@ -1,0 +1,31 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/ui/Color.h"
+#include "engine/ui/Widget.h"
+
+namespace engine {
+
+/// A sprite drawn over the object's rect, tinted by `color`. An empty sprite name draws a
+/// plain rectangle of the colour.
+class Image : public Widget {
+  public:
+    Color color = colors::kWhite;
+    /// Name of the sprite in the app's sprite catalogue.
+    std::string sprite;
+
+    /// The drawn fraction of the image, from the left edge, in [0, 1].
+    float fillAmount() const { return fillAmount_; }
+    /// Sets the drawn fraction, clamped to [0, 1].
+    void setFillAmount(float amount) {
+        fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+    }
+
+  private:
+    float fillAmount_ = 1.0f;
+};
+
+}  // namespace engine
