@@ -51,8 +51,8 @@ void appendReal(std::string& out, float value) {
         out += value < 0.0f ? "-Infinity" : "Infinity";
         return;
     }
-    // Rounding to seven digits first fixes the exponent, carries included (9999999.6 is 1E+07),
-    // so the choice of form and the digits written always agree.
+    // The exponent is the one after rounding to seven digits: 0.00001f is 9.99999975E-06 and
+    // rounds to 1E-05, so the choice of form and the digits written always agree.
     char scientific[kRealBuffer];
     const auto rounded = std::to_chars(scientific, scientific + sizeof scientific, value,
                                        std::chars_format::scientific, kRealDigits - 1);

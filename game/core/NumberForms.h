@@ -22,8 +22,9 @@ void appendInteger(std::string& out, std::int32_t value);
 std::string formatInteger(std::int32_t value);
 
 /// The general form with at most 7 significant digits and trailing zeros dropped, "." as the
-/// point whatever the locale: fixed for a decimal exponent from -4 to 6, otherwise exponent
-/// form with "E+"/"E-" and at least two exponent digits (1E-05, 3.402823E+38). Negative zero
+/// point whatever the locale: fixed when the decimal exponent of the rounded value is from -4
+/// to 6, otherwise exponent form with "E+"/"E-" and at least two exponent digits (0.0001,
+/// 1E-05, 9999999, 1E+07, 3.402823E+38). Negative zero
 /// is "-0". Non-finite values are written "NaN", "Infinity" and "-Infinity", which parseReal
 /// refuses: no text of the racer formats holds one.
 void appendReal(std::string& out, float value);
