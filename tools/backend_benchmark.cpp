@@ -209,9 +209,8 @@ void benchmarkIndex(std::int64_t size) {
         checksum += index.range(std::max<std::int64_t>(0, position - 4), 10).size();
     }
     const double ns = seconds(Steady::now() - began) * 1e9 / kLookups;
-    std::cout << "  rank index alone: around-player window of 10 in " << std::setprecision(0) << ns
-              << " ns (" << std::setprecision(2) << static_cast<double>(checksum) / kLookups
-              << " entries each)\n";
+    std::cout << "  rank index alone: position and window of 10 in " << std::setprecision(0) << ns
+              << " ns per call, " << checksum << " entries read\n";
 }
 
 std::vector<std::int64_t> parseSizes(const std::string& text) {

@@ -79,7 +79,7 @@ Result<std::unique_ptr<HttpServer>> HttpServer::start(Service& service,
         if (response.status == 413) {
             error = {413, errc::kPayloadTooLarge,
                      "the body is larger than " + std::to_string(kMaxRequestBodyBytes) + " bytes"};
-        } else if (response.status == 404 || response.status == 405 || response.status == 400) {
+        } else if (response.status == 404 || response.status == 405) {
             error = {response.status, errc::kUnknownOperation,
                      "no operation at " + request.method + " " + request.path};
         }

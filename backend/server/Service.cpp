@@ -6,12 +6,6 @@
 #include "backend/server/Tickets.h"
 
 namespace backend {
-namespace {
-
-/// An account id that is never generated; used for entries whose account has vanished.
-constexpr const char* kUnknownAccount = "";
-
-}  // namespace
 
 Service::Service(std::unique_ptr<Storage> storage, ServiceSettings settings)
     : storage_(std::move(storage)),
@@ -273,8 +267,8 @@ Result<std::string> Service::boardReply(const std::vector<RankedEntry>& entries)
     reply.entries.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Account& account = accounts.value()[i];
-        reply.entries.push_back({account.key == 0 ? kUnknownAccount : account.id,
-                                 account.displayName, entries[i].position, entries[i].entry.value});
+        reply.entries.push_back(
+            {account.id, account.displayName, entries[i].position, entries[i].entry.value});
     }
     return encode(reply);
 }
