@@ -151,6 +151,9 @@ void RaceManager::manageRace() {
                 anim.applyInput(raceTick);
                 break;
             case DriveEntry::Kind::Bot:
+                if (entry.ai != nullptr) {
+                    entry.ai->runAI(raceTick);
+                }
                 anim.readInput(raceTick);
                 anim.applyInput(raceTick);
                 break;
@@ -172,16 +175,16 @@ void RaceManager::manageRace() {
 std::vector<RaceManager::DriveEntry> RaceManager::driveSchedule() const {
     std::vector<DriveEntry> schedule;
     if (raceMode == RACE_MODE_LIVE && playerAnim != nullptr) {
-        schedule.push_back({DriveEntry::Kind::Player, playerAnim, playerTc});
+        schedule.push_back({DriveEntry::Kind::Player, playerAnim, playerTc, nullptr});
     }
     for (std::size_t i = 0; i < bots.size() && i < botAnims.size(); ++i) {
         if (botAnims[i] != nullptr) {
-            schedule.push_back({DriveEntry::Kind::Bot, botAnims[i], botTcs[i]});
+            schedule.push_back({DriveEntry::Kind::Bot, botAnims[i], botTcs[i], botAIs[i]});
         }
     }
     for (std::size_t i = 0; i < ghosts.size() && i < ghostAnims.size(); ++i) {
         if (ghostAnims[i] != nullptr) {
-            schedule.push_back({DriveEntry::Kind::Ghost, ghostAnims[i], nullptr});
+            schedule.push_back({DriveEntry::Kind::Ghost, ghostAnims[i], nullptr, nullptr});
         }
     }
     return schedule;

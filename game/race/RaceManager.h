@@ -13,6 +13,7 @@
 #include "game/core/RaceVocabulary.h"
 #include "game/race/FinishLineController.h"
 #include "game/race/RaceHooks.h"
+#include "game/sim/Bot_AI.h"
 #include "game/sim/EnergyMeterController.h"
 #include "game/sim/OrientationController.h"
 #include "game/sim/PlayerAnimationV2.h"
@@ -91,6 +92,7 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     KindTable<TimerController> botTcs{}, ghostTcs{};
     KindTable<OrientationController> botOcs{}, ghostOcs{};
     KindTable<EnergyMeterController> botEmcs{}, ghostEmcs{};
+    KindTable<Bot_AI> botAIs{};
 
     // Clock parts of the last refresh.
     std::int32_t minutes = 0, seconds = 0, milliseconds = 0;
@@ -101,6 +103,8 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
         Kind kind = Kind::Player;
         PlayerAnimationV2* anim = nullptr;
         TimerController* tc = nullptr;
+        /// The bot's input generator; null for the player, ghosts and a bot without one.
+        Bot_AI* ai = nullptr;
     };
 
     int executionOrder() const override { return ExecutionOrder::RACE_MANAGER; }
@@ -137,6 +141,7 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
 
     RaceMode currentRaceMode() const override { return raceMode; }
     RaceEvent currentRaceEvent() const override { return raceEvent; }
+    float currentRaceTime() const override { return raceTime; }
     void beginFalseStart() override;
     void kickStartingBlock(int lane) override;
     engine::Vec3 finishLinePosition() const override;

@@ -13,6 +13,8 @@ class RaceContext {
 
     virtual RaceMode currentRaceMode() const = 0;
     virtual RaceEvent currentRaceEvent() const = 0;
+    /// Seconds since the gun (0 until it fires).
+    virtual float currentRaceTime() const = 0;
     /// The live player's early input: the race's false start begins.
     virtual void beginFalseStart() = 0;
     /// Kicks the starting block of `lane` (1-based) away as its racer launches.

@@ -19,11 +19,13 @@ struct FakeRace : game::RaceContext {
     game::RaceMode mode = game::RaceVocabulary::RACE_MODE_LIVE;
     game::RaceEvent event = game::RaceVocabulary::RACE_EVENT_100M;
     engine::Vec3 finish{0.0f};
+    float raceTime = 0.0f;
     int falseStarts = 0;
     int kickedLane = 0;
 
     game::RaceMode currentRaceMode() const override { return mode; }
     game::RaceEvent currentRaceEvent() const override { return event; }
+    float currentRaceTime() const override { return raceTime; }
     void beginFalseStart() override { ++falseStarts; }
     void kickStartingBlock(int lane) override { kickedLane = lane; }
     engine::Vec3 finishLinePosition() const override { return finish; }
