@@ -9,6 +9,9 @@ namespace backend {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+/// 64 MiB of page cache (negative: KiB) instead of SQLite's 2 MiB: the account indexes of a
+/// million-entry board stay in memory while it is seeded and while its names are read.
+constexpr const char* kCacheSizePragma = "PRAGMA cache_size=-65536";
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -184,6 +187,7 @@ Result<std::unique_ptr<SqliteStorage>> SqliteStorage::open(const std::string& pa
     // power loss, not on a crash of the process.
     const bool configured = storage->exec("PRAGMA journal_mode=WAL") &&
                             storage->exec("PRAGMA synchronous=NORMAL") &&
+                            storage->exec(kCacheSizePragma) &&
                             storage->exec("PRAGMA foreign_keys=ON") && storage->exec(kSchema);
     if (!configured) {
         return storage->failure("cannot set up the database");
