@@ -15,12 +15,16 @@ inline constexpr float kDrag = 0.0f;
 /// The running model's ground friction coefficient (force per unit of horizontal speed).
 inline constexpr float kFrictionMagnitude = 0.1f;
 
+/// Extra gravity: with the world's 9.81 units/s² it makes the real 9.81 m/s² (19.62 units/s²).
+inline constexpr float kExtraGravityMagnitude = 0.981f;
+
 /// A foot collider: width, height, length, and its place under the hip.
 inline constexpr engine::Vec3 kFootSize{0.10f, 0.08f, 0.26f};
 inline constexpr float kFootSideOffset = 0.12f;
 /// The chest collider that the finish, checkpoint and split lines detect.
 inline constexpr engine::Vec3 kChestSize{0.34f, 0.30f, 0.24f};
-/// Height of the hip (the root bone's pivot) and of the chest above it.
+/// Height of the hip (the root bone's and the pelvis's pivot) when running, and of the chest
+/// above it.
 inline constexpr float kHipHeight = 0.95f;
 inline constexpr float kChestAboveHip = 0.45f;
 /// The root bone's rest pitch, in degrees: its axes are turned back against the body, so

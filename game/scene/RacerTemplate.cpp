@@ -8,8 +8,11 @@
 #include "engine/physics/RigidBody.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/scene/RacerPhysicalSettings.h"
+#include "game/scene/RacerRig.h"
+#include "game/scene/RacerRigSettings.h"
 #include "game/scene/WorldMeasures.h"
 #include "game/sim/EnergyMeterController.h"
+#include "game/sim/GravityModifier.h"
 #include "game/sim/OrientationController.h"
 #include "game/sim/PlayerAnimationV2.h"
 #include "game/sim/RacerFootV2.h"
@@ -20,6 +23,7 @@ namespace {
 
 using measures::toUnits;
 namespace rs = racer_settings;
+namespace rig = rig_settings;
 
 int racerLayer(engine::Scene& scene) {
     const int existing = engine::Layers::nameToLayer(kRacerLayerName);
@@ -46,19 +50,24 @@ std::shared_ptr<const engine::AnimatorController> racerController() {
             c->parameters.push_back({name, Kind::Float});
         }
         c->layers.push_back({"Base", 1.0f});
+        c->poser = [](engine::Animator& animator, float deltaTime) {
+            if (auto* rig = animator.gameObject().getComponent<RacerRig>()) {
+                rig->pose(animator, deltaTime);
+            }
+        };
         return std::shared_ptr<const engine::AnimatorController>(std::move(c));
     }();
     return controller;
 }
 
-RacerFootV2& makeFoot(engine::Scene& scene, engine::GameObject& body, const char* name, float side,
-                      int layer) {
+RacerFootV2& makeFootCollider(engine::Scene& scene, engine::GameObject& body, const char* name,
+                              int layer) {
     engine::GameObject& object = scene.createObject(name, &body);
     object.layer = layer;
-    object.localPosition = {toUnits(side * rs::kFootSideOffset), toUnits(rs::kFootSize.y / 2.0f),
-                            0.0f};
     auto& box = object.addComponent<engine::BoxCollider>();
     box.size = {toUnits(rs::kFootSize.x), toUnits(rs::kFootSize.y), toUnits(rs::kFootSize.z)};
+    // The collider sits on the sole point of the foot bone it follows.
+    box.center = {0.0f, box.size.y / 2.0f, 0.0f};
     // Ground friction is the running model's force; the contact itself must not grip.
     box.friction = 0.0f;
     auto& foot = object.addComponent<RacerFootV2>();
@@ -90,16 +99,57 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     engine::GameObject& root = scene.createObject("Root", &body);
     root.localPosition = {0.0f, toUnits(rs::kHipHeight), 0.0f};
     root.localRotation = engine::angleAxis(rs::kRootRestPitch, engine::kRight);
-    // The torso hangs under the root bone turned upright again.
+    // The upper body hangs under the root bone, turned upright again.
     engine::GameObject& hips = scene.createObject("Hips", &root);
     hips.localRotation = engine::angleAxis(-rs::kRootRestPitch, engine::kRight);
-    engine::GameObject& chest = scene.createObject("Chest", &hips);
+    engine::GameObject& spine = scene.createObject("Spine", &hips);
+    engine::GameObject& chest = scene.createObject("Chest", &spine);
     chest.tag = "Chest";
     chest.layer = layer;
     chest.localPosition = {0.0f, toUnits(rs::kChestAboveHip), 0.0f};
     auto& chestBox = chest.addComponent<engine::BoxCollider>();
     chestBox.size = {toUnits(rs::kChestSize.x), toUnits(rs::kChestSize.y),
                      toUnits(rs::kChestSize.z)};
+    engine::GameObject& neck = scene.createObject("Neck", &spine);
+    neck.localPosition = {0.0f, toUnits(rig::kNeckAboveHip), 0.0f};
+    engine::GameObject& head = scene.createObject("Head", &neck);
+    head.localPosition = {0.0f, toUnits(rig::kHeadAboveNeck), 0.0f};
+    const float shoulder = toUnits(rig::kShoulderSide);
+    engine::GameObject& upperArmRight = scene.createObject("UpperArmRight", &spine);
+    upperArmRight.localPosition = {shoulder, toUnits(rig::kNeckAboveHip), 0.0f};
+    engine::GameObject& upperArmLeft = scene.createObject("UpperArmLeft", &spine);
+    upperArmLeft.localPosition = {-shoulder, toUnits(rig::kNeckAboveHip), 0.0f};
+    engine::GameObject& lowerArmRight = scene.createObject("LowerArmRight", &upperArmRight);
+    lowerArmRight.localPosition = {0.0f, -toUnits(rig::kUpperArmLength), 0.0f};
+    engine::GameObject& lowerArmLeft = scene.createObject("LowerArmLeft", &upperArmLeft);
+    lowerArmLeft.localPosition = {0.0f, -toUnits(rig::kUpperArmLength), 0.0f};
+
+    // The legs hang from a pelvis of their own, so that the lean bends only the upper body.
+    engine::GameObject& pelvis = scene.createObject("Pelvis", &body);
+    pelvis.localPosition = {0.0f, toUnits(rs::kHipHeight), 0.0f};
+    const float side = toUnits(rs::kFootSideOffset);
+    engine::GameObject& thighRight = scene.createObject("ThighRight", &pelvis);
+    thighRight.localPosition = {side, 0.0f, 0.0f};
+    engine::GameObject& thighLeft = scene.createObject("ThighLeft", &pelvis);
+    thighLeft.localPosition = {-side, 0.0f, 0.0f};
+    engine::GameObject& shinRight = scene.createObject("ShinRight", &thighRight);
+    engine::GameObject& shinLeft = scene.createObject("ShinLeft", &thighLeft);
+    engine::GameObject& footBoneRight = scene.createObject("FootBoneRight", &pelvis);
+    engine::GameObject& footBoneLeft = scene.createObject("FootBoneLeft", &pelvis);
+
+    attributes.torso = &spine;
+    attributes.neck = &neck;
+    attributes.head = &head;
+    attributes.thighRight = &thighRight;
+    attributes.thighLeft = &thighLeft;
+    attributes.shinRight = &shinRight;
+    attributes.shinLeft = &shinLeft;
+    attributes.upperArmRight = &upperArmRight;
+    attributes.upperArmLeft = &upperArmLeft;
+    attributes.lowerArmRight = &lowerArmRight;
+    attributes.lowerArmLeft = &lowerArmLeft;
+    attributes.footRight = &footBoneRight;
+    attributes.footLeft = &footBoneLeft;
 
     auto& anim = body.addComponent<PlayerAnimationV2>();
     anim.rb = &rb;
@@ -108,6 +158,8 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     anim.root = &root;
     anim.attributes = &attributes;
     anim.frictionMagnitude = rs::kFrictionMagnitude;
+    anim.rightFootBone = &footBoneRight;
+    anim.leftFootBone = &footBoneLeft;
     anim.oc = &body.addComponent<OrientationController>();
     anim.emc = &body.addComponent<EnergyMeterController>();
     auto& tc = body.addComponent<TimerController>();
@@ -116,15 +168,35 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     tc.oc = anim.oc;
     anim.tc = &tc;
 
-    for (auto [foot, side] :
-         {std::pair{&anim.rightFootScript, 1.0f}, std::pair{&anim.leftFootScript, -1.0f}}) {
-        RacerFootV2& made =
-            makeFoot(scene, body, side > 0.0f ? "RightFoot" : "LeftFoot", side, layer);
+    auto& gravity = body.addComponent<GravityModifier>();
+    gravity.rb = &rb;
+    gravity.magnitude = rs::kExtraGravityMagnitude;
+
+    for (auto [foot, name] : {std::pair{&anim.rightFootScript, "RightFoot"},
+                              std::pair{&anim.leftFootScript, "LeftFoot"}}) {
+        RacerFootV2& made = makeFootCollider(scene, body, name, layer);
         made.anim = &anim;
         made.rb = &rb;
         made.animator = &animator;
         *foot = &made;
     }
+
+    auto& rigPose = body.addComponent<RacerRig>();
+    rigPose.anim = &anim;
+    rigPose.pelvis = &pelvis;
+    rigPose.hips = &hips;
+    rigPose.thighRight = &thighRight;
+    rigPose.thighLeft = &thighLeft;
+    rigPose.shinRight = &shinRight;
+    rigPose.shinLeft = &shinLeft;
+    rigPose.footRight = &footBoneRight;
+    rigPose.footLeft = &footBoneLeft;
+    rigPose.upperArmRight = &upperArmRight;
+    rigPose.upperArmLeft = &upperArmLeft;
+    rigPose.legSide = side;
+    // Stand the new racer on its feet at once: the colliders follow the posed feet.
+    rigPose.pose(animator, 0.0f);
+    anim.syncFootColliders();
     return body;
 }
 

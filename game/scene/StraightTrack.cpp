@@ -40,6 +40,8 @@ StraightTrack buildStraightTrack(engine::Scene& scene) {
     auto& surface = ground.addComponent<engine::BoxCollider>();
     surface.size = {width, toUnits(measures::kSurfaceThickness), behind + ahead};
     surface.center = {centreX, -surface.size.y / 2.0f, (ahead - behind) / 2.0f};
+    // Ground friction is the running model's own force: contacts must not grip as well.
+    surface.friction = 0.0f;
     track.ground = &ground;
 
     engine::GameObject& finish = scene.createObject("FinishLine");

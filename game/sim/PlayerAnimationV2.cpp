@@ -111,7 +111,24 @@ void PlayerAnimationV2::fixedUpdate() {
     if (rb == nullptr || attributes == nullptr) {
         return;
     }
+    syncFootColliders();
     HandlePhysics();
+}
+
+void PlayerAnimationV2::syncFootColliders() {
+    if (footCollidersSynced_) {
+        return;
+    }
+    const std::pair<RacerFootV2*, engine::GameObject*> feet[] = {{rightFootScript, rightFootBone},
+                                                                 {leftFootScript, leftFootBone}};
+    for (const auto& [foot, bone] : feet) {
+        if (foot != nullptr && foot->bc != nullptr && bone != nullptr) {
+            engine::GameObject& collider = foot->bc->gameObject();
+            collider.setPosition(bone->position());
+            collider.setRotation(bone->rotation());
+        }
+    }
+    footCollidersSynced_ = true;
 }
 
 void PlayerAnimationV2::HandlePhysics() {

@@ -109,6 +109,12 @@ class PlayerAnimationV2 : public engine::Component {
     void init(int raceEvent);
     /// The racer's own physics step.
     void fixedUpdate() override;
+    /// Once per frame the foot colliders may follow the feet again.
+    void update() override { footCollidersSynced_ = false; }
+    /// After animation: the foot colliders take the freshly animated pose.
+    void lateUpdate() override { syncFootColliders(); }
+    /// Moves each foot's collider object onto its animated foot bone, once per frame.
+    void syncFootColliders();
     /// Applies the inputs read for `tick`.
     void applyInput(int tick);
     /// Sets the inputs of `tick`: the player's from the controls, any other racer's from its
@@ -147,6 +153,8 @@ class PlayerAnimationV2 : public engine::Component {
     bool groundContact() const;
 
   private:
+    bool footCollidersSynced_ = false;
+
     engine::Routine setPositionRoutine();
     void rotateRoot(float degreesAboutRight);
     void updateHurdleDragTimes();
