@@ -14,7 +14,6 @@ inline constexpr const char* kPayloadTooLarge = "payload_too_large";
 inline constexpr const char* kNoTicket = "missing_ticket";
 inline constexpr const char* kBadTicket = "invalid_ticket";
 inline constexpr const char* kExpiredTicket = "expired_ticket";
-inline constexpr const char* kForbidden = "forbidden";
 inline constexpr const char* kOperatorDisabled = "operator_disabled";
 inline constexpr const char* kBadOperatorToken = "invalid_operator_token";
 inline constexpr const char* kAccountNotFound = "account_not_found";

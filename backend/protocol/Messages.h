@@ -111,9 +111,4 @@ struct PlayerDataSetRequest {
     std::string value;
 };
 
-struct ErrorReply {
-    std::string code;
-    std::string message;
-};
-
 }  // namespace backend

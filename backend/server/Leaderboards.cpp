@@ -101,11 +101,4 @@ std::vector<RankedEntry> Leaderboards::around(AccountKey account, const std::str
     return entries;
 }
 
-std::optional<RankIndex::Entry> Leaderboards::find(AccountKey account,
-                                                   const std::string& statistic) const {
-    std::shared_lock lock(mutex_);
-    const auto board = boards_.find(statistic);
-    return board == boards_.end() ? std::nullopt : board->second.find(account);
-}
-
 }  // namespace backend

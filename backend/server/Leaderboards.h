@@ -48,13 +48,9 @@ class Leaderboards {
     [[nodiscard]] std::vector<RankedEntry> around(AccountKey account, const std::string& statistic,
                                                   std::int64_t max) const;
 
-    /// The account's entry on a board, if any.
-    [[nodiscard]] std::optional<RankIndex::Entry> find(AccountKey account,
-                                                       const std::string& statistic) const;
-
   private:
     mutable std::shared_mutex mutex_;
-    /// Ordered by name: never iterated in a way that answers depend on, ordered anyway.
+    /// Boards by statistic name; a board exists from its first entry on.
     std::map<std::string, RankIndex> boards_;
     std::int64_t nextSeq_ = 1;
 };
