@@ -96,7 +96,7 @@ void Input::apply(const Event& event) {
             return;
         case Event::Kind::PointerMove:
             if (p == nullptr || !p->isHeld()) {
-                if (event.pointerId == kMousePointerId) {
+                if (event.pointerId == kMousePointerId && primary() == nullptr) {
                     primaryPosition_ = event.position;  // the mouse hovers
                 }
                 return;
