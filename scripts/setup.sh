@@ -9,6 +9,7 @@ packages=(
     libsqlite3-dev libpq-dev nlohmann-json3-dev libcpp-httplib-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xauth postgresql
+    clang libclang-rt-14-dev
 )
 
 missing=()
