@@ -63,7 +63,9 @@ class BackendClient {
                            SuccessHandler<LeaderboardReply> onSuccess, FailureHandler onFailure);
 
     /// Runs the handlers of the replies that have arrived, oldest first, and returns how many
-    /// ran. Handlers may make new calls; their replies wait for a later drain.
+    /// ran. Handlers may make new calls; their replies wait for a later drain. The game installs
+    /// it once, so that replies arrive between frames on the main thread:
+    ///     scene.addFrameStartHook([&client] { client.deliverReplies(); });
     int deliverReplies();
     /// Calls made whose handlers have not run yet.
     [[nodiscard]] std::size_t pendingCalls() const;
