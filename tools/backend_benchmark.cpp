@@ -1,14 +1,15 @@
 // sprintline-backend-bench: read throughput and latency of the game-backend service.
 //
-//   sprintline-backend-bench [--sizes 100000,1000000] [--clients 8] [--requests 4000]
+//   sprintline-backend-bench [--sizes 100000,1000000] [--index-sizes 100000,1000000,10000000]
+//                            [--clients 8] [--requests 4000]
 //
 // For each board size: seeds a board through the storage's bulk path (timed), starts the
 // service over it on loopback, and has --clients threads each send --requests calls of each
 // kind over keep-alive HTTP: around-player (max 1, as the game asks), around-player (max 10)
 // and a page of 10 at a random start. Prints requests per second and the median and 99th
-// percentile latency per kind, then the cost of the rank index alone (no HTTP, no storage)
-// so that its growth with the board shows without the fixed costs around it. Run it from a
-// release build.
+// percentile latency per kind. Then, for each --index-sizes, the cost of the rank index alone
+// (no HTTP, no storage), so that its growth with the board shows without the fixed costs
+// around it. Run it from a release build.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -41,6 +42,7 @@ constexpr int kSampledPages = 200;
 
 struct Options {
     std::vector<std::int64_t> sizes{100000, 1000000};
+    std::vector<std::int64_t> indexSizes{100000, 1000000, 10000000};
     int clients = 8;
     int requests = 4000;
 };
@@ -209,8 +211,8 @@ void benchmarkIndex(std::int64_t size) {
         checksum += index.range(std::max<std::int64_t>(0, position - 4), 10).size();
     }
     const double ns = seconds(Steady::now() - began) * 1e9 / kLookups;
-    std::cout << "  rank index alone: position and window of 10 in " << std::setprecision(0) << ns
-              << " ns per call, " << checksum << " entries read\n";
+    std::cout << "rank index of " << size << " entries alone: position and window of 10 in "
+              << std::setprecision(0) << ns << " ns per call (" << checksum << " entries read)\n";
 }
 
 std::vector<std::int64_t> parseSizes(const std::string& text) {
@@ -230,19 +232,23 @@ int main(int argc, char** argv) {
         const std::string flag = argv[i];
         if (flag == "--sizes") {
             options.sizes = parseSizes(argv[i + 1]);
+        } else if (flag == "--index-sizes") {
+            options.indexSizes = parseSizes(argv[i + 1]);
         } else if (flag == "--clients") {
             options.clients = std::atoi(argv[i + 1]);
         } else if (flag == "--requests") {
             options.requests = std::atoi(argv[i + 1]);
         } else {
-            std::cerr << "usage: sprintline-backend-bench [--sizes N,N] [--clients N] "
-                         "[--requests N]\n";
+            std::cerr << "usage: sprintline-backend-bench [--sizes N,N] [--index-sizes N,N] "
+                         "[--clients N] [--requests N]\n";
             return 2;
         }
     }
     if (options.clients < 1 || options.requests < 1 ||
         std::any_of(options.sizes.begin(), options.sizes.end(),
-                    [](std::int64_t n) { return n < 1000; })) {
+                    [](std::int64_t n) { return n < 1000; }) ||
+        std::any_of(options.indexSizes.begin(), options.indexSizes.end(),
+                    [](std::int64_t n) { return n < 1; })) {
         std::cerr << "sprintline-backend-bench: sizes of at least 1000, positive counts\n";
         return 2;
     }
@@ -251,6 +257,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const std::int64_t size : options.sizes) {
         ok = benchmarkService(size, options) && ok;
+    }
+    for (const std::int64_t size : options.indexSizes) {
         benchmarkIndex(size);
     }
     return ok ? 0 : 1;
