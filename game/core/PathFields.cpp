@@ -62,7 +62,7 @@ std::optional<std::string> readEntries(std::string_view list, std::int32_t count
         }
         const std::optional<T> value = parse(*entry);
         if (!value) {
-            return "has entry " + std::to_string(i) + " that does not parse";
+            return "has entry " + std::to_string(i) + " that is not a valid value";
         }
         into[static_cast<std::size_t>(i)] = *value;
     }

@@ -41,6 +41,7 @@ struct PathView {
     std::span<const std::int32_t> hurdleInputPath;
 };
 
+/// A view of decoded paths, for writing them again.
 PathView viewOf(const PathFields& paths);
 
 /// Entries allocated beyond the recorded ticks when a recording is read back.

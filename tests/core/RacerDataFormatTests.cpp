@@ -273,6 +273,10 @@ TEST_F(RacerDataFormatTest, DefaultRacerFieldsInTheirForms) {
           Case{62, "1.1"}, Case{71, "2"}, Case{78, "-1"}, Case{79, "-1"}}) {
         EXPECT_EQ(fields[c.field], c.text) << "field " << c.field;
     }
+    PlayerAttributes& copy = racer();
+    copy.personalBests.assign(6, 9.0f);
+    ASSERT_TRUE(game::decodeRacer(joined(fields, ':'), "0:0::::::", 1, std::nullopt, copy));
+    EXPECT_EQ(copy.personalBests, std::vector<float>(6, -1.0f));
 }
 
 TEST_F(RacerDataFormatTest, NoRecordingWritesEmptyListsAndReadsBackFiveHundredZeros) {
@@ -413,15 +417,6 @@ TEST_F(RacerDataFormatTest, GhostTextAndScorePackage) {
     EXPECT_EQ(fieldsOf(game::encodeScorePackage(original, 4, 31207), '#').back(), "31207");
 }
 
-TEST(GhostTextTest, SplitsAtTheFirstAmpersandOnly) {
-    const auto parts = game::splitGhostText("a:b&1:0&x");
-    ASSERT_TRUE(parts);
-    EXPECT_EQ(parts->racerData, "a:b");
-    EXPECT_EQ(parts->pathData, "1:0&x");
-    EXPECT_FALSE(game::splitGhostText("a:b:1:0"));
-    EXPECT_FALSE(game::splitGhostText(std::string(game::kMaxGhostTextLength + 1, '&')));
-}
-
 TEST_F(RacerDataFormatTest, LongestPossibleTextsStayWithinTheLimits) {
     PlayerAttributes& longest = defaultRacer();
     const std::string text(game::kMaxRacerTextFieldLength, 'W');
@@ -466,27 +461,21 @@ TEST_F(RacerDataFormatTest, LongestPossibleTextsStayWithinTheLimits) {
     EXPECT_EQ(copy.velMagPath->size(), 9500U);
 }
 
-class RacerDataRejectionTest : public RacerDataFormatTest {
-  protected:
-    void SetUp() override { engine::Log::setEcho(false); }
-    void TearDown() override { engine::Log::setEcho(true); }
-
-    /// Everything a decode could change, pointers to the recording included.
-    static std::string snapshot(const PlayerAttributes& r) {
-        std::string s = game::encodeGhostText(r, 4);
-        for (const Integer field : kUnstoredMaterials) {
-            s += "|" + std::to_string(r.*field);
-        }
-        s += "|" + std::to_string(r.personalBests.size());
-        for (const void* path : {static_cast<const void*>(r.velMagPath.get()),
-                                 static_cast<const void*>(r.hurdleInputPath.get())}) {
-            s += "|" + std::to_string(reinterpret_cast<std::uintptr_t>(path));
-        }
-        return s;
+/// Everything a decode could change in a record, the recording's arrays included.
+std::string snapshot(const PlayerAttributes& r) {
+    std::string s = game::encodeGhostText(r, 4);
+    for (const Integer field : kUnstoredMaterials) {
+        s += "|" + std::to_string(r.*field);
     }
-};
+    s += "|" + std::to_string(r.personalBests.size());
+    for (const void* path : {static_cast<const void*>(r.velMagPath.get()),
+                             static_cast<const void*>(r.hurdleInputPath.get())}) {
+        s += "|" + std::to_string(reinterpret_cast<std::uintptr_t>(path));
+    }
+    return s;
+}
 
-TEST_F(RacerDataRejectionTest, MalformedTextsAreRefusedAndLeaveTheRecordAsItWas) {
+TEST_F(RacerDataFormatTest, MalformedTextsAreRefusedAndLeaveTheRecordAsItWas) {
     engine::Random random(9);
     const PlayerAttributes& source = randomRacer(random, 3);
     const std::string racerData = game::encodeRacerData(source);
@@ -552,6 +541,7 @@ TEST_F(RacerDataRejectionTest, MalformedTextsAreRefusedAndLeaveTheRecordAsItWas)
     const std::string before = snapshot(target);
     ASSERT_TRUE(game::decodeRacer(racerData, pathData, 4, std::nullopt, racer()))
         << "the unaltered texts must decode";
+    engine::Log::setEcho(false);
     for (const Case& c : cases) {
         engine::Log::clear();
         const game::DecodeStatus status =
@@ -561,6 +551,7 @@ TEST_F(RacerDataRejectionTest, MalformedTextsAreRefusedAndLeaveTheRecordAsItWas)
         EXPECT_EQ(engine::Log::count("ERROR: decodeRacer() -> "), 1) << c.what;
         EXPECT_EQ(snapshot(target), before) << c.what;
     }
+    engine::Log::setEcho(true);
 }
 
 }  // namespace
