@@ -45,6 +45,8 @@ struct BodyProxy {
     std::unique_ptr<btRigidBody> rigid;
     /// Compound child i is children[i].
     std::vector<ColliderProxy*> children;
+    /// The solid colliders that belong to the body as of this sync, in creation order.
+    std::vector<ColliderProxy*> gathered;
     /// The settings Bullet's body has now.
     RigidBody::Settings applied;
     bool settingsApplied = false;

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/detail/SceneReader.h"
 
 namespace engine::detail {
 
@@ -39,8 +40,8 @@ struct ColliderProxy {
     /// Rebuilds the Bullet shape when the scaled shape differs from the current one. Returns
     /// the replaced shape (for the caller to free once no compound refers to it), if any.
     std::unique_ptr<btCollisionShape> updateShape(const ScaledShape& wanted);
-    /// The collider's world transform: its object's, moved to the shape's centre.
-    btTransform worldPose() const;
+    /// The collider's world transform: its object's (`object`), moved to the shape's centre.
+    btTransform worldPose(const ObjectState& object) const;
     bool isTrigger() const { return role == ColliderRole::Trigger; }
 
     Collider* collider;
@@ -61,6 +62,8 @@ struct ColliderProxy {
     bool refilter = false;
     /// A Child's transform in its body's frame.
     btTransform relative = btTransform::getIdentity();
+    /// The collider's centre when its pose (or relative transform) was last worked out.
+    Vec3 center{0.0f};
 };
 
 }  // namespace engine::detail

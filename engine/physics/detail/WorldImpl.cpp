@@ -70,6 +70,11 @@ BodyProxy& WorldImpl::addBody(RigidBody& body) {
     auto proxy = std::make_unique<BodyProxy>(body, id);
     BodyProxy& added = *proxy;
     bodies_.emplace(id, std::move(proxy));
+    const GameObject& object = body.gameObject();
+    if (reader_.bodyOn(object) != nullptr) {
+        log("ERROR: \"" + object.name + "\" already has a RigidBody; its colliders keep the first");
+    }
+    reader_.addBody(object, body);
     return added;
 }
 
@@ -87,6 +92,8 @@ void WorldImpl::removeBody(BodyProxy& body) {
     if (body.inWorld) {
         world_->removeRigidBody(body.rigid.get());
     }
+    reader_.removeBody(body.body->gameObject(), *body.body);
+    std::erase(unsyncedBounds_, body.rigid.get());
     bodies_.erase(body.id);
 }
 
@@ -109,6 +116,8 @@ void WorldImpl::step(float seconds) {
         }
         body->clearPending();
     }
+    // Bullet brings the bounds of every moving object up to date itself.
+    unsyncedBounds_.clear();
     world_->stepSimulation(seconds, 0);
     writeBackBodies();
     deliverTouchEvents(tracker_.update(*dispatcher_, filter_));
@@ -116,24 +125,30 @@ void WorldImpl::step(float seconds) {
 
 std::optional<RaycastHit> WorldImpl::raycast(const RayQuery& query) {
     sync();
-    world_->updateAabbs();
+    for (btCollisionObject* object : unsyncedBounds_) {
+        if (object->getBroadphaseHandle() != nullptr) {
+            world_->updateSingleAabb(object);
+        }
+    }
+    unsyncedBounds_.clear();
     return castRay(*world_, query);
 }
 
 void WorldImpl::sync() {
+    reader_.clear();
     // Shapes replaced this sync stay alive until the compounds that held them are rebuilt.
     RetiredShapes retired;
-    std::map<std::uint64_t, std::vector<ColliderProxy*>> childrenOf;
+    for (auto& [id, body] : bodies_) {
+        body->gathered.clear();
+    }
     for (auto& [id, proxy] : colliders_) {
         syncCollider(*proxy, retired);
         if (proxy->role == ColliderRole::Child) {
-            childrenOf[proxy->owner->id].push_back(proxy.get());
+            proxy->owner->gathered.push_back(proxy.get());
         }
     }
-    const std::vector<ColliderProxy*> none;
     for (auto& [id, body] : bodies_) {
-        const auto children = childrenOf.find(id);
-        syncBody(*body, children != childrenOf.end() ? children->second : none);
+        syncBody(*body);
     }
     if (refilterAll_) {
         refilterAll_ = false;
@@ -143,10 +158,10 @@ void WorldImpl::sync() {
 
 void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
     Collider& collider = *proxy.collider;
-    GameObject& object = collider.gameObject();
-    const bool live = collider.isActiveAndEnabled();
-    const RigidBody* body = live ? object.getComponentInParent<RigidBody>() : nullptr;
-    BodyProxy* owner = body != nullptr ? body->proxy_ : nullptr;
+    const GameObject& object = collider.gameObject();
+    const ObjectState& state = reader_.of(object);
+    const bool live = collider.enabled() && state.active;
+    BodyProxy* owner = live && state.body != nullptr ? state.body->proxy_ : nullptr;
     ColliderRole role = ColliderRole::None;
     if (live) {
         role = collider.isTrigger ? ColliderRole::Trigger
@@ -155,7 +170,7 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
 
     bool shapeChanged = false;
     if (live) {
-        if (auto replaced = proxy.updateShape(collider.scaledShape(object.lossyScale()))) {
+        if (auto replaced = proxy.updateShape(collider.scaledShape(state.scale))) {
             retired.push_back(std::move(replaced));
             shapeChanged = true;
         }
@@ -198,11 +213,14 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
         own.setCollisionShape(proxy.shape.get());
         proxy.refilter = true;
     }
-    const btTransform pose = proxy.worldPose();
-    if (!(pose == own.getWorldTransform()) || shapeChanged) {
-        own.setWorldTransform(pose);
-        own.setInterpolationWorldTransform(pose);
-        world_->updateSingleAabb(&own);
+    if (shapeChanged || state.changed || proxy.center != collider.center) {
+        proxy.center = collider.center;
+        const btTransform pose = proxy.worldPose(state);
+        if (shapeChanged || !(pose == own.getWorldTransform())) {
+            own.setWorldTransform(pose);
+            own.setInterpolationWorldTransform(pose);
+            world_->updateSingleAabb(&own);
+        }
     }
     if (proxy.refilter) {
         proxy.refilter = false;
@@ -210,9 +228,10 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
     }
 }
 
-void WorldImpl::syncBody(BodyProxy& body, const std::vector<ColliderProxy*>& children) {
-    GameObject& object = body.body->gameObject();
-    if (!object.activeInHierarchy() || object.isDestroyed()) {
+void WorldImpl::syncBody(BodyProxy& body) {
+    const std::vector<ColliderProxy*>& children = body.gathered;
+    const ObjectState& object = reader_.of(body.body->gameObject());
+    if (!object.active) {
         if (body.inWorld) {
             world_->removeRigidBody(body.rigid.get());
             body.inWorld = false;
@@ -224,31 +243,35 @@ void WorldImpl::syncBody(BodyProxy& body, const std::vector<ColliderProxy*>& chi
         return;
     }
 
-    const btTransform pose = toBullet(object.position(), object.rotation());
-    for (ColliderProxy* child : children) {
-        child->relative = pose.inverseTimes(child->worldPose());
-    }
+    const btTransform pose = toBullet(object.position, object.rotation);
     bool rebuild = children.size() != body.children.size();
     for (std::size_t i = 0; !rebuild && i < children.size(); ++i) {
         rebuild = children[i] != body.children[i] ||
                   body.compound->getChildShape(static_cast<int>(i)) != children[i]->shape.get();
     }
+    bool moved = false;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        ColliderProxy& child = *children[i];
+        const ObjectState& state = reader_.of(child.collider->gameObject());
+        if (!rebuild && !object.changed && !state.changed &&
+            child.center == child.collider->center) {
+            continue;
+        }
+        child.center = child.collider->center;
+        const btTransform relative = pose.inverseTimes(child.worldPose(state));
+        if (!rebuild && !(relative == child.relative)) {
+            body.compound->updateChildTransform(static_cast<int>(i), relative, false);
+            moved = true;
+        }
+        child.relative = relative;
+    }
     if (rebuild) {
         body.children = children;
         body.rebuildCompound();
         body.refilter = true;
-    } else {
-        bool moved = false;
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            const int index = static_cast<int>(i);
-            if (!(body.compound->getChildTransform(index) == children[i]->relative)) {
-                body.compound->updateChildTransform(index, children[i]->relative, false);
-                moved = true;
-            }
-        }
-        if (moved) {
-            body.compound->recalculateLocalAabb();
-        }
+    } else if (moved) {
+        body.compound->recalculateLocalAabb();
+        unsyncedBounds_.push_back(body.rigid.get());
     }
     if (body.applySettings()) {
         body.refilter = true;
@@ -259,14 +282,17 @@ void WorldImpl::syncBody(BodyProxy& body, const std::vector<ColliderProxy*>& chi
         world_->addRigidBody(body.rigid.get(), kAllFilter, kAllFilter);
         body.inWorld = true;
         body.refilter = false;
-    } else if (!body.isDynamic()) {
-        // Not a teleport: Bullet takes the kinematic body's velocity from this motion.
-        body.rigid->setWorldTransform(pose);
-    } else if (object.position() != body.knownPosition || object.rotation() != body.knownRotation) {
-        body.teleport(pose);
+    } else if (object.position != body.knownPosition || object.rotation != body.knownRotation) {
+        if (body.isDynamic()) {
+            body.teleport(pose);
+        } else {
+            // Not a teleport: Bullet takes the kinematic body's velocity from this motion.
+            body.rigid->setWorldTransform(pose);
+        }
+        unsyncedBounds_.push_back(body.rigid.get());
     }
-    body.knownPosition = object.position();
-    body.knownRotation = object.rotation();
+    body.knownPosition = object.position;
+    body.knownRotation = object.rotation;
     if (body.refilter) {
         body.refilter = false;
         refreshPairs(*body.rigid);
@@ -288,7 +314,8 @@ void WorldImpl::addOwnObject(ColliderProxy& proxy) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     own.setCollisionFlags(flags);
-    const btTransform pose = proxy.worldPose();
+    proxy.center = proxy.collider->center;
+    const btTransform pose = proxy.worldPose(reader_.of(proxy.collider->gameObject()));
     own.setWorldTransform(pose);
     own.setInterpolationWorldTransform(pose);
     // A trigger carried by a body moves every step; a static object only when code moves it,

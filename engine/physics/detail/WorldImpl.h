@@ -14,6 +14,7 @@
 #include "engine/physics/detail/CollisionFilter.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/Raycast.h"
+#include "engine/physics/detail/SceneReader.h"
 
 namespace engine::detail {
 
@@ -55,7 +56,7 @@ class WorldImpl {
 
     void sync();
     void syncCollider(ColliderProxy& proxy, RetiredShapes& retired);
-    void syncBody(BodyProxy& body, const std::vector<ColliderProxy*>& children);
+    void syncBody(BodyProxy& body);
     void addOwnObject(ColliderProxy& proxy);
     void removeOwnObject(ColliderProxy& proxy);
     void refreshPairs(btCollisionObject& object);
@@ -74,6 +75,9 @@ class WorldImpl {
     std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;
     std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies_;
     ContactTracker tracker_;
+    SceneReader reader_;
+    /// Moving objects that sync moved since Bullet last updated their bounds (which rays need).
+    std::vector<btCollisionObject*> unsyncedBounds_;
     btVector3 gravity_;
     std::uint64_t nextId_ = 1;
     bool refilterAll_ = false;
