@@ -7,6 +7,10 @@
 
 namespace game {
 
+/// The separators of the racer texts: ":" between fields, "," after each list entry.
+inline constexpr char kFieldSeparator = ':';
+inline constexpr char kListSeparator = ',';
+
 /// Walks the fields of a separated text one at a time, as views into it: no copy and no
 /// allocation, so a list of any length costs nothing before its entries are checked. A text of
 /// n separators holds n + 1 fields; the empty text holds one empty field.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "game/core/FieldCursor.h"
+
 namespace game {
 namespace {
 
@@ -88,14 +90,14 @@ std::string formatReal(float value) {
 void appendRealList(std::string& out, std::span<const float> values) {
     for (const float value : values) {
         appendReal(out, value);
-        out += ',';
+        out += kListSeparator;
     }
 }
 
 void appendIntegerList(std::string& out, std::span<const std::int32_t> values) {
     for (const std::int32_t value : values) {
         appendInteger(out, value);
-        out += ',';
+        out += kListSeparator;
     }
 }
 

@@ -9,8 +9,6 @@
 namespace game {
 namespace {
 
-constexpr char kFieldSeparator = ':';
-constexpr char kListSeparator = ',';
 /// Path data fields before the lists: the length and the lean lock tick.
 constexpr std::size_t kFirstListField = 2;
 

@@ -10,9 +10,6 @@
 namespace game {
 namespace {
 
-constexpr char kFieldSeparator = ':';
-constexpr char kListSeparator = ',';
-
 /// The values an integer field may hold.
 struct IntRange {
     std::int32_t lowest;
