@@ -94,6 +94,27 @@ TEST_F(ColliderWorldTests, NearestBodyUpTheHierarchyOwnsTheCollider) {
     EXPECT_EQ(ground.getComponent<engine::Collider>()->attachedRigidbody(), nullptr);
 }
 
+TEST_F(ColliderWorldTests, ColliderChangesHandsWithItsObjectsHierarchy) {
+    engine::GameObject& cart = body("Cart", {0.0f, 5.0f, 0.0f});
+    engine::RigidBody& cartBody = rigidBody(cart);
+    cartBody.setUseGravity(false);
+    engine::GameObject& crate = staticBox("Crate", {0.0f, 4.0f, 0.0f}, Vec3(0.5f));
+    steps(2);
+    EXPECT_EQ(crate.position().y, 4.0f);
+
+    crate.setParent(&cart);
+    cartBody.setUseGravity(true);
+    steps(100);
+    EXPECT_NEAR(crate.position().y, 0.25f, 0.03f) << "the crate rides the cart, then carries it";
+    EXPECT_NEAR(cart.position().y, 1.25f, 0.03f);
+
+    crate.setParent(nullptr);
+    crate.setPosition({5.0f, 3.0f, 0.0f});
+    steps(60);
+    EXPECT_EQ(crate.position(), Vec3(5.0f, 3.0f, 0.0f)) << "static again";
+    EXPECT_NEAR(cart.position().y, 0.5f, 0.03f);
+}
+
 TEST_F(ColliderWorldTests, ResizedColliderTakesEffectAtTheNextStep) {
     engine::GameObject& box = body("Box", {0.0f, 0.5f, 0.0f});
     steps(20);

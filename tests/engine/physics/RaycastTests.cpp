@@ -86,6 +86,26 @@ TEST_F(RaycastTests, FollowsObjectsMovedSinceTheLastStep) {
     EXPECT_NEAR(hit->distance, 7.0f, 1e-3f);
 }
 
+TEST_F(RaycastTests, FollowsACollidersCentreAndABodysMovingChild) {
+    nearBox.getComponent<engine::BoxCollider>()->center = {0.0f, 0.0f, 2.0f};
+    auto hit = cast();
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 6.0f, 1e-3f);
+
+    engine::GameObject& root = scene.createObject("Gate");
+    root.localPosition = {0.0f, 2.0f, 2.0f};
+    root.addComponent<engine::RigidBody>().setKinematic(true);
+    engine::GameObject& arm = scene.createObject("Arm", &root);
+    arm.localPosition = {3.0f, 0.0f, 0.0f};
+    arm.addComponent<engine::BoxCollider>().size = Vec3(0.5f);
+    EXPECT_EQ(nameOf(cast()), "Near");
+    arm.localPosition = {0.0f, 0.0f, 0.5f};
+    hit = cast();
+    EXPECT_EQ(nameOf(hit), "Arm");
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 2.25f, 1e-3f);
+}
+
 TEST_F(RaycastTests, IgnoresInactiveAndDisabledColliders) {
     nearBox.setActive(false);
     EXPECT_EQ(nameOf(cast()), "Far");
