@@ -44,6 +44,9 @@ class RaceResults {
     virtual void SetClockText(float time, const std::string& name) = 0;
     /// The user's display name.
     virtual std::string GetDisplayName() const = 0;
+    /// A live race was set up: (re)start writing the sheet's header, which may wait on the
+    /// backend.
+    virtual void startResultSheetHeader() = 0;
 };
 
 }  // namespace game

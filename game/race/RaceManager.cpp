@@ -258,6 +258,7 @@ void RaceManager::addFinisher(engine::GameObject& racer) {
 }
 
 void RaceManager::quitRace() {
+    FalseStartCancel();
     fStart = false;
     if (gc != nullptr) {
         gc->addTask(TaskIds::SAVE_DEFAULT_CAMERA_MODES);
@@ -298,13 +299,13 @@ void RaceManager::BanishRacers() {
 }
 
 void RaceManager::beginFalseStart() {
-    fStart = true;
+    FalseStartStart();
 }
 
 void RaceManager::kickStartingBlock(int lane) {
-    if (lane >= 1 && static_cast<std::size_t>(lane) <= startingBlocks.size() &&
-        startingBlocks[static_cast<std::size_t>(lane - 1)] != nullptr) {
-        startingBlocks[static_cast<std::size_t>(lane - 1)]->addLaunchForce();
+    if (lane >= 1 && lane <= LANE_COUNT &&
+        startingBlocks_current[static_cast<std::size_t>(lane - 1)] != nullptr) {
+        startingBlocks_current[static_cast<std::size_t>(lane - 1)]->addLaunchForce();
     }
 }
 

@@ -2,17 +2,23 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/physics/RigidBody.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "game/core/ExecutionOrder.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/RaceVocabulary.h"
 #include "game/race/FinishLineController.h"
 #include "game/race/RaceHooks.h"
+#include "game/race/SetupHooks.h"
+#include "game/race/SplitsController.h"
 #include "game/sim/Bot_AI.h"
 #include "game/sim/EnergyMeterController.h"
 #include "game/sim/OrientationController.h"
@@ -46,8 +52,36 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     engine::Text* clockText = nullptr;
     /// Stands in for the player once it has finished, so the view coasts past the line.
     engine::GameObject* finishPlaceHolder = nullptr;
-    /// The current event's starting blocks, by lane − 1.
-    std::vector<StartingBlockController*> startingBlocks;
+
+    // Race setup: the parts it reads and drives (each may be null) and the track's starting
+    // lines and blocks per event, by lane − 1. The 400 m hurdles use the 400 m ones.
+    /// The user's records and first-time keys; owned by the game.
+    engine::PreferenceStore* store = nullptr;
+    RaceScreens* screens = nullptr;
+    TipsWindow* tipsWindow = nullptr;
+    DeviceClock* deviceClock = nullptr;
+    SetupChoices* setupChoices = nullptr;
+    SoundPlayer* sound = nullptr;
+    SplitsController* splitsController = nullptr;
+    /// Makes a racer object from the racer template (installed by the scene layer, which
+    /// owns the template); setup copies each template racer through it.
+    std::function<engine::GameObject&(engine::Scene&, const std::string& name,
+                                      const std::string& tag)>
+        racerFactory;
+    engine::GameObject* RacersFieldParent = nullptr;
+    engine::GameObject* cameraButton = nullptr;
+    engine::GameObject* racerViewCycleButtonLeft = nullptr;
+    engine::GameObject* racerViewCycleButtonRight = nullptr;
+    engine::GameObject* skipReplayButton = nullptr;
+    static constexpr int LANE_COUNT = 8;
+    using LaneLines = std::array<engine::GameObject*, LANE_COUNT>;
+    using LaneBlocks = std::array<StartingBlockController*, LANE_COUNT>;
+    LaneLines startingLines_60m{}, startingLines_100m{}, startingLines_200m{}, startingLines_400m{},
+        startingLines_110mH{}, startingLines_current{};
+    LaneBlocks startingBlocks_60m{}, startingBlocks_100m{}, startingBlocks_200m{},
+        startingBlocks_400m{}, startingBlocks_110mH{}, startingBlocks_current{};
+    /// Strength handed to every bot's AI.
+    float botDifficulty = 0.0f;
 
     RaceEvent raceEvent = RACE_EVENT_100M;
     RaceMode raceMode = RACE_MODE_LIVE;
@@ -67,8 +101,19 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     bool userPB = false, userDPB = false, playerWR = false, playerDWR = false;
     float userPB_time = 0.0f, userDPB_time = 0.0f;
     std::string userPB_date;
+    /// World record and daily record of the event, filled once the backend has answered;
+    /// until then nothing beats them.
+    float wr_time = -std::numeric_limits<float>::max();
+    std::string wr_name, wr_date;
+    std::int32_t wr_flag = 73;
+    float dwr_time = -std::numeric_limits<float>::max();
+    std::string dwr_name;
+    std::int32_t dwr_flag = 73;
 
     // Racers.
+    engine::GameObject* player_backEnd = nullptr;
+    std::vector<engine::GameObject*> racers_backEnd;
+    std::vector<engine::GameObject*> racers_laneOrder;
     engine::GameObject* player = nullptr;
     std::int32_t playerLane = 0;
     std::vector<engine::GameObject*> racers;
@@ -127,6 +172,48 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     void ExitRace();
     /// Moves every racer of the race out of sight.
     void BanishRacers();
+
+    // Race setup (RaceSetup.cpp).
+    /// Builds a race from hidden template racers: a visible copy of each, sorted by kind,
+    /// in lanes, on the event's starting line with its block; leaves the race at
+    /// STATUS_MARKS and returns the copies in template order. In a live race the templates
+    /// must hold one "Player" racer.
+    std::vector<engine::GameObject*> setupRace(
+        const std::vector<engine::GameObject*>& backEndRacers, RaceEvent raceEvent,
+        RaceMode raceMode, bool newLanes);
+    /// Gives every racer a lane in the middle N lanes (drawn anew only in a live race with
+    /// `newLanes`) and puts it and its block on the line.
+    void assignLanes(const std::vector<engine::GameObject*>& racers, bool newLanes);
+    /// The lanes from the middle of the track outward: 5, 4, 6, 3, 7, 2, 8, 1.
+    static std::vector<int> GetNewLanesList();
+    /// Bot strength from the user's best `time` of the event (99999 when none).
+    float calculateDifficulty(RaceEvent raceEvent, float time) const;
+    /// As calculateDifficulty, with the opponent-difficulty setting given.
+    static float Difficulty(RaceEvent raceEvent, float time, float setting);
+    /// Makes `racer` the race's player: its components fill the player slots.
+    void setPlayer(engine::GameObject& racer);
+    /// Hides the blocks of every event.
+    void hideStartingBlocks();
+    /// Each frame until SET, the block's pedals follow the racer's feet.
+    engine::Routine setBlockPedals(StartingBlockController& block, PlayerAnimationV2& racer);
+    /// Shows at most one first-time tip.
+    void checkTipsConditions();
+    /// Zeroes the finisher and racer counters before a new field is loaded.
+    void resetCounts();
+    void EnableFinishLine(bool enabled);
+    void resetClock();
+    void setRaceEvent(int e) { raceEvent = e; }
+
+    // Start and false start (FalseStart.cpp).
+    /// Slow motion of a false start, and its waits (scaled seconds).
+    static constexpr float FALSE_START_TIME_SCALE = 0.15f;
+    static constexpr float FALSE_START_RUN_ON = 0.2f;
+    static constexpr float FALSE_START_SLOW_REAL_SECONDS = 1.25f;
+    void FalseStartStart();
+    engine::Routine FalseStart();
+    void FalseStartCancel();
+    /// At the gun: a clean start unless a false start is under way.
+    void setOffRacers();
 
     /// The clock text of a race time: "9.05 s", "1:05.30".
     static std::string ClockText(float raceTime);

@@ -1,7 +1,11 @@
 #include "game/scene/StraightTrack.h"
 
+#include <string>
+
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "game/scene/WorldMeasures.h"
+#include "game/sim/StartingBlockController.h"
 
 namespace game {
 
@@ -26,12 +30,97 @@ engine::BoxCollider& lineVolume(engine::GameObject& line) {
     return box;
 }
 
+StartingBlockController& makeBlock(engine::Scene& scene, const std::string& name) {
+    engine::GameObject& object = scene.createObject(name);
+    auto& box = object.addComponent<engine::BoxCollider>();
+    box.size = {toUnits(measures::kBlockWidth), toUnits(measures::kBlockHeight),
+                toUnits(measures::kBlockLength)};
+    auto& body = object.addComponent<engine::RigidBody>();
+    body.setMass(measures::kBlockMass);
+    auto& block = object.addComponent<StartingBlockController>();
+    block.rb = &body;
+    const float pedalX = toUnits(measures::kBlockWidth) / 4.0f;
+    for (auto [pedal, side] :
+         {std::pair{&block.rightPedal, 1.0f}, std::pair{&block.leftPedal, -1.0f}}) {
+        engine::GameObject& made =
+            scene.createObject(side > 0.0f ? "RightPedal" : "LeftPedal", &object);
+        made.localPosition = {side * pedalX, box.size.y / 2.0f, 0.0f};
+        *pedal = &made;
+    }
+    object.setActive(false);
+    return block;
+}
+
+void addStartingLines(engine::Scene& scene, StraightTrack& track) {
+    for (RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
+        const auto event = static_cast<std::size_t>(e);
+        if (e == RaceVocabulary::RACE_EVENT_400MH) {
+            track.startingLines[event] = track.startingLines[RaceVocabulary::RACE_EVENT_400M];
+            track.startingBlocks[event] = track.startingBlocks[RaceVocabulary::RACE_EVENT_400M];
+            continue;
+        }
+        const std::string suffix = RaceVocabulary::RaceEventToString(e);
+        for (int lane = 1; lane <= measures::kLaneCount; ++lane) {
+            const auto at = static_cast<std::size_t>(lane - 1);
+            engine::GameObject& line =
+                scene.createObject("StartingLine_" + suffix + "_" + std::to_string(lane));
+            line.localPosition = {StraightTrack::laneCentreX(lane), 0.0f,
+                                  StraightTrack::startLineZ(measures::kEventDistances[event])};
+            track.startingLines[event][at] = &line;
+            track.startingBlocks[event][at] =
+                &makeBlock(scene, "StartingBlock_" + suffix + "_" + std::to_string(lane));
+        }
+    }
+}
+
+engine::GameObject& addSplitLine(engine::Scene& scene, SplitsController& splits, const char* name,
+                                 float metresBeforeFinish, float centreX) {
+    engine::GameObject& lines = scene.createObject(name, &splits.gameObject());
+    engine::GameObject& volume = scene.createObject(std::string(name) + "_Line", &lines);
+    volume.localPosition = {centreX, 0.0f, -toUnits(metresBeforeFinish)};
+    lineVolume(volume);
+    volume.addComponent<SplitsLineController>().sc = &splits;
+    lines.setActive(false);
+    return lines;
+}
+
+void addSplits(engine::Scene& scene, StraightTrack& track, float centreX) {
+    auto& splits = scene.createObject("Splits").addComponent<SplitsController>();
+    splits.splitLines_60m =
+        &addSplitLine(scene, splits, "SplitLines_60m", measures::kSplitBeforeFinish60m, centreX);
+    splits.splitLines_100m =
+        &addSplitLine(scene, splits, "SplitLines_100m", measures::kSplitBeforeFinish100m, centreX);
+    splits.splitLines_200m =
+        &addSplitLine(scene, splits, "SplitLines_200m", measures::kSplitBeforeFinish200m, centreX);
+    splits.splitLines_400m =
+        &addSplitLine(scene, splits, "SplitLines_400m", measures::kSplitBeforeFinish400m, centreX);
+    track.splits = &splits;
+}
+
 }  // namespace
+
+void StraightTrack::installInto(RaceManager& rm) const {
+    rm.finishLineController = finishLine;
+    rm.checkpointController = checkpoint;
+    finishLine->raceManager = &rm;
+    rm.splitsController = splits;
+    splits->rm = &rm;
+    rm.startingLines_60m = startingLines[RaceVocabulary::RACE_EVENT_60M];
+    rm.startingLines_100m = startingLines[RaceVocabulary::RACE_EVENT_100M];
+    rm.startingLines_200m = startingLines[RaceVocabulary::RACE_EVENT_200M];
+    rm.startingLines_400m = startingLines[RaceVocabulary::RACE_EVENT_400M];
+    rm.startingLines_110mH = startingLines[RaceVocabulary::RACE_EVENT_110MH];
+    rm.startingBlocks_60m = startingBlocks[RaceVocabulary::RACE_EVENT_60M];
+    rm.startingBlocks_100m = startingBlocks[RaceVocabulary::RACE_EVENT_100M];
+    rm.startingBlocks_200m = startingBlocks[RaceVocabulary::RACE_EVENT_200M];
+    rm.startingBlocks_400m = startingBlocks[RaceVocabulary::RACE_EVENT_400M];
+    rm.startingBlocks_110mH = startingBlocks[RaceVocabulary::RACE_EVENT_110MH];
+}
 
 StraightTrack buildStraightTrack(engine::Scene& scene) {
     StraightTrack track;
     const float width = toUnits(measures::kLaneWidth * measures::kLaneCount);
-    const float behind = toUnits(measures::k100mDistance + measures::kBehindStartLength);
+    const float behind = toUnits(measures::kLongestEventDistance + measures::kBehindStartLength);
     const float ahead = toUnits(measures::kRunOutLength);
     const float centreX = width / 2.0f;
 
@@ -56,6 +145,8 @@ StraightTrack buildStraightTrack(engine::Scene& scene) {
     auto& checkpoint = checkpointObject.addComponent<CheckpointController>();
     checkpoint.flc = &finishLine;
     track.checkpoint = &checkpoint;
+    addStartingLines(scene, track);
+    addSplits(scene, track, centreX);
     return track;
 }
 

@@ -7,7 +7,7 @@
 
 namespace game {
 
-float TimerController::RoundTwoDecimals(float value) {
+float TimerController::RoundDecimal2Places(float value) {
     // nearbyint follows the rounding mode, which the program leaves at its default:
     // to nearest, ties to even.
     return std::nearbyint(value * 100.0f) / 100.0f;
@@ -34,10 +34,10 @@ void TimerController::recordInput(int tick) {
     (*a.hurdleInputPath)[at] = animation->hurdleInput ? 1 : 0;
     const engine::Vec3 v = animation->rb->velocity();
     const engine::Vec3 p = gameObject().position();
-    (*a.velMagPath)[at] = RoundTwoDecimals(std::sqrt(v.x * v.x + v.z * v.z));
-    (*a.velPathY)[at] = RoundTwoDecimals(v.y);
-    (*a.posPathY)[at] = RoundTwoDecimals(p.y);
-    (*a.posPathZ)[at] = RoundTwoDecimals(p.z);
+    (*a.velMagPath)[at] = RoundDecimal2Places(std::sqrt(v.x * v.x + v.z * v.z));
+    (*a.velPathY)[at] = RoundDecimal2Places(v.y);
+    (*a.posPathY)[at] = RoundDecimal2Places(p.y);
+    (*a.posPathZ)[at] = RoundDecimal2Places(p.z);
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@ class TimerController : public engine::Component {
     void recordInput(int tick);
 
     /// Two decimals: × 100 in single precision, nearest integer with ties to even, ÷ 100.
-    static float RoundTwoDecimals(float value);
+    static float RoundDecimal2Places(float value);
 };
 
 }  // namespace game

@@ -61,6 +61,8 @@ struct FakeResults : game::RaceResults {
         clocks.emplace_back(time, name);
     }
     std::string GetDisplayName() const override { return "Ana"; }
+    void startResultSheetHeader() override { ++headerStarts; }
+    int headerStarts = 0;
 };
 
 /// A straight with its finish line and checkpoint, a race manager wired to fakes of the

@@ -36,7 +36,8 @@ TEST_F(RaceLoopTest, TickStaysZeroThroughSetAndTheFirstStepAfterTheGun) {
     steps(3);
     EXPECT_EQ(rm->raceTick, 0);
     const auto& posZ = *rm->playerAtt->posPathZ;
-    EXPECT_EQ(posZ[0], game::TimerController::RoundTwoDecimals(player.gameObject().position().z));
+    EXPECT_EQ(posZ[0],
+              game::TimerController::RoundDecimal2Places(player.gameObject().position().z));
 
     // The first step after the gun drives tick 0 once more.
     player.gameObject().setPosition(player.gameObject().position() +

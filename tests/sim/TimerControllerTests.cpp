@@ -12,9 +12,10 @@ TEST(TimerControllerRounding, TwoDecimalsTiesToEven) {
         float in;
         float out;
     };
-    for (const Case c : {Case{0.125f, 0.12f}, Case{0.375f, 0.38f}, Case{-0.125f, -0.12f},
-                         Case{12.3456f, 12.35f}, Case{0.0f, 0.0f}, Case{-3.999f, -4.0f}}) {
-        EXPECT_EQ(TimerController::RoundTwoDecimals(c.in), c.out) << c.in;
+    for (const Case c :
+         {Case{0.125f, 0.12f}, Case{0.375f, 0.38f}, Case{-0.125f, -0.12f}, Case{12.3456f, 12.35f},
+          Case{2.675f, 2.68f}, Case{0.0f, 0.0f}, Case{-3.999f, -4.0f}}) {
+        EXPECT_EQ(TimerController::RoundDecimal2Places(c.in), c.out) << c.in;
     }
 }
 
