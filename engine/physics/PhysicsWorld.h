@@ -34,9 +34,19 @@ struct RaycastHit {
 };
 
 /// The rigid-body world of one scene (Bullet behind it). Colliders and bodies register
-/// themselves; the scene calls step once per fixed step, which also delivers the contact and
-/// trigger callbacks of that step, in a fixed order: trigger exits, contact exits, trigger
-/// enters, then contact enters and stays, each ordered by the colliders' creation.
+/// themselves; the scene calls step once per fixed step.
+///
+/// Who meets whom: two colliders of one body never do, nor two static colliders; two solid
+/// colliders meet only when at least one moves with a dynamic (not kinematic) body; a trigger
+/// meets any collider of another body or, when it moves with a body, static ones too. The
+/// layer matrix and ignoreCollision come on top.
+///
+/// Callbacks: each step ends with its contact and trigger callbacks, per collider pair, to
+/// the active, enabled components of both colliders' objects and of their bodies' objects,
+/// in a fixed order: trigger exits, contact exits, trigger enters, then contact enters and
+/// stays, each ordered by the colliders' creation. A contact stays every step the two
+/// touch. A pair that ends because one of its colliders left the world (disabled, made
+/// inactive, destroyed) ends without a callback.
 ///
 /// Deterministic: the same program with the same inputs gives bit-identical results.
 class PhysicsWorld {
