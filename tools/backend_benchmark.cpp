@@ -110,12 +110,27 @@ Sample run(const std::string& url, const std::string& ticket, const char* path, 
     return sample;
 }
 
+/// A fresh temporary directory, removed with everything in it on every way out.
+struct TemporaryDirectory {
+    TemporaryDirectory()
+        : path((std::filesystem::temp_directory_path() / "sprintline-bench-XXXXXX").string()) {
+        created = mkdtemp(path.data()) != nullptr;
+    }
+    ~TemporaryDirectory() {
+        if (created) {
+            std::filesystem::remove_all(path);
+        }
+    }
+    std::string path;
+    bool created = false;
+};
+
 bool benchmarkService(std::int64_t size, const Options& options) {
-    std::string dir = (std::filesystem::temp_directory_path() / "sprintline-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
+    const TemporaryDirectory dir;
+    if (!dir.created) {
         return false;
     }
-    const std::string path = (std::filesystem::path(dir) / "bench.db").string();
+    const std::string path = (std::filesystem::path(dir.path) / "bench.db").string();
     const auto quiet = [](std::string_view line) { std::cerr << line << '\n'; };
     {
         auto storage = backend::SqliteStorage::open(path, quiet);
@@ -191,7 +206,6 @@ bool benchmarkService(std::int64_t size, const Options& options) {
     report("around-player, max 10", aroundTen);
     report("page of 10", pageTen);
     server.value()->stop();
-    std::filesystem::remove_all(dir);
     return aroundOne.errors + aroundTen.errors + pageTen.errors == 0;
 }
 
