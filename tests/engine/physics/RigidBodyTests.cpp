@@ -127,6 +127,27 @@ TEST_F(RigidBodyTests, FrozenRotationHoldsThroughAnEdgeLanding) {
     EXPECT_LT(std::abs(glm::dot(free.rotation(), tilted)), 0.999f) << "the free box turns";
 }
 
+TEST_F(RigidBodyTests, FreezingMidFlightStopsTheTurnFromTheNextStep) {
+    engine::GameObject& top = body("Top", {0.0f, 10.0f, 0.0f});
+    engine::RigidBody& rb = rigidBody(top);
+    rb.setUseGravity(false);
+    rb.setAngularVelocity({30.0f, 200.0f, 0.0f});
+    steps(5);
+    rb.setFreezeRotation(false, true, false);
+    steps(1);
+    EXPECT_EQ(rb.angularVelocity().y, 0.0f);
+    EXPECT_GT(rb.angularVelocity().x, 0.0f);
+    const engine::Quat before = top.rotation();
+    steps(1);
+    const engine::Quat turning = top.rotation();
+    EXPECT_NE(turning, before) << "still turning about x";
+
+    rb.setFreezeRotation(true, true, true);
+    steps(10);
+    EXPECT_EQ(top.rotation(), turning);
+    EXPECT_EQ(rb.angularVelocity(), Vec3(0.0f));
+}
+
 TEST_F(RigidBodyTests, TorqueTurnsOnlyAboutUnfrozenAxes) {
     engine::GameObject& plank = body("Plank", {0.0f, 10.0f, 0.0f}, {3.0f, 0.2f, 1.0f});
     plank.localRotation = engine::angleAxis(40.0f, {1.0f, 0.5f, 0.2f});
