@@ -30,7 +30,8 @@ class Bot_AI : public engine::Component {
     /// The pacing blend factor per tick (1/90).
     static constexpr float PACING_BLEND = 0.011111111f;
 
-    /// Set by the race setup before init; without it the bot never reacts to the gun.
+    /// Set by the race setup before init (init falls back to the racer's own race link);
+    /// without a race the bot never reacts to the gun.
     RaceContext* raceManager = nullptr;
     /// The bot's running model and record; init finds them on the bot's object when unset.
     PlayerAnimationV2* anim = nullptr;
