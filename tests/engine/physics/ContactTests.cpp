@@ -146,6 +146,38 @@ TEST_F(ContactTests, ChildColliderMovedEveryFrameTouchesAndLeavesTheGround) {
     EXPECT_EQ(onRoot.events, onFoot.events);
 }
 
+TEST_F(ContactTests, TwoCompoundBodiesReportTheChildrenThatMeet) {
+    const auto makeBody = [&](const char* name, float x, const char* childName, float childX) {
+        engine::GameObject& root = scene.createObject(name);
+        root.localPosition = {x, 3.0f, 0.0f};
+        auto& rb = root.addComponent<engine::RigidBody>();
+        rb.setUseGravity(false);
+        engine::GameObject& spare = scene.createObject(std::string(name) + "Spare", &root);
+        spare.localPosition = {0.0f, 1.5f, 0.0f};
+        spare.addComponent<engine::SphereCollider>().radius = 0.3f;
+        engine::GameObject& child = scene.createObject(childName, &root);
+        child.localPosition = {childX, 0.0f, 0.0f};
+        child.addComponent<engine::BoxCollider>().size = Vec3(0.5f);
+        return &root;
+    };
+    engine::GameObject* left = makeBody("Left", -2.0f, "Fist", 0.5f);
+    engine::GameObject* right = makeBody("Right", 2.0f, "Pad", -0.5f);
+    rigidBody(*left).setVelocity({4.0f, 0.0f, 0.0f});
+    auto& onLeft = left->addComponent<Recorder>();
+    auto& onPad = scene.find("Pad")->addComponent<Recorder>();
+
+    steps(100);
+    ASSERT_FALSE(onLeft.collisions.empty());
+    EXPECT_EQ(onLeft.events.front(), "enter:Pad");
+    EXPECT_EQ(onPad.events.front(), "enter:Fist");
+    const engine::Collision& hit = onLeft.collisions.front();
+    EXPECT_EQ(hit.thisCollider, scene.find("Fist")->getComponent<engine::Collider>());
+    EXPECT_EQ(hit.rigidbody, &rigidBody(*right));
+    ASSERT_FALSE(hit.contacts.empty());
+    EXPECT_LT(hit.contacts.front().normal.x, -0.9f) << "pointing from the pad back to the fist";
+    EXPECT_GT(rigidBody(*right).velocity().x, 0.5f) << "the push went through";
+}
+
 TEST_F(ContactTests, DestroyedObjectLeavesWithoutCallbacks) {
     engine::GameObject& box = body("Box", {0.0f, 0.5f, 0.0f});
     engine::GameObject& other = body("Other", {3.0f, 0.5f, 0.0f});
