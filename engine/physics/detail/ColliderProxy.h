@@ -43,6 +43,10 @@ struct ColliderProxy {
     /// The collider's world transform: its object's (`object`), moved to the shape's centre.
     btTransform worldPose(const ObjectState& object) const;
     bool isTrigger() const { return role == ColliderRole::Trigger; }
+    /// Static and Trigger colliders are Bullet objects of their own.
+    bool hasOwnObject() const {
+        return role == ColliderRole::Static || role == ColliderRole::Trigger;
+    }
 
     Collider* collider;
     const std::uint64_t id;

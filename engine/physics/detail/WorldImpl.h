@@ -21,9 +21,10 @@ namespace engine::detail {
 /// Everything behind PhysicsWorld: the Bullet world, the proxies of the registered colliders
 /// and bodies, the filter and the contact tracker.
 ///
-/// Before every step and query, sync() reads the scene (who takes part, shapes, layers,
-/// transforms, body settings) and brings Bullet up to date, walking colliders and bodies in
-/// the order they were created so that Bullet sees the same sequence on every run.
+/// Before every step and query, sync() (WorldSync.cpp) reads the scene (who takes part,
+/// shapes, layers, transforms, body settings) and brings Bullet up to date, walking colliders
+/// and bodies in the order they were created so that Bullet sees the same sequence on every
+/// run. The id maps give that order; nothing is ordered by pointer.
 class WorldImpl {
   public:
     WorldImpl();
