@@ -1,0 +1,208 @@
+#include "game/scene/HeadlessRace.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/RigidBody.h"
+#include "engine/random/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/text/RichText.h"
+#include "engine/ui/Text.h"
+#include "game/race/CountdownController.h"
+#include "game/race/RaceManager.h"
+#include "game/race/ResultSheet.h"
+#include "game/scene/RacerTemplate.h"
+#include "game/scene/StraightTrack.h"
+#include "game/sim/Controls.h"
+
+namespace game {
+namespace {
+
+/// The default script: the first press this many frames after the gun (a reaction of about
+/// 0.17 s; a press in the first two fixed steps after the gun would be a false start), then
+/// this many frames per leg.
+constexpr int kDefaultReactionFrames = 10;
+constexpr int kDefaultStrideFrames = 6;
+constexpr std::int32_t kBotFlagBase = 10;
+
+/// What the main controller does around a headless race: it watches the countdown, shows
+/// the race screen at the gun, reruns the field after a false start and ends the race.
+class HeadlessStage : public engine::Component,
+                      public RaceFlow,
+                      public RaceScreens,
+                      public SetupChoices,
+                      public DeviceClock {
+  public:
+    RaceManager* rm = nullptr;
+    CountdownController* countdown = nullptr;
+    const HeadlessRaceSettings* settings = nullptr;
+    std::vector<engine::GameObject*> templates;
+    bool onCountdownScreen = false;
+    bool restartDue = false;
+    int falseStarts = 0;
+
+    void startRace(bool newLanes) {
+        rm->FalseStartCancel();
+        countdown->cancelCountdown();
+        for (engine::GameObject* racer : rm->racers) {
+            scene().destroy(*racer);
+        }
+        rm->setupRace(templates, settings->raceEvent, RaceVocabulary::RACE_MODE_LIVE, newLanes);
+        onCountdownScreen = true;
+        countdown->startCountdown(RaceVocabulary::RACE_MODE_LIVE);
+    }
+
+    void update() override {
+        if (!onCountdownScreen) {
+            return;
+        }
+        if (countdown->state == CountdownController::SET) {
+            rm->raceStatus = RaceVocabulary::STATUS_SET;
+        }
+        if (countdown->finished) {
+            goRaceScreen();
+        }
+    }
+
+    void goRaceScreen() override {
+        onCountdownScreen = false;
+        rm->raceStatus = RaceVocabulary::STATUS_GO;
+        rm->setOffRacers();
+    }
+    void restartRace() override {
+        ++falseStarts;
+        restartDue = true;
+    }
+    void FalseStartFlashStart() override {}
+    void FalseStartFlashEnd() override {}
+    void CelebratoryFlashStart() override {}
+    int playerIndex() const override { return 0; }
+
+    void showResultsScreen() override {}
+    void goSetupScreen() override {}
+    void clearListAndObjects(std::vector<engine::GameObject*>& list) override { list.clear(); }
+    void addTask(int) override {}
+    bool HasRequestedAppStoreReview() const override { return true; }
+
+    int opponentType() const override { return 1; }
+    float opponentDifficulty() const override { return settings->opponentDifficulty; }
+    int currentSecond() const override { return settings->clockSecond; }
+    std::string dateText() const override { return "1/1/2024"; }
+};
+
+engine::Text& textWidget(engine::Scene& scene, const char* name) {
+    return scene.createObject(name).addComponent<engine::Text>();
+}
+
+engine::GameObject& makeTemplate(engine::Scene& scene, engine::GameObject& parent,
+                                 const std::string& kind, const std::string& name, int flag) {
+    engine::GameObject& t = makeRacerFromTemplate(scene, name, kind + " (Back End)");
+    t.setParent(&parent);
+    auto& att = *t.getComponent<PlayerAttributes>();
+    att.racerName = name;
+    att.flagNumber = flag;
+    const int setting = kind == "Bot" ? PlayerAttributes::RANDOM : PlayerAttributes::DEFAULT;
+    att.setBodyProportions(setting, -1);
+    att.setStats(setting, -1);
+    att.setAnimations(setting, -1);
+    att.setPaths(PlayerAttributes::DEFAULT_PATH_LENGTH);
+    att.pathLength = PlayerAttributes::DEFAULT_PATH_LENGTH;
+    t.setActive(false);
+    return t;
+}
+
+ScriptedLegs defaultLegs(int framesSinceGun) {
+    if (framesSinceGun < kDefaultReactionFrames) {
+        return {};
+    }
+    const bool right = (framesSinceGun - kDefaultReactionFrames) / kDefaultStrideFrames % 2 == 0;
+    return {right, !right};
+}
+
+}  // namespace
+
+HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
+    std::unique_ptr<engine::PreferenceStore> ownStore;
+    engine::PreferenceStore* store = settings.store;
+    if (store == nullptr) {
+        ownStore = std::make_unique<engine::PreferenceStore>(":memory:");
+        store = ownStore.get();
+    }
+
+    engine::Scene scene;
+    const StraightTrack track = buildStraightTrack(scene);
+    engine::GameObject& managerObject = scene.createObject("RaceManager");
+    auto& rm = managerObject.addComponent<RaceManager>();
+    track.installInto(rm);
+    rm.store = store;
+    rm.racerFactory = makeRacerFromTemplate;
+    rm.RacersFieldParent = &scene.createObject("RacersField");
+    engine::GameObject& holder = scene.createObject("FinishPlaceHolder");
+    holder.addComponent<engine::RigidBody>().setUseGravity(false);
+    rm.finishPlaceHolder = &holder;
+
+    auto& sheet = scene.createObject("ResultSheet").addComponent<ResultSheet>();
+    sheet.rm = &rm;
+    sheet.resultsText_eventHeader = &textWidget(scene, "ResultsHeader");
+    sheet.resultsText_wrAndPb = &textWidget(scene, "ResultsRecords");
+    sheet.resultsText_results = &textWidget(scene, "ResultsList");
+    rm.results = &sheet;
+
+    auto& controls = scene.createObject("Controls").addComponent<Controls>();
+    auto& countdown = scene.createObject("Countdown").addComponent<CountdownController>();
+    auto& stage = scene.createObject("Stage").addComponent<HeadlessStage>();
+    stage.rm = &rm;
+    stage.countdown = &countdown;
+    stage.settings = &settings;
+    rm.gc = &stage;
+    rm.screens = &stage;
+    rm.setupChoices = &stage;
+    rm.deviceClock = &stage;
+
+    engine::GameObject& backEnd = scene.createObject("RacersBackEnd");
+    engine::sharedRandom().reseed(settings.seed);
+    stage.templates.push_back(&makeTemplate(scene, backEnd, "Player", settings.playerName, 0));
+    for (int i = 0; i < settings.bots; ++i) {
+        stage.templates.push_back(
+            &makeTemplate(scene, backEnd, "Bot", "Bot " + std::to_string(i + 1), kBotFlagBase + i));
+    }
+
+    const auto legs = settings.input ? settings.input : defaultLegs;
+    HeadlessRaceResult result;
+    stage.startRace(true);
+    int gunFrame = -1;
+    for (; result.frames < HeadlessRaceSettings::MAX_FRAMES; ++result.frames) {
+        if (stage.restartDue) {
+            stage.restartDue = false;
+            if (stage.falseStarts > HeadlessRaceSettings::MAX_FALSE_STARTS) {
+                break;
+            }
+            gunFrame = -1;
+            stage.startRace(false);
+        }
+        if (gunFrame < 0 && !stage.onCountdownScreen) {
+            gunFrame = result.frames;
+        }
+        const int sinceGun = gunFrame < 0 ? -1 : result.frames - gunFrame;
+        const ScriptedLegs l = legs(sinceGun);
+        l.right ? controls.OnRightPress() : controls.OnRightRelease();
+        l.left ? controls.OnLeftPress() : controls.OnLeftRelease();
+        scene.runFrame(engine::Time::kHeadlessFrameTime);
+        if (rm.raceStatus == RaceVocabulary::STATUS_FINISHED) {
+            break;
+        }
+    }
+
+    result.falseStarts = stage.falseStarts;
+    result.playerFinished = rm.playerAnim != nullptr && rm.playerAnim->finished;
+    result.playerTime = result.playerFinished ? rm.playerAtt->finishTime : -1.0f;
+    for (const engine::Text* part :
+         {sheet.resultsText_eventHeader, sheet.resultsText_wrAndPb, sheet.resultsText_results}) {
+        result.sheet += part->text + "\n";
+        result.plainSheet += engine::stripTags(part->text) + "\n";
+    }
+    return result;
+}
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "game/core/RaceVocabulary.h"
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace game {
+
+/// The player's legs in one frame of a scripted race.
+struct ScriptedLegs {
+    bool right = false;
+    bool left = false;
+};
+
+/// A race without a window, built exactly as a played one: setupRace, the countdown with its
+/// set phase and gun, then the race loop at the fixed headless frame time.
+struct HeadlessRaceSettings {
+    /// A run that has not finished after this many frames (90 s) is stopped.
+    static constexpr int MAX_FRAMES = 60 * 90;
+    /// False starts after which the run gives up rather than restart again.
+    static constexpr int MAX_FALSE_STARTS = 3;
+
+    RaceEvent raceEvent = RaceVocabulary::RACE_EVENT_100M;
+    int bots = 3;
+    /// Seeds the bots' stats; the same settings give the same race bit for bit.
+    std::int32_t seed = 1;
+    /// The clock's seconds field at every lane draw.
+    int clockSecond = 0;
+    /// Opponent-difficulty setting, 0 to 1.
+    float opponentDifficulty = 0.5f;
+    std::string playerName = "Player";
+    /// The user's records and first-time keys; null uses a fresh in-memory store.
+    engine::PreferenceStore* store = nullptr;
+    /// The player's legs for a frame, counted from the gun (negative before it). Unset:
+    /// alternate legs every 6 frames from 10 frames after the gun.
+    std::function<ScriptedLegs(int framesSinceGun)> input;
+};
+
+struct HeadlessRaceResult {
+    /// The three parts of the result sheet as shown (rich text), header first.
+    std::string sheet;
+    /// The same with the tags stripped, for a terminal.
+    std::string plainSheet;
+    bool playerFinished = false;
+    /// The player's finish time, or -1.
+    float playerTime = -1.0f;
+    int falseStarts = 0;
+    /// Frames run, countdowns included.
+    int frames = 0;
+};
+
+/// Runs one race as set out, until every racer has finished or MAX_FRAMES have passed, and
+/// returns its result sheet.
+HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings);
+
+}  // namespace game
