@@ -1,6 +1,162 @@
-#include <cstdio>
+// sprintline-race: headless races, built and run exactly as played ones, as fast as the CPU
+// allows. Prints the result sheet (or JSON with --json).
 
-int main() {
-    std::puts("sprintline-race: headless races arrive with the race loop.");
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "game/core/RaceVocabulary.h"
+#include "game/scene/HeadlessRace.h"
+
+namespace {
+
+constexpr int kMaxBots = 7;
+
+struct Options {
+    game::HeadlessRaceSettings race;
+    int firstSeed = 1;
+    int lastSeed = 1;
+    bool json = false;
+};
+
+constexpr const char* kUsage =
+    "usage: sprintline-race [--event 60m|100m|200m|400m|110mH|400mH] [--bots N (0-7)]\n"
+    "                       [--difficulty D] [--seed S | --seeds A-B] [--player none|scripted]\n"
+    "                       [--json]\n";
+
+std::optional<game::RaceEvent> eventNamed(std::string_view name) {
+    for (game::RaceEvent e : game::RaceVocabulary::GetAllRaceEventsArray()) {
+        if (game::RaceVocabulary::RaceEventToString(e) == name) {
+            return e;
+        }
+    }
+    return std::nullopt;
+}
+
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    o.race.bots = kMaxBots;
+    o.race.opponentDifficulty = 1.0f;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        const bool hasValue = i + 1 < argc;
+        const std::string_view value = hasValue ? argv[i + 1] : "";
+        bool ok = hasValue;
+        if (flag == "--json") {
+            o.json = true;
+            continue;
+        }
+        if (flag == "--event") {
+            const auto e = eventNamed(value);
+            ok = ok && e.has_value();
+            o.race.raceEvent = e.value_or(0);
+        } else if (flag == "--bots") {
+            ok = ok && parseNumber(value, o.race.bots) && o.race.bots >= 0 &&
+                 o.race.bots <= kMaxBots;
+        } else if (flag == "--difficulty") {
+            float d = 0.0f;
+            ok = ok && parseNumber(value, d) && d > 0.0f && d <= 2.0f;
+            o.race.botDifficulty = d;
+        } else if (flag == "--seed") {
+            ok = ok && parseNumber(value, o.firstSeed);
+            o.lastSeed = o.firstSeed;
+        } else if (flag == "--seeds") {
+            const auto dash = value.find('-', 1);
+            ok = ok && dash != std::string_view::npos &&
+                 parseNumber(value.substr(0, dash), o.firstSeed) &&
+                 parseNumber(value.substr(dash + 1), o.lastSeed) && o.firstSeed <= o.lastSeed;
+        } else if (flag == "--player") {
+            ok = ok && (value == "none" || value == "scripted");
+            o.race.withPlayer = value != "none";
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "sprintline-race: bad option %s %s\n%s", argv[i],
+                         hasValue ? argv[i + 1] : "", kUsage);
+            return std::nullopt;
+        }
+        ++i;
+    }
+    return o;
+}
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        if (static_cast<unsigned char>(c) < 0x20) {
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+void printJson(int seed, const game::HeadlessRaceResult& r, bool last) {
+    std::printf("  {\"seed\": %d, \"falseStarts\": %d, \"racers\": [", seed, r.falseStarts);
+    for (std::size_t i = 0; i < r.racers.size(); ++i) {
+        const auto& racer = r.racers[i];
+        std::printf(
+            "%s{\"name\": %s, \"kind\": %s, \"lane\": %d, \"time\": %.2f, \"energy\": %.1f}",
+            i == 0 ? "" : ", ", jsonString(racer.name).c_str(), jsonString(racer.kind).c_str(),
+            racer.lane, racer.time, racer.energy);
+    }
+    std::printf("], \"sheet\": %s}%s\n", jsonString(r.plainSheet).c_str(), last ? "" : ",");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = parse(argc, argv);
+    if (!options) {
+        return 2;
+    }
+    engine::Log::setEcho(false);
+    double botTimeSum = 0.0;
+    int botsFinished = 0;
+    if (options->json) {
+        std::printf("[\n");
+    }
+    for (int seed = options->firstSeed; seed <= options->lastSeed; ++seed) {
+        game::HeadlessRaceSettings settings = options->race;
+        settings.seed = seed;
+        const game::HeadlessRaceResult result = game::runHeadlessRace(settings);
+        float fastest = 1e9f;
+        float slowest = 0.0f;
+        for (const auto& racer : result.racers) {
+            if (racer.kind == "Bot" && racer.time > 0.0f) {
+                botTimeSum += racer.time;
+                ++botsFinished;
+                fastest = std::min(fastest, racer.time);
+                slowest = std::max(slowest, racer.time);
+            }
+        }
+        if (options->json) {
+            printJson(seed, result, seed == options->lastSeed);
+        } else if (options->firstSeed == options->lastSeed) {
+            std::printf("%s", result.plainSheet.c_str());
+        } else {
+            std::printf("seed %d: bots fastest %.2f s, slowest %.2f s\n", seed, fastest, slowest);
+        }
+    }
+    if (options->json) {
+        std::printf("]\n");
+    } else if (botsFinished > 0) {
+        std::printf("mean bot time %.3f s over %d bots\n", botTimeSum / botsFinished, botsFinished);
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
         startingBlocks_400m{}, startingBlocks_110mH{}, startingBlocks_current{};
     /// Strength handed to every bot's AI.
     float botDifficulty = 0.0f;
+    /// Fixes the bots' difficulty instead of deriving it from the player's record (headless
+    /// tools, calibration, races without a player).
+    std::optional<float> fixedBotDifficulty;
 
     RaceEvent raceEvent = RACE_EVENT_100M;
     RaceMode raceMode = RACE_MODE_LIVE;

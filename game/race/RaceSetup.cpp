@@ -196,6 +196,9 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
             player_backEnd = *found;
             botDifficulty = calculateDifficulty(event, userPB_time);
         }
+        if (fixedBotDifficulty) {
+            botDifficulty = *fixedBotDifficulty;
+        }
     }
     for (engine::GameObject* button :
          {cameraButton, racerViewCycleButtonLeft, racerViewCycleButtonRight}) {

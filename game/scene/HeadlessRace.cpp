@@ -1,5 +1,6 @@
 #include "game/scene/HeadlessRace.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -162,7 +163,10 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
 
     engine::GameObject& backEnd = scene.createObject("RacersBackEnd");
     engine::sharedRandom().reseed(settings.seed);
-    stage.templates.push_back(&makeTemplate(scene, backEnd, "Player", settings.playerName, 0));
+    rm.fixedBotDifficulty = settings.botDifficulty;
+    if (settings.withPlayer) {
+        stage.templates.push_back(&makeTemplate(scene, backEnd, "Player", settings.playerName, 0));
+    }
     for (int i = 0; i < settings.bots; ++i) {
         stage.templates.push_back(
             &makeTemplate(scene, backEnd, "Bot", "Bot " + std::to_string(i + 1), kBotFlagBase + i));
@@ -172,6 +176,7 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
     HeadlessRaceResult result;
     stage.startRace(true);
     int gunFrame = -1;
+    std::int64_t stepsAtGun = 0;
     for (; result.frames < HeadlessRaceSettings::MAX_FRAMES; ++result.frames) {
         if (stage.restartDue) {
             stage.restartDue = false;
@@ -183,6 +188,7 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
         }
         if (gunFrame < 0 && !stage.onCountdownScreen) {
             gunFrame = result.frames;
+            stepsAtGun = scene.time().fixedStepCount();
         }
         const int sinceGun = gunFrame < 0 ? -1 : result.frames - gunFrame;
         const ScriptedLegs l = legs(sinceGun);
@@ -195,6 +201,20 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
     }
 
     result.falseStarts = stage.falseStarts;
+    result.raceSteps = gunFrame < 0 ? 0 : scene.time().fixedStepCount() - stepsAtGun;
+    result.racerCount = static_cast<int>(rm.racers.size());
+    std::vector<engine::GameObject*> byLane = rm.racers;
+    std::sort(byLane.begin(), byLane.end(), [](engine::GameObject* a, engine::GameObject* b) {
+        return a->getComponent<PlayerAttributes>()->lane <
+               b->getComponent<PlayerAttributes>()->lane;
+    });
+    for (engine::GameObject* racer : byLane) {
+        const auto& att = *racer->getComponent<PlayerAttributes>();
+        const auto& anim = *racer->getComponent<PlayerAnimationV2>();
+        result.racers.push_back({att.racerName,
+                                 std::string(RaceVocabulary::RacerKindOfTag(racer->tag)), att.lane,
+                                 anim.finished ? att.finishTime : -1.0f, anim.energy});
+    }
     result.playerFinished = rm.playerAnim != nullptr && rm.playerAnim->finished;
     result.playerTime = result.playerFinished ? rm.playerAtt->finishTime : -1.0f;
     for (const engine::Text* part :

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/core/RaceVocabulary.h"
 
@@ -27,7 +29,12 @@ struct HeadlessRaceSettings {
     static constexpr int MAX_FALSE_STARTS = 3;
 
     RaceEvent raceEvent = RaceVocabulary::RACE_EVENT_100M;
+    /// Bots in the field, 0 to 7.
     int bots = 3;
+    /// Without a player the field is bots only.
+    bool withPlayer = true;
+    /// The bots' difficulty; unset, it comes from the player's record and the setting below.
+    std::optional<float> botDifficulty;
     /// Seeds the bots' stats; the same settings give the same race bit for bit.
     std::int32_t seed = 1;
     /// The clock's seconds field at every lane draw.
@@ -42,6 +49,18 @@ struct HeadlessRaceSettings {
     std::function<ScriptedLegs(int framesSinceGun)> input;
 };
 
+/// One racer's line of a finished headless race.
+struct HeadlessRacerResult {
+    std::string name;
+    /// "Player" or "Bot".
+    std::string kind;
+    int lane = 0;
+    /// Finish time in seconds, or -1 for a racer that did not finish.
+    float time = -1.0f;
+    /// Energy left at the end, 0 to 100.
+    float energy = 0.0f;
+};
+
 struct HeadlessRaceResult {
     /// The three parts of the result sheet as shown (rich text), header first.
     std::string sheet;
@@ -53,6 +72,11 @@ struct HeadlessRaceResult {
     int falseStarts = 0;
     /// Frames run, countdowns included.
     int frames = 0;
+    /// Fixed steps the race ran from the gun, and how many racers each one drove.
+    std::int64_t raceSteps = 0;
+    int racerCount = 0;
+    /// Every racer of the field in lane order.
+    std::vector<HeadlessRacerResult> racers;
 };
 
 /// Runs one race as set out, until every racer has finished or MAX_FRAMES have passed, and

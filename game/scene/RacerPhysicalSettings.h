@@ -9,11 +9,11 @@ namespace game::racer_settings {
 // these are what calibration changes.
 
 /// Mass of the racer's rigid body.
-inline constexpr float kMass = 1.0f;
+inline constexpr float kMass = 0.65f;
 /// Linear drag of the racer's body; ground friction is the running model's own force.
 inline constexpr float kDrag = 0.0f;
 /// The running model's ground friction coefficient (force per unit of horizontal speed).
-inline constexpr float kFrictionMagnitude = 0.1f;
+inline constexpr float kFrictionMagnitude = 0.075f;
 
 /// Extra gravity: with the world's 9.81 units/s² it makes the real 9.81 m/s² (19.62 units/s²).
 inline constexpr float kExtraGravityMagnitude = 0.981f;

@@ -26,11 +26,11 @@ namespace rs = racer_settings;
 namespace rig = rig_settings;
 
 int racerLayer(engine::Scene& scene) {
-    const int existing = engine::Layers::nameToLayer(kRacerLayerName);
-    if (existing >= 0) {
-        return existing;
+    int layer = engine::Layers::nameToLayer(kRacerLayerName);
+    if (layer < 0) {
+        layer = engine::Layers::add(kRacerLayerName);
     }
-    const int layer = engine::Layers::add(kRacerLayerName);
+    // Layer names are process-wide but each scene's world has its own matrix.
     scene.physics().setLayersCollide(layer, layer, false);
     return layer;
 }

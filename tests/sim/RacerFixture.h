@@ -8,6 +8,7 @@
 #include "game/core/PlayerAttributes.h"
 #include "game/scene/RacerTemplate.h"
 #include "game/sim/Controls.h"
+#include "game/sim/GravityModifier.h"
 #include "game/sim/PlayerAnimationV2.h"
 #include "game/sim/RaceContext.h"
 #include "game/sim/TimerController.h"
@@ -50,6 +51,7 @@ class RacerFixture : public ::testing::Test {
         anim.mode = game::PlayerAnimationV2::Set;
         anim.energy = 100.0f;
         anim.rb->setUseGravity(false);
+        object.getComponent<game::GravityModifier>()->magnitude = 0.0f;
         return anim;
     }
 

@@ -49,6 +49,16 @@ TouchEvents ContactTracker::update(btDispatcher& dispatcher, const CollisionFilt
             touch.points.push_back({toVec3(middle), toVec3(normal), point.getDistance()});
         }
     }
+    // A contact missing for fewer steps than it takes to end is carried over as still touching.
+    for (auto& [key, touch] : contacts_) {
+        if (!contacts.contains(key) && touch.missingSteps + 1 < kEndAfterMissingSteps &&
+            takesPart(*touch.first) && takesPart(*touch.second) &&
+            filter.collidersMayMeet(*touch.first, *touch.second)) {
+            Touch carried = touch;
+            ++carried.missingSteps;
+            contacts.emplace(key, std::move(carried));
+        }
+    }
     TouchEvents events;
     diff(triggers_, triggers, events.triggerEnters, nullptr, events.triggerExits);
     diff(contacts_, contacts, events.contactEnters, &events.contactStays, events.contactExits);
@@ -62,7 +72,7 @@ void ContactTracker::diff(Pairs& previous, const Pairs& current, std::vector<Tou
     for (const auto& [key, touch] : current) {
         if (!previous.contains(key)) {
             enters.push_back(touch);
-        } else if (stays != nullptr) {
+        } else if (stays != nullptr && touch.missingSteps == 0) {
             stays->push_back(touch);
         }
     }

@@ -146,6 +146,28 @@ TEST_F(ContactTests, ChildColliderMovedEveryFrameTouchesAndLeavesTheGround) {
     EXPECT_EQ(onRoot.events, onFoot.events);
 }
 
+TEST_F(ContactTests, StandingChildNudgedByTheAnimationKeepsItsContact) {
+    // A body resting on one child box, as a racer stands on one foot.
+    engine::GameObject& root = scene.createObject("Stander");
+    root.addComponent<engine::RigidBody>().setFreezeRotation(true, true, true);
+    engine::GameObject& foot = scene.createObject("Foot", &root);
+    foot.localPosition = {0.0f, 0.08f, 0.0f};
+    foot.addComponent<engine::BoxCollider>().size = {0.2f, 0.16f, 0.5f};
+    auto& onFoot = foot.addComponent<Recorder>();
+    steps(30);
+    ASSERT_EQ(onFoot.count("enter:Ground"), 1);
+    onFoot.clear();
+    // Re-posing the foot each frame moves it by rounding dust, up and down, and along z.
+    for (int i = 0; i < 20; ++i) {
+        foot.localPosition.y = 0.08f + static_cast<float>(i % 2) * 1e-6f;
+        foot.localPosition.z = static_cast<float>(i % 3) * 0.01f;
+        steps(1);
+    }
+    EXPECT_EQ(onFoot.count("exit:Ground"), 0);
+    EXPECT_EQ(onFoot.count("enter:Ground"), 0);
+    EXPECT_EQ(onFoot.count("stay:Ground"), static_cast<int>(onFoot.events.size()));
+}
+
 TEST_F(ContactTests, TwoCompoundBodiesReportTheChildrenThatMeet) {
     const auto makeBody = [&](const char* name, float x, const char* childName, float childX) {
         engine::GameObject& root = scene.createObject(name);
