@@ -24,10 +24,64 @@ struct Options {
     bool json = false;
 };
 
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+
 constexpr const char* kUsage =
     "usage: sprintline-race [--event 60m|100m|200m|400m|110mH|400mH] [--bots N (0-7)]\n"
-    "                       [--difficulty D] [--seed S | --seeds A-B] [--player none|scripted]\n"
-    "                       [--json]\n";
+    "                       [--difficulty D] [--seed S | --seeds A-B]\n"
+    "                       [--player none|scripted|both|alternate:P:R] [--json]\n"
+    "  --player alternate:P:R  the legs take turns: each press lasts P frames, then R frames\n"
+    "                          with neither leg held (frames of 1/60 s from the gun)\n"
+    "  --player both           both legs held the whole race\n";
+
+constexpr int kPatternReactionFrames = 10;
+
+// A player who alternates legs: press one for `press` frames, rest `rest` frames, then the other.
+game::ScriptedLegs alternate(int framesSinceGun, int press, int rest) {
+    if (framesSinceGun < kPatternReactionFrames) {
+        return {};
+    }
+    const int stride = press + rest;
+    const int t = framesSinceGun - kPatternReactionFrames;
+    const bool pressing = t % stride < press;
+    const bool right = (t / stride) % 2 == 0;
+    return {pressing && right, pressing && !right};
+}
+
+bool parsePlayer(std::string_view value, game::HeadlessRaceSettings& race) {
+    if (value == "none" || value == "scripted") {
+        race.withPlayer = value != "none";
+        return true;
+    }
+    if (value == "both") {
+        race.input = [](int framesSinceGun) {
+            const bool held = framesSinceGun >= kPatternReactionFrames;
+            return game::ScriptedLegs{held, held};
+        };
+        return true;
+    }
+    constexpr std::string_view kAlternate = "alternate:";
+    if (!value.starts_with(kAlternate)) {
+        return false;
+    }
+    const std::string_view numbers = value.substr(kAlternate.size());
+    const auto colon = numbers.find(':');
+    int press = 0;
+    int rest = 0;
+    if (colon == std::string_view::npos || !parseNumber(numbers.substr(0, colon), press) ||
+        !parseNumber(numbers.substr(colon + 1), rest) || press < 1 || rest < 0 ||
+        press + rest > 600) {
+        return false;
+    }
+    race.input = [press, rest](int framesSinceGun) {
+        return alternate(framesSinceGun, press, rest);
+    };
+    return true;
+}
 
 std::optional<game::RaceEvent> eventNamed(std::string_view name) {
     for (game::RaceEvent e : game::RaceVocabulary::GetAllRaceEventsArray()) {
@@ -36,12 +90,6 @@ std::optional<game::RaceEvent> eventNamed(std::string_view name) {
         }
     }
     return std::nullopt;
-}
-
-template <class T>
-bool parseNumber(std::string_view text, T& out) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc{} && end == text.data() + text.size();
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -77,8 +125,7 @@ std::optional<Options> parse(int argc, char** argv) {
                  parseNumber(value.substr(0, dash), o.firstSeed) &&
                  parseNumber(value.substr(dash + 1), o.lastSeed) && o.firstSeed <= o.lastSeed;
         } else if (flag == "--player") {
-            ok = ok && (value == "none" || value == "scripted");
-            o.race.withPlayer = value != "none";
+            ok = ok && parsePlayer(value, o.race);
         } else {
             ok = false;
         }
