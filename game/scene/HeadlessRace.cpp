@@ -14,6 +14,7 @@
 #include "game/race/RaceManager.h"
 #include "game/race/ResultSheet.h"
 #include "game/scene/RacerTemplate.h"
+#include "game/scene/RandomBot.h"
 #include "game/scene/StraightTrack.h"
 #include "game/sim/Controls.h"
 
@@ -25,7 +26,8 @@ namespace {
 /// this many frames per leg.
 constexpr int kDefaultReactionFrames = 10;
 constexpr int kDefaultStrideFrames = 6;
-constexpr std::int32_t kBotFlagBase = 10;
+/// The flag the headless player wears (the flag chooser's default).
+constexpr std::int32_t kPlayerFlag = 73;
 
 /// What the main controller does around a headless race: it watches the countdown, shows
 /// the race screen at the gun, reruns the field after a false start and ends the race.
@@ -96,17 +98,18 @@ engine::Text& textWidget(engine::Scene& scene, const char* name) {
     return scene.createObject(name).addComponent<engine::Text>();
 }
 
-engine::GameObject& makeTemplate(engine::Scene& scene, engine::GameObject& parent,
-                                 const std::string& kind, const std::string& name, int flag) {
-    engine::GameObject& t = makeRacerFromTemplate(scene, name, kind + " (Back End)");
+/// The player's racer: the default custom racer with the given name.
+engine::GameObject& makePlayerTemplate(engine::Scene& scene, engine::GameObject& parent,
+                                       const std::string& name) {
+    engine::GameObject& t =
+        makeRacerFromTemplate(scene, name, std::string(RaceVocabulary::PLAYER_BACK_END_TAG));
     t.setParent(&parent);
     auto& att = *t.getComponent<PlayerAttributes>();
     att.racerName = name;
-    att.flagNumber = flag;
-    const int setting = kind == "Bot" ? PlayerAttributes::RANDOM : PlayerAttributes::DEFAULT;
-    att.setBodyProportions(setting, -1);
-    att.setStats(setting, -1);
-    att.setAnimations(setting, -1);
+    att.flagNumber = kPlayerFlag;
+    att.setBodyProportions(PlayerAttributes::DEFAULT, -1);
+    att.setStats(PlayerAttributes::DEFAULT, -1);
+    att.setAnimations(PlayerAttributes::DEFAULT, -1);
     att.setPaths(PlayerAttributes::DEFAULT_PATH_LENGTH);
     att.pathLength = PlayerAttributes::DEFAULT_PATH_LENGTH;
     t.setActive(false);
@@ -165,11 +168,10 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
     engine::sharedRandom().reseed(settings.seed);
     rm.fixedBotDifficulty = settings.botDifficulty;
     if (settings.withPlayer) {
-        stage.templates.push_back(&makeTemplate(scene, backEnd, "Player", settings.playerName, 0));
+        stage.templates.push_back(&makePlayerTemplate(scene, backEnd, settings.playerName));
     }
     for (int i = 0; i < settings.bots; ++i) {
-        stage.templates.push_back(
-            &makeTemplate(scene, backEnd, "Bot", "Bot " + std::to_string(i + 1), kBotFlagBase + i));
+        stage.templates.push_back(&getRandomBot(scene, backEnd));
     }
 
     const auto legs = settings.input ? settings.input : defaultLegs;
