@@ -192,15 +192,22 @@ TEST_F(RacerOnTrackTest, AHeldLegLiftsAndAReleasedLegStrikesTheGround) {
 class StartTest : public sim_test::RacerFixture {};
 
 TEST_F(StartTest, LeadLegLaunchIsFiveTimesStrongerAndFiresOnce) {
-    float gained[2] = {};
-    for (int leadLegFirst = 0; leadLegFirst < 2; ++leadLegFirst) {
+    struct Case {
+        bool right;
+        bool left;
+        float strength;  // of a lead-leg launch
+    };
+    // The left leg leads; both legs in the first running tick launch from the right.
+    const Case cases[] = {{false, true, 1.0f}, {true, false, 0.2f}, {true, true, 0.2f}};
+    float leadLaunch = 0.0f;
+    for (const Case& c : cases) {
         PlayerAnimationV2& anim = makeRacer("Bot");
-        anim.leadLeg = 1;
+        anim.leadLeg = 0;
         anim.mode = PlayerAnimationV2::Run;
         anim.driveModifier = 1000.0f;  // no speed cap: the launch's own impulse is measured
         anim.rb->setVelocity({0.0f, 0.0f, 0.0f});
-        anim.rightInput = leadLegFirst == 1;
-        anim.leftInput = leadLegFirst == 0;
+        anim.rightInput = c.right;
+        anim.leftInput = c.left;
         anim.applyInput(3);
         anim.rightInput = anim.leftInput = true;
         anim.applyInput(4);
@@ -208,12 +215,15 @@ TEST_F(StartTest, LeadLegLaunchIsFiveTimesStrongerAndFiresOnce) {
         scene.runFrames(40);
         EXPECT_FALSE(anim.isRoutineRunning("launch"));
         EXPECT_FALSE(anim.animator->getBool("launch"));
-        gained[leadLegFirst] = anim.rb->velocity().z;
+        const float gained = anim.rb->velocity().z;
+        if (c.strength == 1.0f) {
+            leadLaunch = gained;
+        }
+        EXPECT_GT(gained, 0.0f);
+        EXPECT_NEAR(gained, leadLaunch * c.strength, 1e-3f) << c.right << c.left;
         scene.destroy(anim.gameObject());
         scene.runFrames(1);
     }
-    EXPECT_GT(gained[1], 0.0f);
-    EXPECT_NEAR(gained[0] * 5.0f, gained[1], 1e-3f);
 }
 
 TEST_F(StartTest, RisesIntoTheSetPositionAfterItsOwnDelay) {
