@@ -13,3 +13,9 @@ if(SPRINTLINE_TESTS)
     find_package(GTest REQUIRED)
     include(GoogleTest)
 endif()
+
+# The desktop app: window, GL through libepoxy, sound, stb_truetype and stb_image_write.
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -21,6 +21,10 @@ namespace game {
 namespace {
 
 constexpr std::int32_t kBotFlagBase = 10;
+/// The scripted player's reaction (a press in the first fixed steps after the gun would be
+/// a false start) and its frames per leg.
+constexpr int kScriptReactionFrames = 10;
+constexpr int kScriptStrideFrames = 6;
 /// Every race button ignores a press this soon after the last one it accepted.
 constexpr double kButtonRepeatSeconds = 0.5;
 /// How long "GO!" stays up after the gun, in unscaled seconds.
@@ -89,9 +93,12 @@ class RaceStage : public engine::Component,
                   public RaceFlow,
                   public RaceScreens,
                   public SetupChoices,
-                  public DeviceClock {
+                  public DeviceClock,
+                  public RaceCamera {
   public:
     enum class Leg { Right, Left };
+    /// The one camera mode until the camera modes exist: from the side.
+    static constexpr int SIDE_CAMERA_MODE = 0;
 
     RaceManager* rm = nullptr;
     CountdownController* countdown = nullptr;
@@ -111,6 +118,7 @@ class RaceStage : public engine::Component,
     double lastButtonPress = -1e9;
     ScriptedLegs scriptLegs;
     std::array<bool, 2> keyHeld{};
+    engine::GameObject* cameraFocus = nullptr;
 
     void startRace(bool newLanes) {
         rm->FalseStartCancel();
@@ -126,6 +134,7 @@ class RaceStage : public engine::Component,
         hud->splitPanel->setActive(false);
         hud->notice->text.clear();
         rm->setupRace(templates, raceEvent, RaceVocabulary::RACE_MODE_LIVE, newLanes);
+        cameraFocus = rm->player;
         sounds->reset();
         onCountdownScreen = true;
         framesSinceGun = -1;
@@ -296,6 +305,7 @@ class RaceStage : public engine::Component,
         controls->StopFlashControls();
         controls->Hide();
         hud->resultsPanel->setActive(true);
+        hud->splitPanel->setActive(false);
         sounds->playFinish();
     }
     void goSetupScreen() override { quit = true; }
@@ -308,11 +318,25 @@ class RaceStage : public engine::Component,
     void addTask(int) override {}
     bool HasRequestedAppStoreReview() const override { return true; }
 
+    void setCameraFocus(engine::GameObject* target, int) override { cameraFocus = target; }
+    void setCameraFocusOnStart() override { cameraFocus = rm->player; }
+    engine::GameObject* currentTarget() const override { return cameraFocus; }
+    int currentCameraMode() const override { return SIDE_CAMERA_MODE; }
+    int replayCameraMode() const override { return SIDE_CAMERA_MODE; }
+
     int opponentType() const override { return 1; }
     float opponentDifficulty() const override { return settings.opponentDifficulty; }
     int currentSecond() const override { return settings.clockSecond; }
     std::string dateText() const override { return "1/1/2024"; }
 };
+
+ScriptedLegs scriptedPlayer(int framesSinceGun) {
+    if (framesSinceGun < kScriptReactionFrames) {
+        return {};
+    }
+    const bool right = (framesSinceGun - kScriptReactionFrames) / kScriptStrideFrames % 2 == 0;
+    return {right, !right};
+}
 
 PlayableRace::PlayableRace(const PlayableRaceSettings& settings)
     : scene_(std::make_unique<engine::Scene>()) {
@@ -378,6 +402,7 @@ PlayableRace::PlayableRace(const PlayableRaceSettings& settings)
     rm.screens = &stage;
     rm.setupChoices = &stage;
     rm.deviceClock = &stage;
+    rm.cameraController = &stage;
 
     using Leg = RaceStage::Leg;
     for (auto [button, leg] :
@@ -442,10 +467,7 @@ int PlayableRace::falseStarts() const {
 }
 
 const engine::GameObject* PlayableRace::cameraTarget() const {
-    if (rm_->playerFinished || (rm_->playerAnim != nullptr && rm_->playerAnim->finished)) {
-        return rm_->finishPlaceHolder;
-    }
-    return rm_->player;
+    return stage_->cameraFocus;
 }
 
 }  // namespace game

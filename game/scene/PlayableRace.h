@@ -21,6 +21,10 @@ namespace game {
 class RaceManager;
 class RaceStage;
 
+/// The scripted player of sprintline-race: the first press 10 frames after the gun, then
+/// the legs in turn, 6 frames each.
+ScriptedLegs scriptedPlayer(int framesSinceGun);
+
 /// How the one playable race is set up.
 struct PlayableRaceSettings {
     /// The bots beside the player: the full field of eight lanes.
@@ -78,8 +82,8 @@ class PlayableRace {
     bool quitRequested() const;
     /// False starts since the last restart.
     int falseStarts() const;
-    /// What the camera follows: the player's racer, or the stand-in after its finish; null
-    /// before the first race is set up.
+    /// What the camera follows (the race manager moves it to the stand-in at the player's
+    /// finish): the player's racer, or the stand-in once it has finished.
     const engine::GameObject* cameraTarget() const;
 
   private:

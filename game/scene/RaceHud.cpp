@@ -13,12 +13,15 @@ using engine::Vec2;
 /// Layout of the reference canvas (1920 × 1080), in canvas pixels.
 constexpr float kMargin = 36.0f;
 constexpr Vec2 kLegButtonSize{560.0f, 330.0f};
-constexpr Vec2 kEventButtonSize{150.0f, 64.0f};
-constexpr float kEventButtonGap = 12.0f;
+constexpr Vec2 kEventButtonSize{140.0f, 60.0f};
+constexpr float kEventButtonGap = 10.0f;
+/// The event buttons stand in rows of this many, clear of the clock.
+constexpr int kEventButtonsPerRow = 3;
 constexpr Vec2 kEnergySize{420.0f, 34.0f};
 
 constexpr engine::Color kPanelColor{0.05f, 0.07f, 0.12f, 0.72f};
 constexpr engine::Color kAccent{1.0f, 0.78f, 0.18f, 1.0f};
+constexpr engine::Color kSheetInk{0.08f, 0.1f, 0.18f, 1.0f};
 constexpr engine::Color kLegFrameColor{1.0f, 1.0f, 1.0f, 0.16f};
 
 struct Placement {
@@ -124,16 +127,18 @@ RaceHud buildRaceHud(engine::Scene& scene) {
 
     engine::GameObject& events =
         place(scene, "EventChoice", root,
-              {{0.0f, 0.0f}, {0.0f, 0.0f}, {kMargin, 20.0f}, {1000.0f, 150.0f}});
+              {{0.0f, 0.0f}, {0.0f, 0.0f}, {kMargin, 20.0f}, {450.0f, 220.0f}});
     hud.eventTitle = &text(place(scene, "EventTitle", events,
-                                 {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {940.0f, 70.0f}}),
+                                 {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {440.0f, 70.0f}}),
                            56.0f, engine::colors::kWhite, TextAlignment::MiddleLeft);
     for (RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
         const std::string name = RaceVocabulary::RaceEventToString(e);
-        const float x = static_cast<float>(e) * (kEventButtonSize.x + kEventButtonGap);
-        engine::GameObject& object =
-            place(scene, hud_names::EVENT_BUTTON_PREFIX + name, events,
-                  {{0.0f, 0.0f}, {0.0f, 0.0f}, {x, 80.0f}, kEventButtonSize});
+        const float x =
+            static_cast<float>(e % kEventButtonsPerRow) * (kEventButtonSize.x + kEventButtonGap);
+        const float y = 76.0f + static_cast<float>(e / kEventButtonsPerRow) *
+                                    (kEventButtonSize.y + kEventButtonGap);
+        engine::GameObject& object = place(scene, hud_names::EVENT_BUTTON_PREFIX + name, events,
+                                           {{0.0f, 0.0f}, {0.0f, 0.0f}, {x, y}, kEventButtonSize});
         auto& image = object.addComponent<engine::Image>();
         image.color = kPanelColor;
         auto& button = object.addComponent<engine::Button>();
@@ -171,20 +176,21 @@ RaceHud buildRaceHud(engine::Scene& scene) {
 
     hud.resultsPanel = &place(scene, hud_names::RESULTS_PANEL, root,
                               {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {1100.0f, 720.0f}});
-    panel(*hud.resultsPanel, engine::Color{0.03f, 0.05f, 0.1f, 0.86f});
+    // A light sheet: the finisher lines colour names for dark on light.
+    panel(*hud.resultsPanel, engine::Color{0.95f, 0.96f, 0.98f, 0.94f});
     hud.resultsHeader = &text(place(scene, "ResultsHeader", *hud.resultsPanel,
                                     {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 24.0f}, {1020.0f, 120.0f}}),
-                              44.0f, engine::colors::kWhite, TextAlignment::UpperCenter);
+                              44.0f, kSheetInk, TextAlignment::UpperCenter);
     hud.resultsRecords =
         &text(place(scene, "ResultsRecords", *hud.resultsPanel,
                     {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 150.0f}, {1020.0f, 110.0f}}),
               32.0f, engine::Color{0.85f, 0.9f, 1.0f, 1.0f}, TextAlignment::UpperCenter);
     hud.resultsList = &text(place(scene, "ResultsList", *hud.resultsPanel,
                                   {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 270.0f}, {1020.0f, 430.0f}}),
-                            34.0f, engine::colors::kWhite, TextAlignment::UpperLeft);
+                            34.0f, kSheetInk, TextAlignment::UpperLeft);
     text(place(scene, "ResultsHint", *hud.resultsPanel,
                {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -16.0f}, {1020.0f, 50.0f}}),
-         30.0f, kAccent, TextAlignment::LowerCenter,
+         30.0f, kSheetInk, TextAlignment::LowerCenter,
          "<b>R</b> race again   <b>1</b>-<b>6</b> another event   <b>Esc</b> quit");
     hud.resultsPanel->setActive(false);
     return hud;

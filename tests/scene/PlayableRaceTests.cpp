@@ -22,15 +22,6 @@ using game::PlayableRaceSettings;
 using game::RaceVocabulary;
 namespace names = game::hud_names;
 
-/// Legs that alternate every 6 frames from 10 frames after the gun.
-game::ScriptedLegs steadyLegs(int framesSinceGun) {
-    if (framesSinceGun < 10) {
-        return {};
-    }
-    const bool right = (framesSinceGun - 10) / 6 % 2 == 0;
-    return {right, !right};
-}
-
 /// One playable race at the fixed frame time, with the sounds it queued kept for checks.
 class PlayableRaceTest : public ::testing::Test {
   protected:
@@ -64,7 +55,7 @@ class PlayableRaceTest : public ::testing::Test {
 
 TEST_F(PlayableRaceTest, AScriptedPlayerRunsTheHundredFromMarksToTheResultSheet) {
     PlayableRaceSettings settings;
-    settings.script = steadyLegs;
+    settings.script = game::scriptedPlayer;
     build(settings);
     EXPECT_EQ(race->phase(), PlayableRace::Phase::Countdown);
     EXPECT_EQ(race->raceManager().racers.size(), 8u) << "the player and seven bots";
@@ -140,7 +131,7 @@ TEST_F(PlayableRaceTest, TheFlashingHintRunsFromTheGunUntilTheFirstPress) {
 
 TEST_F(PlayableRaceTest, RestartEventChoiceAndQuit) {
     PlayableRaceSettings settings;
-    settings.script = steadyLegs;
+    settings.script = game::scriptedPlayer;
     build(settings);
     ASSERT_TRUE(runUntil(PlayableRace::Phase::Results));
 
@@ -179,7 +170,7 @@ TEST_F(PlayableRaceTest, AnEarlyPressIsAFalseStartAndTheFieldRunsAgain) {
             once = false;
             return {true, false};
         }
-        return steadyLegs(framesSinceGun);
+        return game::scriptedPlayer(framesSinceGun);
     };
     build(settings);
     ASSERT_TRUE(runUntil(PlayableRace::Phase::Results, 60 * 60));

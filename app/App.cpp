@@ -1,0 +1,151 @@
+#include "app/App.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <stb_image_write.h>
+
+#include "app/AudioMixer.h"
+#include "app/InputMapper.h"
+#include "app/Renderer.h"
+#include "app/SceneDrawer.h"
+#include "app/UiRenderer.h"
+#include "app/Window.h"
+#include "engine/scene/Time.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/Canvas.h"
+#include "game/scene/PlayableRace.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kStoreFile = "preferences.sqlite";
+
+std::filesystem::path dataDir(const Options& options) {
+    if (!options.dataDir.empty()) {
+        return options.dataDir;
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::filesystem::path(xdg) / "sprintline";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / "sprintline";
+    }
+    return "sprintline-data";
+}
+
+bool writeScreenshot(const std::string& file, int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    stbi_flip_vertically_on_write(1);
+    return stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int runApp(const Options& options) {
+    Window window;
+    if (!window.open("Sprintline", options.width, options.height)) {
+        std::fprintf(stderr, "sprintline: cannot start: %s\n", window.error().c_str());
+        return 1;
+    }
+    Renderer renderer;
+    UiRenderer ui;
+    if (!renderer.init(window.gles()) || !ui.init(window.gles())) {
+        std::fprintf(stderr,
+                     "sprintline: cannot start: the GL context cannot run the game's shaders, or "
+                     "the DejaVu font is missing (install fonts-dejavu-core)\n");
+        return 1;
+    }
+    const bool fixedRun = options.frames > 0;
+    window.setVsync(!fixedRun);
+
+    const std::filesystem::path dir = dataDir(options);
+    std::error_code made;
+    std::filesystem::create_directories(dir, made);
+    engine::PreferenceStore store((dir / kStoreFile).string());
+    if (!store.isOpen()) {
+        std::fprintf(stderr,
+                     "sprintline: the preference store at %s cannot be opened; records "
+                     "will not be kept\n",
+                     dir.string().c_str());
+    }
+
+    game::PlayableRaceSettings settings;
+    settings.raceEvent = options.raceEvent;
+    settings.seed = options.seed;
+    settings.store = store.isOpen() ? &store : nullptr;
+    if (options.scriptedPlayer) {
+        settings.script = game::scriptedPlayer;
+    }
+    game::PlayableRace race(settings);
+    engine::UiInput uiInput(race.scene());
+    InputMapper mapper(race.input(), uiInput);
+    SceneDrawer drawer;
+    drawer.init(race, renderer);
+    AudioMixer mixer;
+    static_cast<void>(mixer.init());
+    const auto* canvas = race.hud().canvas->getComponent<engine::Canvas>();
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> frameCosts;
+    auto last = Clock::now();
+    int shotsFailed = 0;
+    for (int frame = 1; fixedRun ? frame <= options.frames : true; ++frame) {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        window.size(w, h);
+        window.drawableSize(pw, ph);
+        mapper.setView(canvas, w, pw, ph);
+        bool closed = false;
+        for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+            closed = mapper.handle(event) || closed;
+        }
+        const auto now = Clock::now();
+        const double measured = std::chrono::duration<double>(now - last).count();
+        last = now;
+
+        const auto start = Clock::now();
+        race.runFrame(fixedRun ? engine::Time::kHeadlessFrameTime : measured);
+        mixer.update(race.scene());
+        const Camera camera = drawer.camera(race);
+        renderer.beginFrame(pw, ph, camera);
+        drawer.draw(race, renderer, camera);
+        ui.draw(race.scene(), {pw, ph});
+        frameCosts.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+
+        for (const Screenshot& shot : options.screenshots) {
+            if (shot.frame == frame && !writeScreenshot(shot.file, pw, ph)) {
+                std::fprintf(stderr, "sprintline: cannot write %s\n", shot.file.c_str());
+                ++shotsFailed;
+            }
+        }
+        window.swap();
+        if (closed || race.quitRequested()) {
+            break;
+        }
+    }
+    if (fixedRun) {
+        std::printf(
+            "sprintline: %zu frames, median frame cost %.2f ms (simulation and render "
+            "submission)\n",
+            frameCosts.size(), median(frameCosts));
+    }
+    return shotsFailed == 0 ? 0 : 1;
+}
+
+}  // namespace app

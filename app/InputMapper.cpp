@@ -1,0 +1,144 @@
+#include "app/InputMapper.h"
+
+#include "engine/ui/Canvas.h"
+
+namespace app {
+
+using engine::Key;
+
+void InputMapper::setView(const engine::Canvas* canvas, int windowWidth, int pixelWidth,
+                          int pixelHeight) {
+    canvas_ = canvas;
+    pointScale_ =
+        windowWidth > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(windowWidth) : 1.0f;
+    pixelWidth_ = static_cast<float>(pixelWidth);
+    pixelHeight_ = static_cast<float>(pixelHeight);
+}
+
+std::optional<Key> InputMapper::keyFor(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + (key - SDLK_a));
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (key - SDLK_0));
+    }
+    switch (key) {
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::LeftArrow;
+        case SDLK_RIGHT:
+            return Key::RightArrow;
+        case SDLK_UP:
+            return Key::UpArrow;
+        case SDLK_DOWN:
+            return Key::DownArrow;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        default:
+            return std::nullopt;
+    }
+}
+
+engine::Vec2 InputMapper::toPixels(float x, float y) const {
+    return {x * pointScale_, y * pointScale_};
+}
+
+engine::Vec2 InputMapper::toCanvas(engine::Vec2 pixels) const {
+    return canvas_ != nullptr ? canvas_->screenToCanvas(pixels) : pixels;
+}
+
+int InputMapper::fingerId(SDL_FingerID finger, bool add) {
+    const auto found = fingers_.find(finger);
+    if (found != fingers_.end()) {
+        return found->second;
+    }
+    if (!add) {
+        return -1;
+    }
+    return fingers_[finger] = nextFinger_++;
+}
+
+bool InputMapper::handle(const SDL_Event& e) {
+    constexpr int mouse = engine::Input::kMousePointerId;
+    switch (e.type) {
+        case SDL_QUIT:
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat == 0) {
+                if (const auto key = keyFor(e.key.keysym.sym)) {
+                    e.type == SDL_KEYDOWN ? input_.keyDown(*key) : input_.keyUp(*key);
+                }
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as mouse events; they are handled as fingers below.
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                const engine::Vec2 p =
+                    toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    input_.pointerDown(mouse, p);
+                    ui_.pointerDown(mouse, toCanvas(p));
+                } else {
+                    input_.pointerUp(mouse, p);
+                    ui_.pointerUp(mouse, toCanvas(p));
+                }
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                const engine::Vec2 p =
+                    toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                input_.pointerMove(mouse, p);
+                ui_.pointerMove(mouse, toCanvas(p));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int id = fingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) {
+                break;
+            }
+            const engine::Vec2 p{e.tfinger.x * pixelWidth_, e.tfinger.y * pixelHeight_};
+            if (e.type == SDL_FINGERDOWN) {
+                input_.pointerDown(id, p);
+                ui_.pointerDown(id, toCanvas(p));
+            } else if (e.type == SDL_FINGERMOTION) {
+                input_.pointerMove(id, p);
+                ui_.pointerMove(id, toCanvas(p));
+            } else {
+                input_.pointerUp(id, p);
+                ui_.pointerUp(id, toCanvas(p));
+                fingers_.erase(e.tfinger.fingerId);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                ui_.mouseLeft();
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace app {
+
+/// One vertex as the scene shader takes it: world position, normal and colour.
+struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec4 color;
+};
+
+/// Collects flat-shaded triangles in world space. The scenery is built once into one; the
+/// racers are rebuilt every frame into another (a few thousand vertices).
+class MeshBuilder {
+  public:
+    void clear() { vertices_.clear(); }
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    std::size_t size() const { return vertices_.size(); }
+
+    /// An axis-aligned box between two corners.
+    void box(glm::vec3 min, glm::vec3 max, glm::vec4 color);
+    /// A box around `centre` with half extents `half` along the axes `x`, `y`, `z` (unit,
+    /// orthogonal).
+    void orientedBox(glm::vec3 centre, glm::vec3 x, glm::vec3 y, glm::vec3 z, glm::vec3 half,
+                     glm::vec4 color);
+    /// A limb from `a` to `b`: a box `width` wide and `depth` deep, its depth along
+    /// `forwardHint` (made orthogonal to the limb).
+    void limb(glm::vec3 a, glm::vec3 b, float width, float depth, glm::vec3 forwardHint,
+              glm::vec4 color);
+    /// A low-poly sphere.
+    void sphere(glm::vec3 centre, float radius, glm::vec4 color);
+    /// A flat quad lying on y = `height`, between two corners in x and z, facing up.
+    void flat(float x0, float z0, float x1, float z1, float height, glm::vec4 color);
+    /// A flat ellipse on y = `height` (contact shadows), facing up.
+    void disc(glm::vec3 centre, float radiusX, float radiusZ, glm::vec4 color);
+
+  private:
+    void triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 normal, glm::vec4 color);
+    void quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color);
+
+    std::vector<Vertex> vertices_;
+};
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "app/GlProgram.h"
+#include "app/MeshBuilder.h"
+
+namespace app {
+
+/// Where the scene is seen from: world units, field of view in degrees.
+struct Camera {
+    glm::vec3 eye{0.0f, 5.0f, -10.0f};
+    glm::vec3 target{0.0f};
+    float fieldOfView = 38.0f;
+};
+
+/// A run of the scenery's vertices that lies within [zMin, zMax]; drawn only when the
+/// camera's view reaches it.
+struct SceneryChunk {
+    float zMin = 0.0f;
+    float zMax = 0.0f;
+    GLint first = 0;
+    GLsizei count = 0;
+};
+
+/// Draws the 3D scene: the scenery uploaded once, then each frame's racers and their contact
+/// shades, lit by one sun and a sky term, fading into haze with distance.
+class Renderer {
+  public:
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    /// Builds the shader and buffers; false when the GL context cannot.
+    [[nodiscard]] bool init(bool gles);
+    /// Uploads the scenery; `chunks` index into `vertices`.
+    void setScenery(const std::vector<Vertex>& vertices, std::vector<SceneryChunk> chunks);
+    /// Clears the frame and sets the view for a drawable of `width` × `height` pixels.
+    void beginFrame(int width, int height, const Camera& camera);
+    /// Draws the scenery chunks that overlap [zMin, zMax].
+    void drawScenery(float zMin, float zMax);
+    /// Draws this frame's solid mesh, then its translucent shades over it.
+    void drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades);
+
+  private:
+    struct Buffer {
+        GLuint vao = 0;
+        GLuint vbo = 0;
+        GLsizeiptr capacity = 0;
+    };
+    void makeBuffer(Buffer& buffer);
+    void upload(Buffer& buffer, const std::vector<Vertex>& vertices);
+
+    GlProgram program_;
+    GLint viewProjection_ = -1;
+    GLint eye_ = -1;
+    Buffer scenery_;
+    Buffer dynamic_;
+    Buffer shades_;
+    std::vector<SceneryChunk> chunks_;
+    glm::mat4 viewProjectionMatrix_{1.0f};
+};
+
+}  // namespace app

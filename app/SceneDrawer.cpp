@@ -1,0 +1,226 @@
+#include "app/SceneDrawer.h"
+
+#include <algorithm>
+
+#include "app/Stadium.h"
+#include "engine/math/Math.h"
+#include "game/core/PlayerAttributes.h"
+#include "game/race/RaceManager.h"
+#include "game/scene/PlayableRace.h"
+#include "game/scene/RacerRigSettings.h"
+#include "game/scene/StraightTrack.h"
+#include "game/scene/WorldMeasures.h"
+#include "game/sim/StartingBlockController.h"
+
+namespace app {
+namespace {
+
+namespace rig = game::rig_settings;
+using game::measures::toUnits;
+
+/// Limb thicknesses in metres (width, depth).
+constexpr glm::vec2 kTorso{0.36f, 0.22f};
+constexpr glm::vec2 kPelvis{0.34f, 0.22f};
+constexpr glm::vec2 kThigh{0.15f, 0.16f};
+constexpr glm::vec2 kShin{0.11f, 0.12f};
+constexpr glm::vec2 kUpperArm{0.09f, 0.1f};
+constexpr glm::vec2 kForearm{0.075f, 0.08f};
+constexpr float kHeadRadius = 0.115f;
+constexpr float kForearmLength = 0.27f;
+/// Sprinters run with their elbows bent; the rig keeps the forearm straight, so the figure
+/// bends it by this many degrees.
+constexpr float kElbowBendDegrees = 80.0f;
+constexpr float kShoeLength = 0.27f;
+/// How far the camera stands off the player's side, how high, and how far it looks ahead.
+constexpr float kCameraSide = 30.0f;
+constexpr float kCameraHeight = 6.5f;
+constexpr float kCameraLead = 2.5f;
+/// The camera stops following this far before the end of the run-out, where the stand-in
+/// of a finished player coasts on out of the stadium.
+constexpr float kCameraStopBeforeEnd = 25.0f;
+/// Scenery is drawn this far behind and ahead of the camera's target.
+constexpr float kDrawBehind = 70.0f;
+constexpr float kDrawAhead = 90.0f;
+
+glm::vec4 tint(const game::TintColor& c) {
+    return {c[0], c[1], c[2], 1.0f};
+}
+
+glm::vec3 at(const engine::GameObject* o) {
+    return o != nullptr ? o->position() : glm::vec3(0.0f);
+}
+
+/// One racer's bones, found by name under the racer.
+struct Bones {
+    const engine::GameObject* hips = nullptr;
+    const engine::GameObject* neck = nullptr;
+    const engine::GameObject* head = nullptr;
+    const engine::GameObject* pelvis = nullptr;
+    const engine::GameObject* upperArm[2]{};
+    const engine::GameObject* lowerArm[2]{};
+    const engine::GameObject* thigh[2]{};
+    const engine::GameObject* shin[2]{};
+    const engine::GameObject* foot[2]{};
+
+    explicit Bones(const engine::GameObject& r)
+        : hips(r.findChild("Hips")),
+          neck(r.findChild("Neck")),
+          head(r.findChild("Head")),
+          pelvis(r.findChild("Pelvis")),
+          upperArm{r.findChild("UpperArmRight"), r.findChild("UpperArmLeft")},
+          lowerArm{r.findChild("LowerArmRight"), r.findChild("LowerArmLeft")},
+          thigh{r.findChild("ThighRight"), r.findChild("ThighLeft")},
+          shin{r.findChild("ShinRight"), r.findChild("ShinLeft")},
+          foot{r.findChild("FootBoneRight"), r.findChild("FootBoneLeft")} {}
+
+    bool complete() const {
+        for (const auto* b : {hips, neck, head, pelvis}) {
+            if (b == nullptr) {
+                return false;
+            }
+        }
+        for (int s = 0; s < 2; ++s) {
+            for (const auto* b : {upperArm[s], lowerArm[s], thigh[s], shin[s], foot[s]}) {
+                if (b == nullptr) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
+void addRacer(MeshBuilder& solid, MeshBuilder& shades, const engine::GameObject& racer,
+              bool isPlayer) {
+    const Bones bones(racer);
+    const auto* att = racer.getComponent<game::PlayerAttributes>();
+    if (!bones.complete() || att == nullptr) {
+        return;
+    }
+    const glm::vec3 forward = racer.forward();
+    const glm::vec4 skin = tint(att->dummyRGB);
+    const glm::vec4 top = tint(att->topRGB);
+    const glm::vec4 bottoms = tint(att->bottomsRGB);
+    const glm::vec4 shoes = tint(att->shoesRGB);
+    const glm::vec4 socks = tint(att->socksRGB);
+    const auto u = [](float metres) { return toUnits(metres); };
+
+    const glm::vec3 hip = at(bones.hips);
+    const glm::vec3 neck = at(bones.neck);
+    solid.limb(hip, neck, u(kTorso.x), u(kTorso.y), forward, top);
+    const glm::vec3 pelvis = at(bones.pelvis);
+    solid.limb(pelvis + glm::vec3(0, u(0.06f), 0), pelvis - glm::vec3(0, u(0.1f), 0), u(kPelvis.x),
+               u(kPelvis.y), forward, bottoms);
+    const glm::vec3 headUp = glm::normalize(at(bones.head) - neck + glm::vec3(0, 1e-4f, 0));
+    const glm::vec3 headCentre = at(bones.head) + headUp * u(kHeadRadius * 0.9f);
+    solid.limb(neck, at(bones.head), u(0.07f), u(0.07f), forward, skin);
+    solid.sphere(headCentre, u(kHeadRadius), skin);
+    // Hair: a cap over the back and top of the head.
+    solid.sphere(headCentre + headUp * u(0.03f) - forward * u(0.02f), u(kHeadRadius * 0.92f),
+                 {0.1f, 0.07f, 0.05f, 1.0f});
+
+    for (int s = 0; s < 2; ++s) {
+        const engine::GameObject* upper = bones.upperArm[s];
+        const glm::vec3 shoulder = at(upper);
+        const glm::vec3 elbow = at(bones.lowerArm[s]);
+        const glm::vec3 forearmDir = upper->rotation() *
+                                     engine::angleAxis(-kElbowBendDegrees, engine::kRight) *
+                                     glm::vec3(0.0f, -1.0f, 0.0f);
+        const glm::vec3 hand = elbow + forearmDir * u(kForearmLength);
+        solid.limb(shoulder, elbow, u(kUpperArm.x), u(kUpperArm.y), forward, skin);
+        solid.limb(elbow, hand, u(kForearm.x), u(kForearm.y), forward, skin);
+        solid.sphere(hand, u(0.045f), skin);
+
+        const glm::vec3 hipJoint = at(bones.thigh[s]);
+        const glm::vec3 knee = at(bones.shin[s]);
+        const glm::vec3 ankle = bones.shin[s]->transformPoint({0.0f, -u(rig::kShinLength), 0.0f});
+        const glm::vec3 midThigh = glm::mix(hipJoint, knee, 0.45f);
+        solid.limb(hipJoint, midThigh, u(kThigh.x * 1.05f), u(kThigh.y * 1.05f), forward, bottoms);
+        solid.limb(midThigh, knee, u(kThigh.x), u(kThigh.y), forward, skin);
+        const glm::vec3 sock = glm::mix(knee, ankle, 0.8f);
+        solid.limb(knee, sock, u(kShin.x), u(kShin.y), forward, skin);
+        solid.limb(sock, ankle, u(kShin.x * 0.9f), u(kShin.y * 0.9f), forward, socks);
+        const glm::vec3 sole = at(bones.foot[s]);
+        const glm::vec3 heel = sole - forward * u(kShoeLength * 0.3f);
+        const glm::vec3 toe = sole + forward * u(kShoeLength * 0.7f);
+        solid.limb(heel + glm::vec3(0, u(0.04f), 0), toe + glm::vec3(0, u(0.04f), 0), u(0.1f),
+                   u(0.08f), {0, 1, 0}, shoes);
+    }
+
+    const glm::vec3 ground{racer.position().x, 0.012f, racer.position().z};
+    shades.disc(ground, u(0.35f), u(0.55f), {0.0f, 0.0f, 0.0f, 0.38f});
+    if (isPlayer) {
+        // The player's marker: a ring on the track around its feet.
+        shades.disc(ground + glm::vec3(0, 0.002f, 0), u(0.5f), u(0.7f), {1.0f, 0.85f, 0.2f, 0.35f});
+    }
+}
+
+}  // namespace
+
+void SceneDrawer::init(game::PlayableRace& race, Renderer& renderer) {
+    StadiumMesh stadium = buildStadium();
+    renderer.setScenery(stadium.vertices, std::move(stadium.chunks));
+    blocks_.clear();
+    for (engine::GameObject* o : race.scene().objects()) {
+        if (auto* block = o->getComponent<game::StartingBlockController>()) {
+            blocks_.push_back(block);
+        }
+    }
+}
+
+Camera SceneDrawer::camera(const game::PlayableRace& race) const {
+    const engine::GameObject* target = race.cameraTarget();
+    glm::vec3 focus = target != nullptr
+                          ? target->position()
+                          : glm::vec3(game::StraightTrack::laneCentreX(4), 0.0f, 0.0f);
+    focus.y = toUnits(0.9f);
+    focus.z = std::min(focus.z, toUnits(game::measures::kRunOutLength) - kCameraStopBeforeEnd);
+    Camera c;
+    c.eye = {focus.x - kCameraSide, kCameraHeight, focus.z - kCameraLead};
+    c.target = {focus.x + 2.0f, focus.y, focus.z + kCameraLead};
+    c.fieldOfView = 30.0f;
+    return c;
+}
+
+void SceneDrawer::addBlocks() {
+    const glm::vec4 frame{0.25f, 0.27f, 0.3f, 1.0f};
+    const glm::vec4 pedal{0.85f, 0.2f, 0.15f, 1.0f};
+    for (const game::StartingBlockController* block : blocks_) {
+        const engine::GameObject& o = block->gameObject();
+        if (!o.activeInHierarchy()) {
+            continue;
+        }
+        const glm::vec3 c = o.position();
+        const glm::vec3 f = o.forward();
+        const glm::vec3 r = o.right();
+        solid_.orientedBox(c - glm::vec3(0, toUnits(0.08f), 0), r, {0, 1, 0}, f,
+                           {toUnits(0.04f), toUnits(0.03f), toUnits(0.4f)}, frame);
+        for (const engine::GameObject* p : {block->rightPedal, block->leftPedal}) {
+            if (p != nullptr) {
+                const glm::vec3 up = glm::normalize(glm::vec3(0, 1, 0) - f * 0.8f);
+                solid_.orientedBox(p->position(), r, up, glm::cross(r, up),
+                                   {toUnits(0.06f), toUnits(0.1f), toUnits(0.02f)}, pedal);
+            }
+        }
+    }
+}
+
+void SceneDrawer::addRacers(const game::PlayableRace& race) {
+    const game::RaceManager& rm = race.raceManager();
+    for (const engine::GameObject* racer : rm.racers) {
+        if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed()) {
+            addRacer(solid_, shades_, *racer, racer == rm.player);
+        }
+    }
+}
+
+void SceneDrawer::draw(const game::PlayableRace& race, Renderer& renderer, const Camera& camera) {
+    renderer.drawScenery(camera.target.z - kDrawBehind, camera.target.z + kDrawAhead);
+    solid_.clear();
+    shades_.clear();
+    addBlocks();
+    addRacers(race);
+    renderer.drawDynamic(solid_, shades_);
+}
+
+}  // namespace app

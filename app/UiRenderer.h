@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "app/FontAtlas.h"
+#include "app/GlProgram.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+/// Draws the interface model over the 3D frame: every canvas fitted to the window, in the
+/// order collectUi gives, its panels, images (tinted by their selectable's state, filled by
+/// their fill amount) and rich texts (colour, size, bold, italic, underline, monospace,
+/// inline sprites as small flags).
+class UiRenderer {
+  public:
+    UiRenderer() = default;
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+    ~UiRenderer();
+
+    [[nodiscard]] bool init(bool gles);
+    /// Fits every canvas to a drawable of `pixels` and draws the interface.
+    void draw(engine::Scene& scene, glm::ivec2 pixels);
+
+  private:
+    struct UiVertex {
+        glm::vec2 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    void rect(float x, float y, float w, float h, glm::vec4 color);
+    void glyphQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                   float skew, glm::vec4 color);
+    void text(const engine::Text& text, const engine::Rect& rect, float scale);
+    void sprite(float x, float baseline, float size, int index, float alpha);
+
+    FontAtlas atlas_;
+    GlProgram program_;
+    GLint screen_ = -1;
+    GLuint vao_ = 0;
+    GLuint vbo_ = 0;
+    std::vector<UiVertex> vertices_;
+};
+
+}  // namespace app
