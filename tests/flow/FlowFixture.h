@@ -1,0 +1,165 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/flow/GlobalController.h"
+#include "game/race/SetupHooks.h"
+#include "game/scene/RacerTemplate.h"
+
+namespace flow_test {
+
+/// The parts above the main controller, as plain values a test sets.
+class FakeServices : public game::FlowServices {
+  public:
+    struct Submission {
+        std::string package;
+        game::RaceEvent raceEvent = 0;
+        std::string overrideDate;
+        bool dailyChallenge = false;
+    };
+
+    std::string login = "LOGIN42";
+    std::string name = "Ada";
+    std::int32_t flag = 12;
+    std::optional<std::string> ghostText;
+    std::string selectedId;
+    game::RaceEvent selectedEvent = game::RaceVocabulary::RACE_EVENT_100M;
+    engine::GameObject* preview = nullptr;
+    std::vector<Submission> submissions;
+
+    std::string loginId() const override { return login; }
+    std::string displayName() const override { return name; }
+    std::int32_t GetFlagNumber() const override { return flag; }
+    void submitScore(const std::string& package, game::RaceEvent raceEvent,
+                     std::string_view overrideDate, bool dailyChallenge) override {
+        submissions.push_back({package, raceEvent, std::string(overrideDate), dailyChallenge});
+    }
+    std::optional<std::string> downloadedGhostText(game::RaceEvent, int) const override {
+        return ghostText;
+    }
+    std::string selectedRacerId() const override { return selectedId; }
+    game::RaceEvent selectedRaceEvent() const override { return selectedEvent; }
+    engine::GameObject* creatorPreviewRacer() const override { return preview; }
+};
+
+class FixedClock : public game::DeviceClock {
+  public:
+    int currentSecond() const override { return 0; }
+    std::string dateText() const override { return "3/14/2024"; }
+};
+
+/// A store file whose writes can be made to fail after a number of them, as a full disk or
+/// a killed process would leave it: a trigger in the file counts writes down and aborts the
+/// one that finds the budget spent. The store under test sees only refused writes.
+class FailingStoreFile {
+  public:
+    explicit FailingStoreFile(const std::string& path) : path_(path) {}
+
+    /// From now on `writes` more writes succeed, then every write is refused.
+    void failAfter(int writes) {
+        exec(
+            "CREATE TABLE IF NOT EXISTS budget (n INTEGER NOT NULL);"
+            "DELETE FROM budget; INSERT INTO budget VALUES (" +
+            std::to_string(writes) +
+            ");"
+            "CREATE TRIGGER IF NOT EXISTS spend_insert BEFORE INSERT ON prefs BEGIN"
+            " SELECT RAISE(ABORT, 'disk full') WHERE (SELECT n FROM budget) <= 0;"
+            " UPDATE budget SET n = n - 1; END;"
+            "CREATE TRIGGER IF NOT EXISTS spend_delete BEFORE DELETE ON prefs BEGIN"
+            " SELECT RAISE(ABORT, 'disk full') WHERE (SELECT n FROM budget) <= 0;"
+            " UPDATE budget SET n = n - 1; END;");
+    }
+    /// Writes succeed again.
+    void heal() {
+        exec("DROP TRIGGER IF EXISTS spend_insert; DROP TRIGGER IF EXISTS spend_delete;");
+    }
+
+  private:
+    void exec(const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        const std::string message = error != nullptr ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+    }
+
+    std::string path_;
+};
+
+/// A scene with the main controller wired to a store file, fake services and a fixed clock.
+class FlowFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              (std::string("flow_") + info->test_suite_name() + "_" + info->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        openStore();
+        engine::sharedRandom().reseed(7);
+        engine::Log::clear();
+    }
+    void TearDown() override {
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::string storePath() const { return (dir / "prefs.db").string(); }
+
+    /// A new game start: a fresh scene and controller over the same file.
+    void openStore() {
+        store.reset();
+        scene = std::make_unique<engine::Scene>();
+        store = std::make_unique<engine::PreferenceStore>(storePath());
+        gc = &scene->createObject("GlobalController").addComponent<game::GlobalController>();
+        gc->store = store.get();
+        gc->services = &services;
+        gc->deviceClock = &clock;
+        gc->racerFactory = game::makeRacerFromTemplate;
+        gc->racersBackEndHolder = &scene->createObject("RacersBackEnd");
+    }
+
+    /// An inactive racer with a short recording for `raceEvent`.
+    engine::GameObject& recordedRacer(const std::string& id, game::RaceEvent raceEvent,
+                                      std::int32_t ticks = 3) {
+        engine::GameObject& racer = game::makeRacerFromTemplate(*scene, id, "Player");
+        racer.setActive(false);
+        auto& att = *racer.getComponent<game::PlayerAttributes>();
+        att.id = id;
+        att.racerName = "Ada";
+        att.flagNumber = 12;
+        att.setPaths(ticks);
+        att.pathLength = ticks;
+        for (std::int32_t t = 0; t < ticks; ++t) {
+            (*att.posPathZ)[static_cast<std::size_t>(t)] = 0.5f * static_cast<float>(t);
+            (*att.rightInputPath)[static_cast<std::size_t>(t)] = t % 2;
+        }
+        att.finishTime = 11.25f;
+        att.personalBests[static_cast<std::size_t>(raceEvent)] = 11.25f;
+        return racer;
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<engine::Scene> scene;
+    std::unique_ptr<engine::PreferenceStore> store;
+    game::GlobalController* gc = nullptr;
+    FakeServices services;
+    FixedClock clock;
+};
+
+}  // namespace flow_test
