@@ -100,7 +100,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     }
     for (const Screenshot& s : o.screenshots) {
         if (o.frames == 0 || s.frame > o.frames) {
-            std::fprintf(stderr, "sprintline: --shot %d is past --frames\n", s.frame);
+            std::fprintf(stderr, "sprintline: --shot %d is past --frames\n%s", s.frame, kUsage);
             return std::nullopt;
         }
     }
