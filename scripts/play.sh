@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Builds the optimised game and starts it; extra arguments go to the game.
+# Builds the optimised game and starts it; extra arguments go to the game (sprintline --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake --preset release >/dev/null
-cmake --build --preset release
-echo "The window is not built yet: running the headless demo instead."
-exec build/release/tools/sprintline-race "$@"
+cmake --build --preset release --target sprintline
+exec build/release/app/sprintline "$@"
