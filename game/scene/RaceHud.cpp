@@ -169,10 +169,11 @@ RaceHud buildRaceHud(engine::Scene& scene) {
     hud.rightLeg = &legButton(scene, *hud.controlsButtons, hud_names::RIGHT_LEG_BUTTON,
                               "RIGHT\n<size=36>L  \xE2\x86\x92</size>", {1.0f, 1.0f});
 
-    hud.keyHelp = &text(place(scene, "KeyHelp", root,
-                              {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f}, {720.0f, 120.0f}}),
-                        30.0f, engine::Color{1.0f, 1.0f, 1.0f, 0.9f}, TextAlignment::LowerCenter,
-                        KEY_HELP_TEXT);
+    engine::GameObject& keyHelp = place(
+        scene, "KeyHelp", root, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -16.0f}, {740.0f, 96.0f}});
+    panel(keyHelp, kPanelColor);
+    hud.keyHelp = &text(keyHelp, 30.0f, engine::Color{1.0f, 1.0f, 1.0f, 0.92f},
+                        TextAlignment::MiddleCenter, KEY_HELP_TEXT);
 
     hud.resultsPanel = &place(scene, hud_names::RESULTS_PANEL, root,
                               {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {1100.0f, 720.0f}});

@@ -52,7 +52,7 @@ struct RaceHud {
 /// The key help line shown under the race and in the README.
 inline constexpr const char* KEY_HELP_TEXT =
     "Legs: <b>A</b> / <b>L</b> or <b>\xE2\x86\x90</b> / <b>\xE2\x86\x92</b>   Hurdle: hold "
-    "<b>Space</b>   Event: <b>1</b>-<b>6</b>   <b>R</b> restart   <b>Esc</b> quit";
+    "<b>Space</b>\nEvent: <b>1</b>-<b>6</b>   <b>R</b> restart   <b>Esc</b> quit";
 
 /// Builds the race interface into `scene`, results hidden.
 RaceHud buildRaceHud(engine::Scene& scene);
