@@ -13,6 +13,7 @@
 #include "game/race/CountdownController.h"
 #include "game/race/RaceManager.h"
 #include "game/race/ResultSheet.h"
+#include "game/scene/HeadlessGhosts.h"
 #include "game/scene/RacerTemplate.h"
 #include "game/scene/RandomBot.h"
 #include "game/scene/StraightTrack.h"
@@ -173,9 +174,10 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
     for (int i = 0; i < settings.bots; ++i) {
         stage.templates.push_back(&getRandomBot(scene, backEnd));
     }
+    HeadlessRaceResult result;
+    addGhostTemplates(scene, backEnd, settings, stage.templates, result.refusedGhosts);
 
     const auto legs = settings.input ? settings.input : defaultLegs;
-    HeadlessRaceResult result;
     stage.startRace(true);
     int gunFrame = -1;
     std::int64_t stepsAtGun = 0;
@@ -211,11 +213,20 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
                b->getComponent<PlayerAttributes>()->lane;
     });
     for (engine::GameObject* racer : byLane) {
-        const auto& att = *racer->getComponent<PlayerAttributes>();
+        auto& att = *racer->getComponent<PlayerAttributes>();
         const auto& anim = *racer->getComponent<PlayerAnimationV2>();
-        result.racers.push_back({att.racerName,
-                                 std::string(RaceVocabulary::RacerKindOfTag(racer->tag)), att.lane,
-                                 anim.finished ? att.finishTime : -1.0f, anim.energy});
+        HeadlessRacerResult line;
+        line.name = att.racerName;
+        line.id = att.id;
+        line.kind = std::string(RaceVocabulary::RacerKindOfTag(racer->tag));
+        line.lane = att.lane;
+        line.time = anim.finished ? att.finishTime : -1.0f;
+        line.energy = anim.energy;
+        if (anim.finished) {
+            line.crossingTime = static_cast<float>(att.pathLength) / kTicksPerSecond;
+            line.ghostText = finisherGhostText(att, settings.raceEvent);
+        }
+        result.racers.push_back(std::move(line));
     }
     result.playerFinished = rm.playerAnim != nullptr && rm.playerAnim->finished;
     result.playerTime = result.playerFinished ? rm.playerAtt->finishTime : -1.0f;

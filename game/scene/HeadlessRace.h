@@ -47,11 +47,17 @@ struct HeadlessRaceSettings {
     /// The player's legs for a frame, counted from the gun (negative before it). Unset:
     /// alternate legs every 6 frames from 10 frames after the gun.
     std::function<ScriptedLegs(int framesSinceGun)> input;
+    /// Ghost texts (another race's finishers) to race as opponents, at most MAX_GHOSTS; each
+    /// is untrusted: one that does not decode is skipped and its reason kept in the result.
+    static constexpr int MAX_GHOSTS = 7;
+    std::vector<std::string> ghostTexts;
 };
 
 /// One racer's line of a finished headless race.
 struct HeadlessRacerResult {
     std::string name;
+    /// The racer's id (empty for the headless player).
+    std::string id;
     /// "Player" or "Bot".
     std::string kind;
     int lane = 0;
@@ -59,6 +65,12 @@ struct HeadlessRacerResult {
     float time = -1.0f;
     /// Energy left at the end, 0 to 100.
     float energy = 0.0f;
+    /// Race time of the tick the racer crossed the line (ticks of 0.01 s), or -1. For a ghost
+    /// `time` shows the recorded run; this is when it really crossed.
+    float crossingTime = -1.0f;
+    /// A finisher's ghost text for the race's event, its best there being this run; empty
+    /// for a racer that did not finish.
+    std::string ghostText;
 };
 
 struct HeadlessRaceResult {
@@ -77,6 +89,8 @@ struct HeadlessRaceResult {
     int racerCount = 0;
     /// Every racer of the field in lane order.
     std::vector<HeadlessRacerResult> racers;
+    /// Why each skipped ghost text was refused, in the order given.
+    std::vector<std::string> refusedGhosts;
 };
 
 /// Runs one race as set out, until every racer has finished or MAX_FRAMES have passed, and
