@@ -70,6 +70,9 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
                                       const std::string& tag)>
         racerFactory;
     engine::GameObject* RacersFieldParent = nullptr;
+    /// The centres of the two bends, handed to each racer's bend controller.
+    engine::GameObject* curve1_sphere = nullptr;
+    engine::GameObject* curve2_sphere = nullptr;
     engine::GameObject* cameraButton = nullptr;
     engine::GameObject* racerViewCycleButtonLeft = nullptr;
     engine::GameObject* racerViewCycleButtonRight = nullptr;

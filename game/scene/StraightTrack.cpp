@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/scene/TrackParts.h"
 #include "game/scene/WorldMeasures.h"
-#include "game/sim/StartingBlockController.h"
 
 namespace game {
 
@@ -22,33 +21,7 @@ float StraightTrack::laneCentreX(int lane) {
 namespace {
 
 engine::BoxCollider& lineVolume(engine::GameObject& line) {
-    auto& box = line.addComponent<engine::BoxCollider>();
-    box.isTrigger = true;
-    box.size = {toUnits(measures::kLaneWidth * measures::kLaneCount),
-                toUnits(measures::kLineVolumeHeight), toUnits(measures::kLineVolumeDepth)};
-    box.center = {0.0f, box.size.y / 2.0f, 0.0f};
-    return box;
-}
-
-StartingBlockController& makeBlock(engine::Scene& scene, const std::string& name) {
-    engine::GameObject& object = scene.createObject(name);
-    auto& box = object.addComponent<engine::BoxCollider>();
-    box.size = {toUnits(measures::kBlockWidth), toUnits(measures::kBlockHeight),
-                toUnits(measures::kBlockLength)};
-    auto& body = object.addComponent<engine::RigidBody>();
-    body.setMass(measures::kBlockMass);
-    auto& block = object.addComponent<StartingBlockController>();
-    block.rb = &body;
-    const float pedalX = toUnits(measures::kBlockWidth) / 4.0f;
-    for (auto [pedal, side] :
-         {std::pair{&block.rightPedal, 1.0f}, std::pair{&block.leftPedal, -1.0f}}) {
-        engine::GameObject& made =
-            scene.createObject(side > 0.0f ? "RightPedal" : "LeftPedal", &object);
-        made.localPosition = {side * pedalX, box.size.y / 2.0f, 0.0f};
-        *pedal = &made;
-    }
-    object.setActive(false);
-    return block;
+    return addLineVolume(line, toUnits(measures::kLaneWidth * measures::kLaneCount));
 }
 
 void addStartingLines(engine::Scene& scene, StraightTrack& track) {
@@ -68,7 +41,7 @@ void addStartingLines(engine::Scene& scene, StraightTrack& track) {
                                   StraightTrack::startLineZ(measures::kEventDistances[event])};
             track.startingLines[event][at] = &line;
             track.startingBlocks[event][at] =
-                &makeBlock(scene, "StartingBlock_" + suffix + "_" + std::to_string(lane));
+                &makeStartingBlock(scene, "StartingBlock_" + suffix + "_" + std::to_string(lane));
         }
     }
 }

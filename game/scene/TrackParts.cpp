@@ -1,0 +1,41 @@
+#include "game/scene/TrackParts.h"
+
+#include <utility>
+
+#include "engine/physics/RigidBody.h"
+#include "game/scene/WorldMeasures.h"
+
+namespace game {
+
+using measures::toUnits;
+
+engine::BoxCollider& addLineVolume(engine::GameObject& line, float width) {
+    auto& box = line.addComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {width, toUnits(measures::kLineVolumeHeight), toUnits(measures::kLineVolumeDepth)};
+    box.center = {0.0f, box.size.y / 2.0f, 0.0f};
+    return box;
+}
+
+StartingBlockController& makeStartingBlock(engine::Scene& scene, const std::string& name) {
+    engine::GameObject& object = scene.createObject(name);
+    auto& box = object.addComponent<engine::BoxCollider>();
+    box.size = {toUnits(measures::kBlockWidth), toUnits(measures::kBlockHeight),
+                toUnits(measures::kBlockLength)};
+    auto& body = object.addComponent<engine::RigidBody>();
+    body.setMass(measures::kBlockMass);
+    auto& block = object.addComponent<StartingBlockController>();
+    block.rb = &body;
+    const float pedalX = toUnits(measures::kBlockWidth) / 4.0f;
+    for (auto [pedal, side] :
+         {std::pair{&block.rightPedal, 1.0f}, std::pair{&block.leftPedal, -1.0f}}) {
+        engine::GameObject& made =
+            scene.createObject(side > 0.0f ? "RightPedal" : "LeftPedal", &object);
+        made.localPosition = {side * pedalX, box.size.y / 2.0f, 0.0f};
+        *pedal = &made;
+    }
+    object.setActive(false);
+    return block;
+}
+
+}  // namespace game
