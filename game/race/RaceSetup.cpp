@@ -11,6 +11,7 @@
 #include "game/race/RaceManager.h"
 #include "game/race/UserRecords.h"
 #include "game/sim/Controls.h"
+#include "game/sim/HurdleManager.h"
 #include "game/sim/RacerFootV2.h"
 
 namespace game {
@@ -352,6 +353,9 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
     }
     if (checkpointController != nullptr) {
         checkpointController->player = player;
+    }
+    if (HurdleManager::instance != nullptr) {
+        HurdleManager::instance->OnRaceInit(event, mode, racers, player);
     }
     resetClock();
 

@@ -14,10 +14,14 @@
 #include "game/race/RaceManager.h"
 #include "game/race/ResultSheet.h"
 #include "game/scene/HeadlessGhosts.h"
+#include "game/scene/HurdleSets.h"
 #include "game/scene/RacerTemplate.h"
 #include "game/scene/RandomBot.h"
 #include "game/scene/StraightTrack.h"
+#include "game/scene/WorldMeasures.h"
 #include "game/sim/Controls.h"
+#include "game/sim/HurdleFeedback.h"
+#include "game/sim/HurdleManager.h"
 
 namespace game {
 namespace {
@@ -36,7 +40,8 @@ class HeadlessStage : public engine::Component,
                       public RaceFlow,
                       public RaceScreens,
                       public SetupChoices,
-                      public DeviceClock {
+                      public DeviceClock,
+                      public HurdleFeedback {
   public:
     RaceManager* rm = nullptr;
     CountdownController* countdown = nullptr;
@@ -45,6 +50,8 @@ class HeadlessStage : public engine::Component,
     bool onCountdownScreen = false;
     bool restartDue = false;
     int falseStarts = 0;
+    int greenFlashes = 0;
+    int yellowFlashes = 0;
 
     void startRace(bool newLanes) {
         rm->FalseStartCancel();
@@ -89,6 +96,12 @@ class HeadlessStage : public engine::Component,
     void addTask(int) override {}
     bool HasRequestedAppStoreReview() const override { return true; }
 
+    // A clearance flashes green; a touch flashes yellow (red and green both up).
+    void ScreenFlashHurdle(const engine::Color& colour, float) override {
+        ++(colour.r > 0.5f ? yellowFlashes : greenFlashes);
+    }
+    void PlaySound(int) override {}
+
     int opponentType() const override { return 1; }
     float opponentDifficulty() const override { return settings->opponentDifficulty; }
     int currentSecond() const override { return settings->clockSecond; }
@@ -117,6 +130,22 @@ engine::GameObject& makePlayerTemplate(engine::Scene& scene, engine::GameObject&
     return t;
 }
 
+void installHurdles(engine::Scene& scene, HurdleFeedback& feedback) {
+    auto& hurdles = scene.createObject("HurdleManager").addComponent<HurdleManager>();
+    hurdles.feedback = &feedback;
+    for (auto [prefab, event] :
+         {std::pair{&hurdles.hurdlesSetPrefab_110mH, RaceVocabulary::RACE_EVENT_110MH},
+          std::pair{&hurdles.hurdlesSetPrefab_400mH, RaceVocabulary::RACE_EVENT_400MH}}) {
+        *prefab = [event](engine::Scene& s) -> engine::GameObject& {
+            return makeHurdlesSet(s, event, straightPlacement(event));
+        };
+    }
+}
+
+float horizontalDistance(const engine::Vec3& a, const engine::Vec3& b) {
+    return glm::length(engine::Vec2{b.x - a.x, b.z - a.z});
+}
+
 ScriptedLegs defaultLegs(int framesSinceGun) {
     if (framesSinceGun < kDefaultReactionFrames) {
         return {};
@@ -126,6 +155,17 @@ ScriptedLegs defaultLegs(int framesSinceGun) {
 }
 
 }  // namespace
+
+std::function<bool(float metresRun)> hurdleScript(RaceEvent event, float before, float after) {
+    const hurdle_measures::HurdleSetMeasures* set = hurdle_measures::ForEvent(event);
+    const std::vector<float> hurdles =
+        set != nullptr ? hurdle_measures::HurdleDistances(*set) : std::vector<float>{};
+    return [hurdles, before, after](float metresRun) {
+        return std::any_of(hurdles.begin(), hurdles.end(), [&](float at) {
+            return metresRun >= at - before && metresRun <= at + after;
+        });
+    };
+}
 
 HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
     std::unique_ptr<engine::PreferenceStore> ownStore;
@@ -164,6 +204,7 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
     rm.screens = &stage;
     rm.setupChoices = &stage;
     rm.deviceClock = &stage;
+    installHurdles(scene, stage);
 
     engine::GameObject& backEnd = scene.createObject("RacersBackEnd");
     engine::sharedRandom().reseed(settings.seed);
@@ -181,6 +222,8 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
     stage.startRace(true);
     int gunFrame = -1;
     std::int64_t stepsAtGun = 0;
+    float metresRun = 0.0f;
+    engine::Vec3 lastPlayerPosition{0.0f};
     for (; result.frames < HeadlessRaceSettings::MAX_FRAMES; ++result.frames) {
         if (stage.restartDue) {
             stage.restartDue = false;
@@ -190,6 +233,14 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
             gunFrame = -1;
             stage.startRace(false);
         }
+        if (rm.player != nullptr) {
+            const engine::Vec3 position = rm.player->position();
+            metresRun = gunFrame < 0
+                            ? 0.0f
+                            : metresRun + horizontalDistance(lastPlayerPosition, position) /
+                                              measures::kUnitsPerMetre;
+            lastPlayerPosition = position;
+        }
         if (gunFrame < 0 && !stage.onCountdownScreen) {
             gunFrame = result.frames;
             stepsAtGun = scene.time().fixedStepCount();
@@ -198,6 +249,8 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
         const ScriptedLegs l = legs(sinceGun);
         l.right ? controls.OnRightPress() : controls.OnRightRelease();
         l.left ? controls.OnLeftPress() : controls.OnLeftRelease();
+        const bool drag = settings.hurdleInput && gunFrame >= 0 && settings.hurdleInput(metresRun);
+        drag ? controls.OnHurdleDragRight() : controls.OnHurdleReleaseRight();
         scene.runFrame(engine::Time::kHeadlessFrameTime);
         if (rm.raceStatus == RaceVocabulary::STATUS_FINISHED) {
             break;
@@ -205,6 +258,8 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
     }
 
     result.falseStarts = stage.falseStarts;
+    result.hurdlesCleared = stage.greenFlashes;
+    result.hurdleHits = stage.yellowFlashes;
     result.raceSteps = gunFrame < 0 ? 0 : scene.time().fixedStepCount() - stepsAtGun;
     result.racerCount = static_cast<int>(rm.racers.size());
     std::vector<engine::GameObject*> byLane = rm.racers;

@@ -47,11 +47,18 @@ struct HeadlessRaceSettings {
     /// The player's legs for a frame, counted from the gun (negative before it). Unset:
     /// alternate legs every 6 frames from 10 frames after the gun.
     std::function<ScriptedLegs(int framesSinceGun)> input;
+    /// The player's hurdle drag (on the right button) for the distance its racer has run
+    /// along its lane since the gun, in metres. Unset: never.
+    std::function<bool(float metresRun)> hurdleInput;
     /// Ghost texts (another race's finishers) to race as opponents, at most MAX_GHOSTS; each
     /// is untrusted: one that does not decode is skipped and its reason kept in the result.
     static constexpr int MAX_GHOSTS = 7;
     std::vector<std::string> ghostTexts;
 };
+
+/// A hurdle script that drags from `before` metres ahead of each hurdle of `event` until
+/// `after` metres past it; never in a flat event.
+std::function<bool(float metresRun)> hurdleScript(RaceEvent event, float before, float after);
 
 /// One racer's line of a finished headless race.
 struct HeadlessRacerResult {
@@ -87,6 +94,10 @@ struct HeadlessRaceResult {
     /// Fixed steps the race ran from the gun, and how many racers each one drove.
     std::int64_t raceSteps = 0;
     int racerCount = 0;
+    /// The player's clean clearances and touched hurdles (each touch counts once per box
+    /// collider of the hurdle, as the flashes do).
+    int hurdlesCleared = 0;
+    int hurdleHits = 0;
     /// Every racer of the field in lane order.
     std::vector<HeadlessRacerResult> racers;
     /// Why each skipped ghost text was refused, in the order given.

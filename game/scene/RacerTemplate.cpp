@@ -7,6 +7,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/PlayerAttributes.h"
+#include "game/scene/HurdleSets.h"
 #include "game/scene/RacerPhysicalSettings.h"
 #include "game/scene/RacerRig.h"
 #include "game/scene/RacerRigSettings.h"
@@ -180,6 +181,8 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
         made.animator = &animator;
         *foot = &made;
     }
+
+    addRacerHurdleParts(scene, body, layer, anim);
 
     auto& rigPose = body.addComponent<RacerRig>();
     rigPose.anim = &anim;

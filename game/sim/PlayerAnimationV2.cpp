@@ -7,6 +7,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "game/sim/Controls.h"
+#include "game/sim/HurdleController.h"
+#include "game/sim/HurdleFeedback.h"
+#include "game/sim/HurdleFinder.h"
 #include "game/sim/RacerFootV2.h"
 #include "game/sim/TimerController.h"
 
@@ -16,6 +19,12 @@ namespace {
 constexpr int kLaunchPulses = 15;
 constexpr int kLaunchSettleWaits = 10;
 constexpr int kDownforcePulses = 15;
+constexpr int kHurdleSlowdownPulses = 5;
+constexpr double kHurdleSlowdownWait = 1.0 / 90.0;
+constexpr float kHurdleSlowdownBaseK = 0.05f;
+constexpr float kHurdleSlowdownUntuckedK = 0.075f;
+constexpr float kMinimumSlowdownSpeed = 1e-5f;
+constexpr engine::Color kHitFlashColour{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -81,11 +90,23 @@ void PlayerAnimationV2::init(int event) {
         canFalseStart = raceManager != nullptr &&
                         raceManager->currentRaceMode() == RaceVocabulary::RACE_MODE_LIVE;
         isRunningHurdleEvent = RaceVocabulary::IsHurdleEvent(event);
+        if (event == RaceVocabulary::RACE_EVENT_400MH) {
+            if (auto* finder = gameObject().getComponent<HurdleFinder>()) {
+                finder->Activate(raceCamera);
+            }
+        }
     } else {
         isPlayer = false;
         canFalseStart = false;
         isBot = tag.starts_with(RaceVocabulary::BOT_TAG);
         isRunningHurdleEvent = false;
+    }
+
+    // Bots, and ghosts made from bots, run through every hurdle untouched.
+    if (isBot || isBotGhost) {
+        for (HurdleController* volume : gameObject().getComponentsInChildren<HurdleController>()) {
+            volume->gameObject().setActive(false);
+        }
     }
 
     minZTilt = -45.0f;
@@ -498,6 +519,32 @@ engine::Routine PlayerAnimationV2::AddHurdleDownforce() {
         rb->addForce(-engine::kUp * 2.0f);
         co_await engine::seconds(1.0 / 60.0);
         co_await engine::seconds(step);
+    }
+}
+
+void PlayerAnimationV2::OnHurdleHit(float slowdownMagnitude) {
+    if (!isPlayer) {
+        return;
+    }
+    startRoutine("ApplyHurdleSlowdown", ApplyHurdleSlowdown(slowdownMagnitude));
+    if (hurdleFeedback != nullptr) {
+        hurdleFeedback->ScreenFlashHurdle(kHitFlashColour,
+                                          std::max(1.0f - hurdleWeight, 0.5f) * 0.5f);
+        hurdleFeedback->PlaySound(HurdleFeedback::QUICK_CHEER);
+    }
+}
+
+engine::Routine PlayerAnimationV2::ApplyHurdleSlowdown(float slowdownMagnitude) {
+    const float F = slowdownMagnitude * glm::length(rb->velocity());
+    for (int i = 0; i < kHurdleSlowdownPulses; ++i) {
+        const float k =
+            kHurdleSlowdownBaseK + kHurdleSlowdownUntuckedK * clamp01(1.0f - hurdleWeight);
+        const engine::Vec3 v = rb->velocity();
+        const float speed = glm::length(v);
+        const engine::Vec3 direction =
+            speed > kMinimumSlowdownSpeed ? v / speed : engine::Vec3{0.0f};
+        rb->addForce(-direction * F * k);
+        co_await engine::seconds(kHurdleSlowdownWait);
     }
 }
 

@@ -15,6 +15,7 @@
 
 namespace game {
 
+class HurdleFeedback;
 class RacerFootV2;
 class TimerController;
 
@@ -62,6 +63,10 @@ class PlayerAnimationV2 : public engine::Component {
     /// The animated foot bones (the pedals and the foot colliders follow them).
     engine::GameObject* rightFootBone = nullptr;
     engine::GameObject* leftFootBone = nullptr;
+    /// The main controller's hurdle flash and cheer; handed over by the hurdle manager.
+    HurdleFeedback* hurdleFeedback = nullptr;
+    /// The race camera, which the player's hurdle finder faces; may be null.
+    const engine::GameObject* raceCamera = nullptr;
 
     // Inputs of the current tick.
     bool rightInput = false;
@@ -132,6 +137,11 @@ class PlayerAnimationV2 : public engine::Component {
     engine::Routine launch(bool leadLegLaunch);
     /// One hurdle tick's extra downforce: fifteen small downward pulses.
     engine::Routine AddHurdleDownforce();
+    /// A touched hurdle: the player's racer is slowed, the screen flashes yellow, the crowd
+    /// cheers. Any other racer is not affected.
+    void OnHurdleHit(float slowdownMagnitude);
+    /// Five pulses against the velocity, weaker while the racer is still tucked.
+    engine::Routine ApplyHurdleSlowdown(float slowdownMagnitude);
     /// Starts the set-position routine: after the racer's own delay it rises (upInSet).
     void GetInSetPosition();
     /// After `delay` seconds the racer's body vanishes; its physics goes on.

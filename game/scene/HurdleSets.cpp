@@ -1,0 +1,190 @@
+#include "game/scene/HurdleSets.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/core/ExecutionOrder.h"
+#include "game/scene/StraightTrack.h"
+#include "game/scene/WorldMeasures.h"
+#include "game/sim/Bot_AI.h"
+#include "game/sim/HurdleController.h"
+#include "game/sim/HurdleFinder.h"
+#include "game/sim/HurdleManager.h"
+#include "game/sim/HurdleParticles.h"
+#include "game/sim/PlayerAnimationV2.h"
+
+namespace game {
+
+using measures::toUnits;
+namespace hm = hurdle_measures;
+
+const hm::HurdleSetMeasures* hm::ForEvent(RaceEvent event) {
+    if (event == RaceVocabulary::RACE_EVENT_110MH) {
+        return &k110mHurdles;
+    }
+    if (event == RaceVocabulary::RACE_EVENT_400MH) {
+        return &k400mHurdles;
+    }
+    return nullptr;
+}
+
+std::vector<float> hm::HurdleDistances(const HurdleSetMeasures& set) {
+    std::vector<float> distances;
+    for (int i = 0; i < set.count; ++i) {
+        distances.push_back(set.firstFromStart + static_cast<float>(i) * set.spacing);
+    }
+    return distances;
+}
+
+LanePlacement straightPlacement(RaceEvent event) {
+    const float start =
+        StraightTrack::startLineZ(measures::kEventDistances[static_cast<std::size_t>(event)]);
+    return [start](int lane, float metres) {
+        return LanePoint{{StraightTrack::laneCentreX(lane), 0.0f, start + toUnits(metres)},
+                         {0.0f, 0.0f, 1.0f}};
+    };
+}
+
+namespace {
+
+/// The hit's tilt and the probes must see nothing else and push nothing: their layers meet
+/// no layer at all.
+int probeLayer(engine::Scene& scene, const char* name) {
+    int layer = engine::Layers::nameToLayer(name);
+    if (layer < 0) {
+        layer = engine::Layers::add(name);
+    }
+    if (layer >= 0) {
+        for (int other = 0; other < engine::Layers::kCount; ++other) {
+            scene.physics().setLayersCollide(layer, other, false);
+        }
+    }
+    return layer;
+}
+
+engine::BoxCollider& addBox(engine::GameObject& object, const engine::Vec3& sizeMetres,
+                            const engine::Vec3& centreMetres, bool trigger) {
+    auto& box = object.addComponent<engine::BoxCollider>();
+    box.size = {toUnits(sizeMetres.x), toUnits(sizeMetres.y), toUnits(sizeMetres.z)};
+    box.center = {toUnits(centreMetres.x), toUnits(centreMetres.y), toUnits(centreMetres.z)};
+    box.isTrigger = trigger;
+    return box;
+}
+
+void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string& name,
+                const LanePoint& at, float height, int raycastLayer, int finderLayer) {
+    engine::GameObject& hurdle = scene.createObject(name, &set);
+    hurdle.localPosition = at.position;
+    hurdle.localRotation =
+        engine::angleAxis(glm::degrees(std::atan2(at.heading.x, at.heading.z)), engine::kUp);
+
+    // Only the frame topples; the clearance zone and the probe panels stay where the hurdle
+    // stood, so a toppled frame sweeps no zone into the racer's way.
+    engine::GameObject& frame = scene.createObject("Frame", &hurdle);
+    frame.tag = HurdleController::HURDLE_TAG;
+    auto& body = frame.addComponent<engine::RigidBody>();
+    body.setMass(hm::kHurdleMass);
+    body.setAngularDrag(hm::kHurdleAngularDrag);
+    const float barCentre = height - hm::kBarThickness / 2.0f;
+    addBox(frame, {hm::kHurdleWidth, hm::kBarThickness, hm::kBarDepth}, {0.0f, barCentre, 0.0f},
+           false);
+    const float uprightHeight = height - hm::kBarThickness;
+    for (float side : {-1.0f, 1.0f}) {
+        addBox(frame, {hm::kUprightSection, uprightHeight, hm::kUprightSection},
+               {side * (hm::kHurdleWidth - hm::kUprightSection) / 2.0f, uprightHeight / 2.0f, 0.0f},
+               false);
+    }
+    auto& mesh = frame.addComponent<engine::MeshRenderer>();
+    mesh.mesh = "Hurdle";
+    mesh.materials = {engine::Material{"Hurdle"}};
+    scene.createObject("Splinters", &frame).addComponent<HurdleParticles>();
+
+    engine::GameObject& clear = scene.createObject(HurdleController::CLEAR_COLLIDER_NAME, &hurdle);
+    clear.tag = HurdleController::HURDLE_TAG;
+    addBox(clear, {hm::kHurdleWidth, hm::kClearHeight, hm::kClearDepth},
+           {0.0f, height + hm::kClearGapAboveBar + hm::kClearHeight / 2.0f, 0.0f}, true);
+
+    const engine::Vec3 panel{measures::kLaneWidth, height, hm::kProbePanelDepth};
+    engine::GameObject& raycast = scene.createObject("RaycastCollider", &hurdle);
+    raycast.layer = raycastLayer;
+    addBox(raycast, panel, {0.0f, height / 2.0f, 0.0f}, true);
+    engine::GameObject& finder =
+        scene.createObject(HurdleManager::PLAYER_HURDLE_OBJECT_NAME, &hurdle);
+    finder.layer = finderLayer;
+    addBox(finder, panel, {0.0f, height / 2.0f, 0.0f}, true);
+    finder.setActive(false);
+}
+
+/// Lifts the racer's hurdle-contact volume with its hurdle weight: the tucked legs.
+class HurdleTuck : public engine::Component {
+  public:
+    const PlayerAnimationV2* anim = nullptr;
+    float restHeight = 0.0f;
+    float lift = 0.0f;
+
+    int executionOrder() const override { return ExecutionOrder::RACER_FOOT; }
+    void fixedUpdate() override {
+        if (anim != nullptr) {
+            gameObject().localPosition.y = restHeight + lift * anim->hurdleWeight;
+        }
+    }
+};
+
+}  // namespace
+
+engine::GameObject& makeHurdlesSet(engine::Scene& scene, RaceEvent event,
+                                   const LanePlacement& placement) {
+    engine::GameObject& set =
+        scene.createObject("HurdlesSet_" + RaceVocabulary::RaceEventToString(event));
+    const hm::HurdleSetMeasures* measures = hm::ForEvent(event);
+    if (measures == nullptr || !placement) {
+        return set;
+    }
+    const int raycastLayer = probeLayer(scene, Bot_AI::HURDLE_LAYER_NAME);
+    const int finderLayer = probeLayer(scene, HurdleFinder::PROBE_LAYER_NAME);
+    const std::vector<float> distances = hm::HurdleDistances(*measures);
+    for (int lane = 1; lane <= HurdleManager::LANE_COUNT; ++lane) {
+        for (std::size_t i = 0; i < distances.size(); ++i) {
+            makeHurdle(scene, set, "Hurdle (" + std::to_string(lane) + ") " + std::to_string(i + 1),
+                       placement(lane, distances[i]), measures->height, raycastLayer, finderLayer);
+        }
+    }
+    return set;
+}
+
+void addRacerHurdleParts(engine::Scene& scene, engine::GameObject& body, int layer,
+                         PlayerAnimationV2& anim) {
+    engine::GameObject& legs = scene.createObject("HurdleContact", &body);
+    legs.layer = layer;
+    const engine::Vec3 size = hm::kLegVolumeSize;
+    auto& box = legs.addComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {toUnits(size.x), toUnits(size.y), toUnits(size.z)};
+    box.center = {0.0f, box.size.y / 2.0f, 0.0f};
+    legs.localPosition = {0.0f, toUnits(hm::kLegVolumeBottom), 0.0f};
+    auto& controller = legs.addComponent<HurdleController>();
+    controller.anim = &anim;
+    controller.slowdownMagnitude = hm::kSlowdownMagnitude;
+    auto& tuck = legs.addComponent<HurdleTuck>();
+    tuck.anim = &anim;
+    tuck.restHeight = legs.localPosition.y;
+    tuck.lift = toUnits(hm::kTuckLift);
+
+    engine::GameObject& lookOrigin = scene.createObject("HurdleLookOrigin", &body);
+    lookOrigin.localPosition = {0.0f, toUnits(hm::kFinderProbeHeight), 0.0f};
+    engine::GameObject& indicator = scene.createObject("HurdleIndicator", &body);
+    indicator.localPosition = {0.0f, toUnits(hm::kIndicatorHeight), 0.0f};
+    auto& finder = body.addComponent<HurdleFinder>();
+    finder.lookOrigin = &lookOrigin;
+    finder.gyro = anim.gyro;
+    finder.indicator = &indicator;
+    finder.proximityText = &indicator.addComponent<engine::Text>();
+    indicator.setActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Scene.h"
+#include "game/core/RaceVocabulary.h"
+
+namespace game {
+
+class PlayerAnimationV2;
+
+namespace hurdle_measures {
+
+// The hurdle sets of a standard track, in metres (converted once, in HurdleSets.cpp).
+
+/// One event's hurdles: how many stand in each lane, where the first stands after the start
+/// line, the spacing, the run-in after the last, and the height of the bar's top.
+struct HurdleSetMeasures {
+    int count = 0;
+    float firstFromStart = 0.0f;
+    float spacing = 0.0f;
+    float lastBeforeFinish = 0.0f;
+    float height = 0.0f;
+};
+
+inline constexpr HurdleSetMeasures k110mHurdles{10, 13.72f, 9.14f, 14.02f, 1.067f};
+inline constexpr HurdleSetMeasures k400mHurdles{10, 45.0f, 35.0f, 40.0f, 0.914f};
+
+/// A hurdle's width across the lane, and the depth of its bar.
+inline constexpr float kHurdleWidth = 1.18f;
+inline constexpr float kBarThickness = 0.07f;
+inline constexpr float kBarDepth = 0.03f;
+/// An upright: its square section (it stands from the ground up to the bar).
+inline constexpr float kUprightSection = 0.04f;
+/// The clearance zone over the bar: how far above the bar's top it starts, and its height.
+/// The gap keeps an untucked leg, which touches the bar, out of it.
+inline constexpr float kClearGapAboveBar = 0.30f;
+inline constexpr float kClearHeight = 0.60f;
+inline constexpr float kClearDepth = 0.10f;
+/// The bots' probe target and the finder's: thin panels across the lane at the hurdle.
+inline constexpr float kProbePanelDepth = 0.02f;
+/// Mass of a hurdle: heavy enough that a hit's torque tips it over instead of spinning it.
+inline constexpr float kHurdleMass = 90.0f;
+inline constexpr float kHurdleAngularDrag = 2.0f;
+
+/// The racer's hurdle-contact volume: its legs, from above the feet to a knee lifted to the
+/// hip, across the legs and along the stride. Tucked at full hurdle weight it rises by
+/// kTuckLift, clear of the bar and into the clearance zone.
+inline constexpr engine::Vec3 kLegVolumeSize{0.36f, 0.80f, 0.30f};
+inline constexpr float kLegVolumeBottom = 0.35f;
+inline constexpr float kTuckLift = 0.85f;
+/// Height of the finder's probe (under the lower bar) and of its indicator over the racer.
+inline constexpr float kFinderProbeHeight = 0.45f;
+inline constexpr float kIndicatorHeight = 2.3f;
+/// The slowdown of a touched hurdle (HurdleController::slowdownMagnitude).
+inline constexpr float kSlowdownMagnitude = 25.0f;
+
+/// The event's hurdle measures; null for a flat event.
+const HurdleSetMeasures* ForEvent(RaceEvent event);
+/// Distances of each hurdle from the start line, in metres.
+std::vector<float> HurdleDistances(const HurdleSetMeasures& set);
+
+}  // namespace hurdle_measures
+
+/// Where a point `metres` along `lane` from the event's start line lies on the track, and
+/// which way the lane runs there (a unit vector along the ground).
+struct LanePoint {
+    engine::Vec3 position{0.0f};
+    engine::Vec3 heading{0.0f, 0.0f, 1.0f};
+};
+using LanePlacement = std::function<LanePoint(int lane, float metres)>;
+
+/// The straight's placement for an event: lanes run toward +z from the event's start line.
+LanePlacement straightPlacement(RaceEvent event);
+
+/// Builds the hurdle set of a hurdle event in `scene`: every lane's hurdles, each named
+/// "Hurdle (lane) n": a child "Frame" with a rigid body, three box colliders tagged "Hurdle"
+/// (bar and two uprights) and a splinter burst, and beside it, fixed, a "ClearCollider" zone
+/// above the bar, a probe panel on the layer "HurdleRaycastCollider" and an inactive
+/// "PlayerHurdleObject" panel on the layer of that name. Lays the hurdles along `placement`.
+engine::GameObject& makeHurdlesSet(engine::Scene& scene, RaceEvent event,
+                                   const LanePlacement& placement);
+
+/// Adds the racer template's hurdle parts under `body`: the hurdle-contact volume (a trigger
+/// on the racer layer `layer` with its HurdleController, lifted with the racer's hurdle
+/// weight) and the hurdle finder with its indicator, inactive until activated.
+void addRacerHurdleParts(engine::Scene& scene, engine::GameObject& body, int layer,
+                         PlayerAnimationV2& anim);
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "game/sim/HurdleFinder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Layers.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "game/sim/PlayerAnimationV2.h"
+
+namespace game {
+namespace {
+
+constexpr float kMetresPerUnit = 0.5f;
+constexpr float kIndicatorTurnDegrees = 180.0f;
+
+}  // namespace
+
+void HurdleFinder::awake() {
+    anim = gameObject().getComponent<PlayerAnimationV2>();
+}
+
+void HurdleFinder::Activate(const engine::GameObject* camera) {
+    if (indicator != nullptr) {
+        indicator->setActive(true);
+    }
+    isActive = true;
+    mainCamera = camera;
+}
+
+std::string HurdleFinder::ProximityText(float proximity) {
+    return std::to_string(static_cast<int>(proximity * kMetresPerUnit)) + " m";
+}
+
+engine::Color HurdleFinder::ProximityColour(float proximity) {
+    const float a = std::clamp(proximity / DISTANCE_MAX_NOTIFY, 0.0f, 1.0f);
+    return {1.0f - a, 0.0f, 0.0f, 1.0f};
+}
+
+void HurdleFinder::update() {
+    if (!isActive) {
+        return;
+    }
+    faceCamera();
+    probe();
+    if (closestHurdleProximity > DISTANCE_MAX_NOTIFY) {
+        if (indicator != nullptr) {
+            indicator->setActive(false);
+        }
+        return;
+    }
+    if (indicator != nullptr && anim != nullptr && anim->speedHoriz > SHOW_ABOVE_SPEED) {
+        indicator->setActive(true);
+    }
+    if (proximityText != nullptr) {
+        proximityText->text = ProximityText(closestHurdleProximity);
+        proximityText->color = ProximityColour(closestHurdleProximity);
+    }
+}
+
+void HurdleFinder::faceCamera() {
+    if (indicator == nullptr || mainCamera == nullptr) {
+        return;
+    }
+    indicator->setRotation(mainCamera->rotation());
+    indicator->localRotation =
+        indicator->localRotation * engine::angleAxis(kIndicatorTurnDegrees, engine::kUp);
+}
+
+void HurdleFinder::probe() {
+    closestHurdleProximity = std::numeric_limits<float>::max();
+    const int layer = engine::Layers::nameToLayer(PROBE_LAYER_NAME);
+    if (layer < 0 || lookOrigin == nullptr || gyro == nullptr) {
+        return;
+    }
+    const auto hit = scene().physics().raycast(lookOrigin->position(), gyro->forward(),
+                                               PROBE_LENGTH, engine::Layers::bit(layer), true);
+    if (hit) {
+        closestHurdleProximity = glm::distance(gameObject().position(), hit->point);
+    }
+}
+
+}  // namespace game
