@@ -23,7 +23,7 @@ int laneOf(const engine::GameObject* racer) {
 
 }  // namespace
 
-void HurdleManager::onDestroy() {
+HurdleManager::~HurdleManager() {
     if (instance == this) {
         instance = nullptr;
     }

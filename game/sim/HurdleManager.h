@@ -43,8 +43,9 @@ class HurdleManager : public engine::Component {
     /// The main controller's flash and sound, handed to every racer of the race.
     HurdleFeedback* feedback = nullptr;
 
+    /// The instance is cleared however the manager goes, a whole scene's end included.
+    ~HurdleManager() override;
     void awake() override { instance = this; }
-    void onDestroy() override;
 
     /// Replaces the hurdle set for a race of `raceEvent` (none in a flat race) and sets
     /// what every lane shows. `racers` is the field, `player` the race's player (in a
