@@ -11,17 +11,23 @@
 
 #include "engine/log/Log.h"
 #include "game/core/RaceVocabulary.h"
+#include "game/scene/GhostFiles.h"
 #include "game/scene/HeadlessRace.h"
 
 namespace {
 
 constexpr int kMaxBots = 7;
+constexpr int kLanes = 8;
 
 struct Options {
     game::HeadlessRaceSettings race;
     int firstSeed = 1;
     int lastSeed = 1;
     bool json = false;
+    bool botsGiven = false;
+    /// Where each finisher's ghost file goes; empty: nowhere.
+    std::string saveGhostDir;
+    std::vector<std::string> ghostFiles;
 };
 
 template <class T>
@@ -34,9 +40,13 @@ constexpr const char* kUsage =
     "usage: sprintline-race [--event 60m|100m|200m|400m|110mH|400mH] [--bots N (0-7)]\n"
     "                       [--difficulty D] [--seed S | --seeds A-B]\n"
     "                       [--player none|scripted|both|alternate:P:R] [--json]\n"
+    "                       [--save-ghost DIR] [--ghost FILE]...\n"
     "  --player alternate:P:R  the legs take turns: each press lasts P frames, then R frames\n"
     "                          with neither leg held (frames of 1/60 s from the gun)\n"
-    "  --player both           both legs held the whole race\n";
+    "  --player both           both legs held the whole race\n"
+    "  --save-ghost DIR        writes each finisher's ghost text to a file in DIR\n"
+    "  --ghost FILE            races a saved ghost (up to 7); without --bots, the bots fill\n"
+    "                          the lanes left\n";
 
 constexpr int kPatternReactionFrames = 10;
 
@@ -112,6 +122,7 @@ std::optional<Options> parse(int argc, char** argv) {
         } else if (flag == "--bots") {
             ok = ok && parseNumber(value, o.race.bots) && o.race.bots >= 0 &&
                  o.race.bots <= kMaxBots;
+            o.botsGiven = true;
         } else if (flag == "--difficulty") {
             float d = 0.0f;
             ok = ok && parseNumber(value, d) && d > 0.0f && d <= 2.0f;
@@ -126,6 +137,12 @@ std::optional<Options> parse(int argc, char** argv) {
                  parseNumber(value.substr(dash + 1), o.lastSeed) && o.firstSeed <= o.lastSeed;
         } else if (flag == "--player") {
             ok = ok && parsePlayer(value, o.race);
+        } else if (flag == "--save-ghost") {
+            ok = ok && !value.empty();
+            o.saveGhostDir = value;
+        } else if (flag == "--ghost") {
+            ok = ok && o.ghostFiles.size() < game::HeadlessRaceSettings::MAX_GHOSTS;
+            o.ghostFiles.emplace_back(value);
         } else {
             ok = false;
         }
@@ -136,7 +153,30 @@ std::optional<Options> parse(int argc, char** argv) {
         }
         ++i;
     }
+    const int ghosts = static_cast<int>(o.ghostFiles.size());
+    const int lanesLeft = kLanes - ghosts - (o.race.withPlayer ? 1 : 0);
+    if (!o.botsGiven) {
+        o.race.bots = std::min(o.race.bots, std::max(lanesLeft, 0));
+    } else if (o.race.bots > lanesLeft) {
+        std::fprintf(stderr, "sprintline-race: more racers than the %d lanes\n%s", kLanes, kUsage);
+        return std::nullopt;
+    }
     return o;
+}
+
+// Ghost files come from anywhere: one that cannot be read is reported and left out.
+std::vector<std::string> readGhosts(const std::vector<std::string>& files) {
+    std::vector<std::string> texts;
+    for (const std::string& file : files) {
+        game::Decoded<std::string> text = game::readGhostFile(file);
+        if (!text) {
+            std::fprintf(stderr, "sprintline-race: skipping ghost %s: %s\n", file.c_str(),
+                         text.reason().c_str());
+            continue;
+        }
+        texts.push_back(std::move(*text));
+    }
+    return texts;
 }
 
 std::string jsonString(std::string_view text) {
@@ -158,9 +198,10 @@ void printJson(int seed, const game::HeadlessRaceResult& r, bool last) {
     for (std::size_t i = 0; i < r.racers.size(); ++i) {
         const auto& racer = r.racers[i];
         std::printf(
-            "%s{\"name\": %s, \"kind\": %s, \"lane\": %d, \"time\": %.2f, \"energy\": %.1f}",
+            "%s{\"name\": %s, \"kind\": %s, \"lane\": %d, \"time\": %.2f, \"crossing\": %.2f, "
+            "\"energy\": %.1f}",
             i == 0 ? "" : ", ", jsonString(racer.name).c_str(), jsonString(racer.kind).c_str(),
-            racer.lane, racer.time, racer.energy);
+            racer.lane, racer.time, racer.crossingTime, racer.energy);
     }
     std::printf("], \"sheet\": %s}%s\n", jsonString(r.plainSheet).c_str(), last ? "" : ",");
 }
@@ -173,6 +214,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::setEcho(false);
+    const std::vector<std::string> ghostTexts = readGhosts(options->ghostFiles);
     double botTimeSum = 0.0;
     int botsFinished = 0;
     if (options->json) {
@@ -181,7 +223,21 @@ int main(int argc, char** argv) {
     for (int seed = options->firstSeed; seed <= options->lastSeed; ++seed) {
         game::HeadlessRaceSettings settings = options->race;
         settings.seed = seed;
+        settings.ghostTexts = ghostTexts;
         const game::HeadlessRaceResult result = game::runHeadlessRace(settings);
+        for (const std::string& refused : result.refusedGhosts) {
+            std::fprintf(stderr, "sprintline-race: skipping %s\n", refused.c_str());
+        }
+        if (!options->saveGhostDir.empty()) {
+            const std::string dir = options->firstSeed == options->lastSeed
+                                        ? options->saveGhostDir
+                                        : options->saveGhostDir + "/seed" + std::to_string(seed);
+            const auto written = game::writeGhostFiles(dir, result);
+            if (!written) {
+                std::fprintf(stderr, "sprintline-race: %s\n", written.reason().c_str());
+                return 1;
+            }
+        }
         float fastest = 1e9f;
         float slowest = 0.0f;
         for (const auto& racer : result.racers) {
