@@ -436,6 +436,14 @@ void RaceManager::assignLanes(const std::vector<engine::GameObject*>& field, boo
         racer->setPosition(line->position() - kRacerBehindLine * forward +
                            std::pow(static_cast<float>(lane), kLaneHeightExponent) * engine::kUp);
 
+        if (auto* oc = racer->getComponent<OrientationController>()) {
+            oc->setCentres(curve1_sphere, curve2_sphere);
+            if (OrientationController::IsBendEvent(raceEvent)) {
+                oc->updateOrientation(false);
+            }
+            oc->initRotations();
+        }
+
         StartingBlockController* block = startingBlocks_current[static_cast<std::size_t>(lane - 1)];
         if (block == nullptr) {
             continue;

@@ -14,6 +14,8 @@ class PreferenceStore;
 
 namespace game {
 
+class RaceManager;
+
 /// The player's legs in one frame of a scripted race.
 struct ScriptedLegs {
     bool right = false;
@@ -54,6 +56,8 @@ struct HeadlessRaceSettings {
     /// is untrusted: one that does not decode is skipped and its reason kept in the result.
     static constexpr int MAX_GHOSTS = 7;
     std::vector<std::string> ghostTexts;
+    /// Called after every frame with the race (tests watch the racers through it).
+    std::function<void(const RaceManager&)> onFrame;
 };
 
 /// A hurdle script that drags from `before` metres ahead of each hurdle of `event` until

@@ -157,7 +157,8 @@ void addGround(engine::Scene& scene, Stadium& stadium) {
     const float margin = toUnits(measures::kSurroundMargin);
     const float minX = kCentreX - outer - margin;
     const float maxX = kTrackWidth + margin;
-    const float minZ = -toUnits(longestFlat + measures::kBehindStartLength);
+    const float minZ =
+        std::min(kBend2Z - outer - margin, -toUnits(longestFlat + measures::kBehindStartLength));
     const float maxZ = std::max(kBend1Z + outer + margin, toUnits(measures::kRunOutLength));
 
     engine::GameObject& ground = scene.createObject("Track");

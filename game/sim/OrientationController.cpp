@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/sim/PlayerAnimationV2.h"
 
@@ -76,6 +75,9 @@ void OrientationController::checkOrientationPosition() {
 }
 
 void OrientationController::updateOrientation(bool enforcePosition) {
+    if (sphere1 == nullptr || sphere2 == nullptr) {
+        return;
+    }
     checkOrientationPosition();
     if (sphere == nullptr) {
         return;
@@ -127,7 +129,6 @@ void OrientationController::updatePlayerRotation() {
 
 void OrientationController::initRotations() {
     if (sphere == nullptr) {
-        engine::log("initRotations(): the racer has no bend centre to measure from");
         return;
     }
     distance = glm::distance(gameObject().position(), sphere->position());

@@ -67,10 +67,12 @@ class OrientationController : public engine::Component {
     /// positions at once (the race setup updates the orientation before start runs).
     void setCentres(engine::GameObject* first, engine::GameObject* second);
     /// The segment check, then on a bend: with `enforcePosition` the pull back onto the lane
-    /// circle and the velocity turned into the heading; then the tangent heading.
+    /// circle and the velocity turned into the heading; then the tangent heading. Does
+    /// nothing on a track without bends (no centres given).
     void updateOrientation(bool enforcePosition);
     /// Measures `distance` from the current centre and starts the progress bookkeeping.
-    /// Call after the racer stands in its lane and the orientation was updated once.
+    /// Call after the racer stands in its lane and the orientation was updated once; does
+    /// nothing without a current centre.
     void initRotations();
 
   private:

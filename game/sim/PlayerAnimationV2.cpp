@@ -133,6 +133,10 @@ void PlayerAnimationV2::fixedUpdate() {
         return;
     }
     syncFootColliders();
+    if (mode == Run && !finished && oc != nullptr &&
+        OrientationController::IsBendEvent(raceEvent)) {
+        oc->updateOrientation(true);
+    }
     HandlePhysics();
 }
 
