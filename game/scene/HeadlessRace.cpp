@@ -17,7 +17,7 @@
 #include "game/scene/HurdleSets.h"
 #include "game/scene/RacerTemplate.h"
 #include "game/scene/RandomBot.h"
-#include "game/scene/Stadium.h"
+#include "game/scene/StraightTrack.h"
 #include "game/scene/WorldMeasures.h"
 #include "game/sim/Controls.h"
 #include "game/sim/HurdleFeedback.h"
@@ -137,7 +137,7 @@ void installHurdles(engine::Scene& scene, HurdleFeedback& feedback) {
          {std::pair{&hurdles.hurdlesSetPrefab_110mH, RaceVocabulary::RACE_EVENT_110MH},
           std::pair{&hurdles.hurdlesSetPrefab_400mH, RaceVocabulary::RACE_EVENT_400MH}}) {
         *prefab = [event](engine::Scene& s) -> engine::GameObject& {
-            return makeHurdlesSet(s, event, straightPlacement(event));
+            return makeHurdlesSet(s, event, stadiumPlacement(event));
         };
     }
 }
@@ -176,7 +176,7 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
     }
 
     engine::Scene scene;
-    const Stadium track = buildStadium(scene);
+    const StraightTrack track = buildStraightTrack(scene);
     engine::GameObject& managerObject = scene.createObject("RaceManager");
     auto& rm = managerObject.addComponent<RaceManager>();
     track.installInto(rm);
@@ -252,9 +252,6 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
         const bool drag = settings.hurdleInput && gunFrame >= 0 && settings.hurdleInput(metresRun);
         drag ? controls.OnHurdleDragRight() : controls.OnHurdleReleaseRight();
         scene.runFrame(engine::Time::kHeadlessFrameTime);
-        if (settings.onFrame) {
-            settings.onFrame(rm);
-        }
         if (rm.raceStatus == RaceVocabulary::STATUS_FINISHED) {
             break;
         }

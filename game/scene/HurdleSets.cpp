@@ -9,7 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/core/ExecutionOrder.h"
-#include "game/scene/StraightTrack.h"
+#include "game/scene/Stadium.h"
 #include "game/scene/WorldMeasures.h"
 #include "game/sim/Bot_AI.h"
 #include "game/sim/HurdleController.h"
@@ -41,12 +41,10 @@ std::vector<float> hm::HurdleDistances(const HurdleSetMeasures& set) {
     return distances;
 }
 
-LanePlacement straightPlacement(RaceEvent event) {
-    const float start =
-        StraightTrack::startLineZ(measures::kEventDistances[static_cast<std::size_t>(event)]);
-    return [start](int lane, float metres) {
-        return LanePoint{{StraightTrack::laneCentreX(lane), 0.0f, start + toUnits(metres)},
-                         {0.0f, 0.0f, 1.0f}};
+LanePlacement stadiumPlacement(RaceEvent event) {
+    return [event](int lane, float metres) {
+        const TrackPoint at = Stadium::pointAlongLane(event, lane, metres);
+        return LanePoint{at.position, at.forward};
     };
 }
 

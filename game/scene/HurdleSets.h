@@ -72,8 +72,9 @@ struct LanePoint {
 };
 using LanePlacement = std::function<LanePoint(int lane, float metres)>;
 
-/// The straight's placement for an event: lanes run toward +z from the event's start line.
-LanePlacement straightPlacement(RaceEvent event);
+/// The stadium's placement for an event: along each lane from the event's start line, round
+/// the bends, on the lane's centre.
+LanePlacement stadiumPlacement(RaceEvent event);
 
 /// Builds the hurdle set of a hurdle event in `scene`: every lane's hurdles, each named
 /// "Hurdle (lane) n": a child "Frame" with a rigid body, three box colliders tagged "Hurdle"

@@ -219,7 +219,7 @@ TEST(HurdleManagerTest, LanesShowThePlayersTintOthersSeeThroughLiveAndEmptyLanes
         auto& manager = scene.createObject("Hurdles").addComponent<game::HurdleManager>();
         manager.hurdlesSetPrefab_110mH = [](engine::Scene& s) -> engine::GameObject& {
             return game::makeHurdlesSet(s, RaceVocabulary::RACE_EVENT_110MH,
-                                        game::straightPlacement(RaceVocabulary::RACE_EVENT_110MH));
+                                        game::stadiumPlacement(RaceVocabulary::RACE_EVENT_110MH));
         };
         std::vector<engine::GameObject*> racers;
         for (int lane : {4, 5}) {
