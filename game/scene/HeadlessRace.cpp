@@ -17,7 +17,7 @@
 #include "game/scene/HurdleSets.h"
 #include "game/scene/RacerTemplate.h"
 #include "game/scene/RandomBot.h"
-#include "game/scene/StraightTrack.h"
+#include "game/scene/Stadium.h"
 #include "game/scene/WorldMeasures.h"
 #include "game/sim/Controls.h"
 #include "game/sim/HurdleFeedback.h"
@@ -176,7 +176,7 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
     }
 
     engine::Scene scene;
-    const StraightTrack track = buildStraightTrack(scene);
+    const Stadium track = buildStadium(scene);
     engine::GameObject& managerObject = scene.createObject("RaceManager");
     auto& rm = managerObject.addComponent<RaceManager>();
     track.installInto(rm);
@@ -252,6 +252,9 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
         const bool drag = settings.hurdleInput && gunFrame >= 0 && settings.hurdleInput(metresRun);
         drag ? controls.OnHurdleDragRight() : controls.OnHurdleReleaseRight();
         scene.runFrame(engine::Time::kHeadlessFrameTime);
+        if (settings.onFrame) {
+            settings.onFrame(rm);
+        }
         if (rm.raceStatus == RaceVocabulary::STATUS_FINISHED) {
             break;
         }
