@@ -27,6 +27,7 @@ class Controls : public engine::Component {
     /// The device's accelerometer x reading, as the platform last reported it.
     float accelerometerX = 0.0f;
 
+    ~Controls() override;
     void awake() override { instance = this; }
     void onDestroy() override;
 
