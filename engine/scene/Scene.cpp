@@ -19,6 +19,17 @@ Scene::~Scene() {
     for (Component* c : ordered_) {
         routines_.stopAll(*c);
     }
+    // Every component hears its end, as a destroyed one does, while all others still exist.
+    for (const auto& object : objects_) {
+        if (object->destroyNotified_) {
+            continue;
+        }
+        object->destroyNotified_ = true;
+        for (const auto& c : object->components_) {
+            Component* component = c.get();
+            guarded("onDestroy", [component] { component->onDestroy(); });
+        }
+    }
     for (auto& object : objects_) {
         object->parent_ = nullptr;
         object->children_.clear();

@@ -102,6 +102,20 @@ TEST(SceneTest, DestructionIsDeferredToTheEndOfTheFrame) {
     EXPECT_TRUE(scene.objects().empty());
 }
 
+TEST(SceneTest, TearingDownTheSceneTellsEveryComponent) {
+    std::vector<std::string> journal;
+    {
+        engine::Scene scene;
+        scene.createObject("a").addComponent<Journaled>(journal, "a", 0);
+        auto& b = scene.createObject("b");
+        b.addComponent<Journaled>(journal, "b", 0);
+        b.setActive(false);
+        scene.runFrame(0.0);
+        journal.clear();
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.destroy", "b.destroy"}));
+}
+
 TEST(SceneTest, ExceptionInAHookIsLoggedAndOthersStillRun) {
     engine::Scene scene;
     engine::Log::setEcho(false);
