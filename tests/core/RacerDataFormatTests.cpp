@@ -532,6 +532,7 @@ TEST_F(RacerDataFormatTest, MalformedTextsAreRefusedAndLeaveTheRecordAsItWas) {
         {"hurdle list too short", racerData, withField(pathData, 8, "1,1,")},
         {"path data over its limit", racerData,
          "0:0:" + std::string(game::kMaxPathDataLength, ',') + ":::::"},
+        {"ten megabytes of commas", racerData, "9000:0:" + std::string(10 << 20, ',') + ":::::"},
         {"event 6", racerData, pathData, 6},
         {"event -1", racerData, pathData, -1},
         {"total score event", racerData, pathData, game::RaceVocabulary::TOTAL_SCORE_EVENT},
