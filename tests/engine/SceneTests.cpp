@@ -40,8 +40,8 @@ struct Thrower : engine::Component {
 };
 
 TEST(SceneTest, PhasesRunInExecutionOrderWithStartFirst) {
+    std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
     engine::Scene scene;
-    std::vector<std::string> journal;
     auto& object = scene.createObject("o");
     object.addComponent<Journaled>(journal, "late", 10);
     object.addComponent<Journaled>(journal, "early", -5);
@@ -72,8 +72,8 @@ TEST(SceneTest, FixedStepsFollowScaledTime) {
 }
 
 TEST(SceneTest, InactiveAndDisabledComponentsAreSkippedAndStartWhenActivated) {
+    std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
     engine::Scene scene;
-    std::vector<std::string> journal;
     auto& object = scene.createObject("o");
     auto& child = scene.createObject("child", &object);
     child.addComponent<Journaled>(journal, "c", 0);
@@ -86,8 +86,8 @@ TEST(SceneTest, InactiveAndDisabledComponentsAreSkippedAndStartWhenActivated) {
 }
 
 TEST(SceneTest, DestructionIsDeferredToTheEndOfTheFrame) {
+    std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
     engine::Scene scene;
-    std::vector<std::string> journal;
     auto& parent = scene.createObject("parent");
     auto& child = scene.createObject("child", &parent);
     child.addComponent<Journaled>(journal, "c", 0);
