@@ -201,23 +201,9 @@ TrackPoint Stadium::pointAlongLane(RaceEvent event, int lane, float metres) {
 }
 
 void Stadium::installInto(RaceManager& rm) const {
-    rm.finishLineController = finishLine;
-    rm.checkpointController = checkpoint;
-    finishLine->raceManager = &rm;
-    rm.splitsController = splits;
-    splits->rm = &rm;
+    TrackParts::installInto(rm);
     rm.curve1_sphere = sphere1;
     rm.curve2_sphere = sphere2;
-    rm.startingLines_60m = startingLines[RaceVocabulary::RACE_EVENT_60M];
-    rm.startingLines_100m = startingLines[RaceVocabulary::RACE_EVENT_100M];
-    rm.startingLines_200m = startingLines[RaceVocabulary::RACE_EVENT_200M];
-    rm.startingLines_400m = startingLines[RaceVocabulary::RACE_EVENT_400M];
-    rm.startingLines_110mH = startingLines[RaceVocabulary::RACE_EVENT_110MH];
-    rm.startingBlocks_60m = startingBlocks[RaceVocabulary::RACE_EVENT_60M];
-    rm.startingBlocks_100m = startingBlocks[RaceVocabulary::RACE_EVENT_100M];
-    rm.startingBlocks_200m = startingBlocks[RaceVocabulary::RACE_EVENT_200M];
-    rm.startingBlocks_400m = startingBlocks[RaceVocabulary::RACE_EVENT_400M];
-    rm.startingBlocks_110mH = startingBlocks[RaceVocabulary::RACE_EVENT_110MH];
 }
 
 Stadium buildStadium(engine::Scene& scene) {

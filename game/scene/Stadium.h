@@ -1,12 +1,8 @@
 #pragma once
 
-#include <array>
-
 #include "engine/math/Math.h"
 #include "engine/scene/Scene.h"
-#include "game/race/FinishLineController.h"
-#include "game/race/RaceManager.h"
-#include "game/race/SplitsController.h"
+#include "game/scene/TrackParts.h"
 
 namespace game {
 
@@ -34,15 +30,7 @@ struct TrackPoint {
 /// (and 400 m hurdles) on bend 1, staggered so that every lane runs its event's distance on
 /// its measurement line. One surface tagged "Ground" covers the oval, its infield and the
 /// chute.
-struct Stadium {
-    engine::GameObject* ground = nullptr;
-    FinishLineController* finishLine = nullptr;
-    CheckpointController* checkpoint = nullptr;
-    SplitsController* splits = nullptr;
-    /// By event id, then lane − 1; the 400 m hurdles share the 400 m lines and blocks. A line
-    /// faces the running direction.
-    std::array<RaceManager::LaneLines, RaceVocabulary::TotalNumberOfRaceEvents> startingLines{};
-    std::array<RaceManager::LaneBlocks, RaceVocabulary::TotalNumberOfRaceEvents> startingBlocks{};
+struct Stadium : TrackParts {
     /// The bend centres, on the ground; shared by every racer's bend controller.
     engine::GameObject* sphere1 = nullptr;
     engine::GameObject* sphere2 = nullptr;

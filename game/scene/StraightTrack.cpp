@@ -72,24 +72,6 @@ void addSplits(engine::Scene& scene, StraightTrack& track, float centreX) {
 
 }  // namespace
 
-void StraightTrack::installInto(RaceManager& rm) const {
-    rm.finishLineController = finishLine;
-    rm.checkpointController = checkpoint;
-    finishLine->raceManager = &rm;
-    rm.splitsController = splits;
-    splits->rm = &rm;
-    rm.startingLines_60m = startingLines[RaceVocabulary::RACE_EVENT_60M];
-    rm.startingLines_100m = startingLines[RaceVocabulary::RACE_EVENT_100M];
-    rm.startingLines_200m = startingLines[RaceVocabulary::RACE_EVENT_200M];
-    rm.startingLines_400m = startingLines[RaceVocabulary::RACE_EVENT_400M];
-    rm.startingLines_110mH = startingLines[RaceVocabulary::RACE_EVENT_110MH];
-    rm.startingBlocks_60m = startingBlocks[RaceVocabulary::RACE_EVENT_60M];
-    rm.startingBlocks_100m = startingBlocks[RaceVocabulary::RACE_EVENT_100M];
-    rm.startingBlocks_200m = startingBlocks[RaceVocabulary::RACE_EVENT_200M];
-    rm.startingBlocks_400m = startingBlocks[RaceVocabulary::RACE_EVENT_400M];
-    rm.startingBlocks_110mH = startingBlocks[RaceVocabulary::RACE_EVENT_110MH];
-}
-
 StraightTrack buildStraightTrack(engine::Scene& scene) {
     StraightTrack track;
     const float width = toUnits(measures::kLaneWidth * measures::kLaneCount);
