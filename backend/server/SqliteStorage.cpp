@@ -69,6 +69,12 @@ class SqliteStorage::Statement {
     /// SQLITE_ROW, SQLITE_DONE or an error code.
     int step() { return sqlite3_step(stmt_); }
     void reset() { sqlite3_reset(stmt_); }
+    /// Runs a statement that returns no rows; true when it completed.
+    bool run() {
+        const int rc = step();
+        reset();
+        return rc == SQLITE_DONE;
+    }
 
     std::int64_t integer(int column) { return sqlite3_column_int64(stmt_, column); }
     std::string text(int column) {
@@ -231,9 +237,7 @@ Result<std::optional<Account>> SqliteStorage::loginAccount(const std::string& cu
         return found;
     }
     Statement& insert = statements_->insertAccount.bind(newId, customId, std::string());
-    const int rc = insert.step();
-    insert.reset();
-    if (rc != SQLITE_DONE) {
+    if (!insert.run()) {
         return failure("creating an account");
     }
     return std::optional<Account>(Account{sqlite3_last_insert_rowid(db_), newId, ""});
@@ -274,9 +278,7 @@ Result<std::vector<Account>> SqliteStorage::accountsByKey(const std::vector<Acco
 Result<Done> SqliteStorage::setDisplayName(AccountKey account, const std::string& name) {
     std::lock_guard lock(mutex_);
     Statement& q = statements_->setDisplayName.bind(name, account);
-    const int rc = q.step();
-    q.reset();
-    if (rc != SQLITE_DONE) {
+    if (!q.run()) {
         return failure("setting a display name");
     }
     return Done{};
@@ -285,9 +287,7 @@ Result<Done> SqliteStorage::setDisplayName(AccountKey account, const std::string
 Result<Done> SqliteStorage::saveSession(const std::string& ticketHash, const Session& session) {
     std::lock_guard lock(mutex_);
     Statement& q = statements_->insertSession.bind(ticketHash, session.account, session.expiresAt);
-    const int rc = q.step();
-    q.reset();
-    if (rc != SQLITE_DONE) {
+    if (!q.run()) {
         return failure("saving a session");
     }
     return Done{};
@@ -311,9 +311,7 @@ Result<std::optional<Session>> SqliteStorage::findSession(const std::string& tic
 Result<Done> SqliteStorage::purgeSessions(std::int64_t now) {
     std::lock_guard lock(mutex_);
     Statement& q = statements_->purgeSessions.bind(now);
-    const int rc = q.step();
-    q.reset();
-    if (rc != SQLITE_DONE) {
+    if (!q.run()) {
         return failure("purging sessions");
     }
     return Done{};
@@ -337,9 +335,7 @@ Result<StringMap> SqliteStorage::titleData() {
 Result<Done> SqliteStorage::setTitleData(const std::string& key, const std::string& value) {
     std::lock_guard lock(mutex_);
     Statement& q = statements_->setTitleData.bind(key, value);
-    const int rc = q.step();
-    q.reset();
-    if (rc != SQLITE_DONE) {
+    if (!q.run()) {
         return failure("writing title data");
     }
     return Done{};
@@ -348,9 +344,7 @@ Result<Done> SqliteStorage::setTitleData(const std::string& key, const std::stri
 Result<Done> SqliteStorage::deleteTitleData(const std::string& key) {
     std::lock_guard lock(mutex_);
     Statement& q = statements_->deleteTitleData.bind(key);
-    const int rc = q.step();
-    q.reset();
-    if (rc != SQLITE_DONE) {
+    if (!q.run()) {
         return failure("deleting title data");
     }
     return Done{};
@@ -391,9 +385,7 @@ Result<Done> SqliteStorage::writePlayerData(AccountKey account, const StringMap&
     const bool ok = transaction(*statements_, [&] {
         for (const auto& [key, value] : data) {
             Statement& q = statements_->setPlayerData.bind(account, key, value);
-            const int rc = q.step();
-            q.reset();
-            if (rc != SQLITE_DONE) {
+            if (!q.run()) {
                 return false;
             }
         }
@@ -427,9 +419,7 @@ Result<Done> SqliteStorage::saveStatistics(const std::vector<StatisticRow>& rows
         for (const StatisticRow& row : rows) {
             Statement& q =
                 statements_->setStatistic.bind(row.statistic, row.account, row.value, row.seq);
-            const int rc = q.step();
-            q.reset();
-            if (rc != SQLITE_DONE) {
+            if (!q.run()) {
                 return false;
             }
         }
@@ -444,9 +434,7 @@ Result<Done> SqliteStorage::saveStatistics(const std::vector<StatisticRow>& rows
 Result<bool> SqliteStorage::deleteStatistic(AccountKey account, const std::string& statistic) {
     std::lock_guard lock(mutex_);
     Statement& q = statements_->deleteStatistic.bind(account, statistic);
-    const int rc = q.step();
-    q.reset();
-    if (rc != SQLITE_DONE) {
+    if (!q.run()) {
         return failure("deleting a statistic");
     }
     return sqlite3_changes(db_) > 0;
