@@ -50,9 +50,9 @@ LanePlacement stadiumPlacement(RaceEvent event) {
 
 namespace {
 
-/// The hit's tilt and the probes must see nothing else and push nothing: their layers meet
-/// no layer at all.
-int probeLayer(engine::Scene& scene, const char* name) {
+/// A named layer that meets no layer at all: the probes' panels must push nothing, and the
+/// hurdles' layers open only the pairs they need.
+int isolatedLayer(engine::Scene& scene, const char* name) {
     int layer = engine::Layers::nameToLayer(name);
     if (layer < 0) {
         layer = engine::Layers::add(name);
@@ -65,6 +65,24 @@ int probeLayer(engine::Scene& scene, const char* name) {
     return layer;
 }
 
+/// Hurdles meet only the ground and the racers' hurdle-contact volumes: a racer's feet and
+/// body pass through them, so a hurdle acts on a racer only through the contact rules (a bot,
+/// whose volumes are off, never touches one), and a toppled frame still lands on the track.
+struct HurdleLayers {
+    int hurdle = -1;
+    int contact = -1;
+};
+
+HurdleLayers hurdleLayers(engine::Scene& scene) {
+    const HurdleLayers layers{isolatedLayer(scene, kHurdleLayerName),
+                              isolatedLayer(scene, kHurdleContactLayerName)};
+    if (layers.hurdle >= 0 && layers.contact >= 0) {
+        scene.physics().setLayersCollide(layers.hurdle, 0, true);
+        scene.physics().setLayersCollide(layers.hurdle, layers.contact, true);
+    }
+    return layers;
+}
+
 engine::BoxCollider& addBox(engine::GameObject& object, const engine::Vec3& sizeMetres,
                             const engine::Vec3& centreMetres, bool trigger) {
     auto& box = object.addComponent<engine::BoxCollider>();
@@ -75,7 +93,8 @@ engine::BoxCollider& addBox(engine::GameObject& object, const engine::Vec3& size
 }
 
 void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string& name,
-                const LanePoint& at, float height, int raycastLayer, int finderLayer) {
+                const LanePoint& at, float height, int hurdleLayer, int raycastLayer,
+                int finderLayer) {
     engine::GameObject& hurdle = scene.createObject(name, &set);
     hurdle.localPosition = at.position;
     hurdle.localRotation =
@@ -85,6 +104,7 @@ void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string
     // stood, so a toppled frame sweeps no zone into the racer's way.
     engine::GameObject& frame = scene.createObject("Frame", &hurdle);
     frame.tag = HurdleController::HURDLE_TAG;
+    frame.layer = hurdleLayer;
     auto& body = frame.addComponent<engine::RigidBody>();
     body.setMass(hm::kHurdleMass);
     body.setAngularDrag(hm::kHurdleAngularDrag);
@@ -104,6 +124,7 @@ void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string
 
     engine::GameObject& clear = scene.createObject(HurdleController::CLEAR_COLLIDER_NAME, &hurdle);
     clear.tag = HurdleController::HURDLE_TAG;
+    clear.layer = hurdleLayer;
     addBox(clear, {hm::kHurdleWidth, hm::kClearHeight, hm::kClearDepth},
            {0.0f, height + hm::kClearGapAboveBar + hm::kClearHeight / 2.0f, 0.0f}, true);
 
@@ -143,22 +164,24 @@ engine::GameObject& makeHurdlesSet(engine::Scene& scene, RaceEvent event,
     if (measures == nullptr || !placement) {
         return set;
     }
-    const int raycastLayer = probeLayer(scene, Bot_AI::HURDLE_LAYER_NAME);
-    const int finderLayer = probeLayer(scene, HurdleFinder::PROBE_LAYER_NAME);
+    const int raycastLayer = isolatedLayer(scene, Bot_AI::HURDLE_LAYER_NAME);
+    const int finderLayer = isolatedLayer(scene, HurdleFinder::PROBE_LAYER_NAME);
+    const int hurdleLayer = hurdleLayers(scene).hurdle;
     const std::vector<float> distances = hm::HurdleDistances(*measures);
     for (int lane = 1; lane <= HurdleManager::LANE_COUNT; ++lane) {
         for (std::size_t i = 0; i < distances.size(); ++i) {
             makeHurdle(scene, set, "Hurdle (" + std::to_string(lane) + ") " + std::to_string(i + 1),
-                       placement(lane, distances[i]), measures->height, raycastLayer, finderLayer);
+                       placement(lane, distances[i]), measures->height, hurdleLayer, raycastLayer,
+                       finderLayer);
         }
     }
     return set;
 }
 
-void addRacerHurdleParts(engine::Scene& scene, engine::GameObject& body, int layer,
+void addRacerHurdleParts(engine::Scene& scene, engine::GameObject& body,
                          PlayerAnimationV2& anim) {
     engine::GameObject& legs = scene.createObject("HurdleContact", &body);
-    legs.layer = layer;
+    legs.layer = hurdleLayers(scene).contact;
     const engine::Vec3 size = hm::kLegVolumeSize;
     auto& box = legs.addComponent<engine::BoxCollider>();
     box.isTrigger = true;

@@ -11,6 +11,11 @@ namespace game {
 
 class PlayerAnimationV2;
 
+/// The layer of the hurdles' frames and clearance zones, and that of the racers' contact
+/// volumes: the only layers a hurdle meets besides the ground.
+inline constexpr const char* kHurdleLayerName = "Hurdle";
+inline constexpr const char* kHurdleContactLayerName = "HurdleContact";
+
 namespace hurdle_measures {
 
 // The hurdle sets of a standard track, in metres (converted once, in HurdleSets.cpp).
@@ -80,14 +85,15 @@ LanePlacement stadiumPlacement(RaceEvent event);
 /// "Hurdle (lane) n": a child "Frame" with a rigid body, three box colliders tagged "Hurdle"
 /// (bar and two uprights) and a splinter burst, and beside it, fixed, a "ClearCollider" zone
 /// above the bar, a probe panel on the layer "HurdleRaycastCollider" and an inactive
-/// "PlayerHurdleObject" panel on the layer of that name. Lays the hurdles along `placement`.
+/// "PlayerHurdleObject" panel on the layer of that name. The frames and zones lie on the layer
+/// kHurdleLayerName, which meets only the ground and the racers' hurdle-contact volumes. Lays
+/// the hurdles along `placement`.
 engine::GameObject& makeHurdlesSet(engine::Scene& scene, RaceEvent event,
                                    const LanePlacement& placement);
 
 /// Adds the racer template's hurdle parts under `body`: the hurdle-contact volume (a trigger
-/// on the racer layer `layer` with its HurdleController, lifted with the racer's hurdle
-/// weight) and the hurdle finder with its indicator, inactive until activated.
-void addRacerHurdleParts(engine::Scene& scene, engine::GameObject& body, int layer,
-                         PlayerAnimationV2& anim);
+/// on the layer kHurdleContactLayerName with its HurdleController, lifted with the racer's
+/// hurdle weight) and the hurdle finder with its indicator, inactive until activated.
+void addRacerHurdleParts(engine::Scene& scene, engine::GameObject& body, PlayerAnimationV2& anim);
 
 }  // namespace game

@@ -182,7 +182,7 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
         *foot = &made;
     }
 
-    addRacerHurdleParts(scene, body, layer, anim);
+    addRacerHurdleParts(scene, body, anim);
 
     auto& rigPose = body.addComponent<RacerRig>();
     rigPose.anim = &anim;
