@@ -178,8 +178,7 @@ engine::GameObject& makeHurdlesSet(engine::Scene& scene, RaceEvent event,
     return set;
 }
 
-void addRacerHurdleParts(engine::Scene& scene, engine::GameObject& body,
-                         PlayerAnimationV2& anim) {
+void addRacerHurdleParts(engine::Scene& scene, engine::GameObject& body, PlayerAnimationV2& anim) {
     engine::GameObject& legs = scene.createObject("HurdleContact", &body);
     legs.layer = hurdleLayers(scene).contact;
     const engine::Vec3 size = hm::kLegVolumeSize;
