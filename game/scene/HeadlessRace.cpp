@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/physics/RigidBody.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/PreferenceStore.h"
@@ -13,11 +12,12 @@
 #include "game/race/CountdownController.h"
 #include "game/race/RaceManager.h"
 #include "game/race/ResultSheet.h"
+#include "game/race/UserRecords.h"
 #include "game/scene/HeadlessGhosts.h"
 #include "game/scene/HurdleSets.h"
+#include "game/scene/RaceGround.h"
 #include "game/scene/RacerTemplate.h"
 #include "game/scene/RandomBot.h"
-#include "game/scene/Stadium.h"
 #include "game/scene/WorldMeasures.h"
 #include "game/sim/Controls.h"
 #include "game/sim/HurdleFeedback.h"
@@ -130,18 +130,6 @@ engine::GameObject& makePlayerTemplate(engine::Scene& scene, engine::GameObject&
     return t;
 }
 
-void installHurdles(engine::Scene& scene, HurdleFeedback& feedback) {
-    auto& hurdles = scene.createObject("HurdleManager").addComponent<HurdleManager>();
-    hurdles.feedback = &feedback;
-    for (auto [prefab, event] :
-         {std::pair{&hurdles.hurdlesSetPrefab_110mH, RaceVocabulary::RACE_EVENT_110MH},
-          std::pair{&hurdles.hurdlesSetPrefab_400mH, RaceVocabulary::RACE_EVENT_400MH}}) {
-        *prefab = [event](engine::Scene& s) -> engine::GameObject& {
-            return makeHurdlesSet(s, event, stadiumPlacement(event));
-        };
-    }
-}
-
 float horizontalDistance(const engine::Vec3& a, const engine::Vec3& b) {
     return glm::length(engine::Vec2{b.x - a.x, b.z - a.z});
 }
@@ -176,16 +164,8 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
     }
 
     engine::Scene scene;
-    const Stadium track = buildStadium(scene);
-    engine::GameObject& managerObject = scene.createObject("RaceManager");
-    auto& rm = managerObject.addComponent<RaceManager>();
-    track.installInto(rm);
-    rm.store = store;
-    rm.racerFactory = makeRacerFromTemplate;
-    rm.RacersFieldParent = &scene.createObject("RacersField");
-    engine::GameObject& holder = scene.createObject("FinishPlaceHolder");
-    holder.addComponent<engine::RigidBody>().setUseGravity(false);
-    rm.finishPlaceHolder = &holder;
+    const RaceGround ground = buildRaceGround(scene, *store);
+    RaceManager& rm = *ground.rm;
 
     auto& sheet = scene.createObject("ResultSheet").addComponent<ResultSheet>();
     sheet.rm = &rm;
@@ -204,11 +184,16 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
     rm.screens = &stage;
     rm.setupChoices = &stage;
     rm.deviceClock = &stage;
-    installHurdles(scene, stage);
+    ground.hurdles->feedback = &stage;
 
     engine::GameObject& backEnd = scene.createObject("RacersBackEnd");
     engine::sharedRandom().reseed(settings.seed);
     rm.fixedBotDifficulty = settings.botDifficulty;
+    if (!settings.withPlayer && !settings.botDifficulty) {
+        // No player's record to measure the bots against: they run as for a new user.
+        rm.fixedBotDifficulty =
+            rm.calculateDifficulty(settings.raceEvent, UserRecords::DEFAULT_RECORD_TIME);
+    }
     if (settings.withPlayer) {
         stage.templates.push_back(&makePlayerTemplate(scene, backEnd, settings.playerName));
     }

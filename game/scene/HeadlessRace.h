@@ -35,7 +35,8 @@ struct HeadlessRaceSettings {
     int bots = 3;
     /// Without a player the field is bots only.
     bool withPlayer = true;
-    /// The bots' difficulty; unset, it comes from the player's record and the setting below.
+    /// The bots' difficulty; unset, it comes from the player's record and the setting below
+    /// (without a player, from no record: the event's floor).
     std::optional<float> botDifficulty;
     /// Seeds the bots' stats; the same settings give the same race bit for bit.
     std::int32_t seed = 1;

@@ -12,10 +12,12 @@
 #include "game/race/CountdownController.h"
 #include "game/race/RaceManager.h"
 #include "game/race/ResultSheet.h"
+#include "game/scene/RaceGround.h"
 #include "game/scene/RaceSounds.h"
 #include "game/scene/RacerTemplate.h"
-#include "game/scene/StraightTrack.h"
 #include "game/sim/Controls.h"
+#include "game/sim/HurdleFeedback.h"
+#include "game/sim/HurdleManager.h"
 
 namespace game {
 namespace {
@@ -29,6 +31,8 @@ constexpr int kScriptStrideFrames = 6;
 constexpr double kButtonRepeatSeconds = 0.5;
 /// How long "GO!" stays up after the gun, in unscaled seconds.
 constexpr double kGoCaptionSeconds = 0.8;
+/// How long a hurdle flash takes to fade, in unscaled seconds.
+constexpr double kHurdleFlashSeconds = 0.35;
 /// Pointer ids of the scripted player's two legs, apart from the mouse and fingers.
 constexpr int kScriptRightPointer = engine::ui::kDriverPointerId;
 constexpr int kScriptLeftPointer = engine::ui::kDriverPointerId + 1;
@@ -94,7 +98,8 @@ class RaceStage : public engine::Component,
                   public RaceScreens,
                   public SetupChoices,
                   public DeviceClock,
-                  public RaceCamera {
+                  public RaceCamera,
+                  public HurdleFeedback {
   public:
     enum class Leg { Right, Left };
     /// The one camera mode until the camera modes exist: from the side.
@@ -116,6 +121,8 @@ class RaceStage : public engine::Component,
     int framesSinceGun = -1;
     double goShownAt = -1.0;
     double lastButtonPress = -1e9;
+    double hurdleFlashAt = -1.0;
+    float hurdleFlashFrom = 0.0f;
     ScriptedLegs scriptLegs;
     std::array<bool, 2> keyHeld{};
     engine::GameObject* cameraFocus = nullptr;
@@ -202,6 +209,7 @@ class RaceStage : public engine::Component,
             goShownAt = -1.0;
         }
         playScript();
+        fadeHurdleFlash();
         if (rm->playerEmc != nullptr) {
             hud->energyFill->setFillAmount(rm->playerEmc->energy / 100.0f);
         }
@@ -324,6 +332,26 @@ class RaceStage : public engine::Component,
     int currentCameraMode() const override { return SIDE_CAMERA_MODE; }
     int replayCameraMode() const override { return SIDE_CAMERA_MODE; }
 
+    void ScreenFlashHurdle(const engine::Color& colour, float strength) override {
+        hud->hurdleFlash->color = engine::Color{colour.r, colour.g, colour.b, strength};
+        hurdleFlashFrom = strength;
+        hurdleFlashAt = scene().time().unscaledTime();
+    }
+    void PlaySound(int soundId) override { sounds->PlaySound(soundId); }
+
+    /// The hurdle flash fades out from the strength it was given.
+    void fadeHurdleFlash() {
+        if (hurdleFlashAt < 0.0) {
+            return;
+        }
+        const double since = scene().time().unscaledTime() - hurdleFlashAt;
+        const float left = 1.0f - static_cast<float>(since / kHurdleFlashSeconds);
+        hud->hurdleFlash->color.a = hurdleFlashFrom * std::max(left, 0.0f);
+        if (left <= 0.0f) {
+            hurdleFlashAt = -1.0;
+        }
+    }
+
     int opponentType() const override { return 1; }
     float opponentDifficulty() const override { return settings.opponentDifficulty; }
     int currentSecond() const override { return settings.clockSecond; }
@@ -348,23 +376,15 @@ PlayableRace::PlayableRace(const PlayableRaceSettings& settings)
     engine::Scene& scene = *scene_;
     scene.addFrameStartHook([this] { input_.update(); });
 
-    const StraightTrack track = buildStraightTrack(scene);
-    engine::GameObject& managerObject = scene.createObject("RaceManager");
-    rm_ = &managerObject.addComponent<RaceManager>();
+    const RaceGround ground = buildRaceGround(scene, *store);
+    rm_ = ground.rm;
     RaceManager& rm = *rm_;
-    track.installInto(rm);
-    rm.store = store;
-    rm.racerFactory = makeRacerFromTemplate;
-    rm.RacersFieldParent = &scene.createObject("RacersField");
-    engine::GameObject& holder = scene.createObject("FinishPlaceHolder");
-    holder.addComponent<engine::RigidBody>().setUseGravity(false);
-    rm.finishPlaceHolder = &holder;
 
     hud_ = buildRaceHud(scene);
     rm.clockText = hud_.clockText;
     rm.speedText = hud_.speedText;
-    track.splits->splitUI = hud_.splitPanel;
-    track.splits->splitText = hud_.splitText;
+    ground.track.splits->splitUI = hud_.splitPanel;
+    ground.track.splits->splitText = hud_.splitText;
 
     auto& sheet = scene.createObject("ResultSheet").addComponent<ResultSheet>();
     sheet.rm = &rm;
@@ -403,6 +423,7 @@ PlayableRace::PlayableRace(const PlayableRaceSettings& settings)
     rm.setupChoices = &stage;
     rm.deviceClock = &stage;
     rm.cameraController = &stage;
+    ground.hurdles->feedback = &stage;
 
     using Leg = RaceStage::Leg;
     for (auto [button, leg] :

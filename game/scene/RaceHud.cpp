@@ -98,6 +98,11 @@ RaceHud buildRaceHud(engine::Scene& scene) {
     root.addComponent<engine::Canvas>();
     hud.canvas = &root;
 
+    // First on the canvas, so the flash tints the track but not the interface.
+    hud.hurdleFlash = &stretched(scene, "HurdleFlash", root).addComponent<engine::Image>();
+    hud.hurdleFlash->color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
+    hud.hurdleFlash->raycastTarget = false;
+
     engine::GameObject& top =
         place(scene, "TopBar", root, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 20.0f}, {560.0f, 150.0f}});
     panel(top, kPanelColor);

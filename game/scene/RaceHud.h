@@ -47,6 +47,8 @@ struct RaceHud {
     std::array<engine::Button*, RaceVocabulary::TotalNumberOfRaceEvents> eventButtons{};
     engine::Text* keyHelp = nullptr;
     engine::Text* notice = nullptr;
+    /// Covers the screen; a hurdle cleared or touched flashes it (transparent otherwise).
+    engine::Image* hurdleFlash = nullptr;
 };
 
 /// The key help line shown under the race and in the README.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/race/RaceManager.h"
+#include "game/sim/HurdleFeedback.h"
 #include "game/sim/RacerFootV2.h"
 
 namespace game {
@@ -24,6 +25,9 @@ void RaceSounds::PlaySound(int soundId) {
             break;
         case VOICE_SET:
             effects->playOneShot(clips::VOICE_SET);
+            break;
+        case HurdleFeedback::QUICK_CHEER:
+            effects->playOneShot(clips::QUICK_CHEER);
             break;
         default:
             break;

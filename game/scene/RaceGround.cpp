@@ -1,0 +1,37 @@
+#include "game/scene/RaceGround.h"
+
+#include <utility>
+
+#include "engine/physics/RigidBody.h"
+#include "game/race/RaceManager.h"
+#include "game/scene/HurdleSets.h"
+#include "game/scene/RacerTemplate.h"
+#include "game/sim/HurdleManager.h"
+
+namespace game {
+
+RaceGround buildRaceGround(engine::Scene& scene, engine::PreferenceStore& store) {
+    RaceGround ground{buildStadium(scene)};
+    auto& rm = scene.createObject("RaceManager").addComponent<RaceManager>();
+    ground.track.installInto(rm);
+    rm.store = &store;
+    rm.racerFactory = makeRacerFromTemplate;
+    rm.RacersFieldParent = &scene.createObject("RacersField");
+    engine::GameObject& holder = scene.createObject("FinishPlaceHolder");
+    holder.addComponent<engine::RigidBody>().setUseGravity(false);
+    rm.finishPlaceHolder = &holder;
+    ground.rm = &rm;
+
+    auto& hurdles = scene.createObject("HurdleManager").addComponent<HurdleManager>();
+    for (auto [prefab, event] :
+         {std::pair{&hurdles.hurdlesSetPrefab_110mH, RaceVocabulary::RACE_EVENT_110MH},
+          std::pair{&hurdles.hurdlesSetPrefab_400mH, RaceVocabulary::RACE_EVENT_400MH}}) {
+        *prefab = [event](engine::Scene& s) -> engine::GameObject& {
+            return makeHurdlesSet(s, event, stadiumPlacement(event));
+        };
+    }
+    ground.hurdles = &hurdles;
+    return ground;
+}
+
+}  // namespace game
