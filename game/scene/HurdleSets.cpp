@@ -131,7 +131,9 @@ void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string
     const engine::Vec3 panel{measures::kLaneWidth, height, hm::kProbePanelDepth};
     engine::GameObject& raycast = scene.createObject("RaycastCollider", &hurdle);
     raycast.layer = raycastLayer;
-    addBox(raycast, panel, {0.0f, height / 2.0f, 0.0f}, true);
+    for (float along : hm::kBotProbePanelsAlong) {
+        addBox(raycast, panel, {0.0f, height / 2.0f, along}, true);
+    }
     engine::GameObject& finder =
         scene.createObject(HurdleManager::PLAYER_HURDLE_OBJECT_NAME, &hurdle);
     finder.layer = finderLayer;

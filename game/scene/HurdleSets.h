@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -44,8 +45,13 @@ inline constexpr float kUprightSection = 0.04f;
 inline constexpr float kClearGapAboveBar = 0.30f;
 inline constexpr float kClearHeight = 0.60f;
 inline constexpr float kClearDepth = 0.10f;
-/// The bots' probe target and the finder's: thin panels across the lane at the hurdle.
+/// The bots' probe targets and the finder's: thin panels across the lane. The finder's
+/// stands at the hurdle; the bots' stand in a row through the clearance stride, from the
+/// take-off to the landing (metres along the lane from the hurdle), no farther apart than
+/// the probe's reach, so a bot holds its hurdle input through the whole stride. Thin panels,
+/// not one deep box, because a ray that starts inside a box does not see it.
 inline constexpr float kProbePanelDepth = 0.02f;
+inline constexpr std::array<float, 5> kBotProbePanelsAlong{-2.5f, -1.2f, 0.0f, 1.2f, 2.4f};
 /// Mass of a hurdle: heavy enough that a hit's torque tips it over instead of spinning it.
 inline constexpr float kHurdleMass = 90.0f;
 inline constexpr float kHurdleAngularDrag = 2.0f;

@@ -8,12 +8,16 @@ namespace game::racer_settings {
 // RacerTemplate.cpp). They are tuning data: the running model's constants stay fixed and
 // these are what calibration changes.
 
-/// Mass of the racer's rigid body.
-inline constexpr float kMass = 0.65f;
+/// Mass of the racer's rigid body. Light enough that the running model's cap on each step's
+/// gain in speed, which is lower for the longer sprints' stride, shapes their acceleration.
+inline constexpr float kMass = 0.23f;
 /// Linear drag of the racer's body; ground friction is the running model's own force.
 inline constexpr float kDrag = 0.0f;
 /// The running model's ground friction coefficient (force per unit of horizontal speed).
-inline constexpr float kFrictionMagnitude = 0.075f;
+inline constexpr float kFrictionMagnitude = 0.072f;
+/// Air resistance (force per squared unit of horizontal speed): with the friction above it
+/// sets the top speeds, the quadratic share keeping weak and strong racers' speeds closer.
+inline constexpr float kAirResistance = 0.0024f;
 
 /// Extra gravity: with the world's 9.81 units/s² it makes the real 9.81 m/s² (19.62 units/s²).
 inline constexpr float kExtraGravityMagnitude = 0.981f;

@@ -7,6 +7,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/PlayerAttributes.h"
+#include "game/scene/AirResistance.h"
 #include "game/scene/HurdleSets.h"
 #include "game/scene/RacerPhysicalSettings.h"
 #include "game/scene/RacerRig.h"
@@ -172,6 +173,9 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     auto& gravity = body.addComponent<GravityModifier>();
     gravity.rb = &rb;
     gravity.magnitude = rs::kExtraGravityMagnitude;
+    auto& air = body.addComponent<AirResistance>();
+    air.rb = &rb;
+    air.coefficient = rs::kAirResistance;
 
     for (auto [foot, name] : {std::pair{&anim.rightFootScript, "RightFoot"},
                               std::pair{&anim.leftFootScript, "LeftFoot"}}) {

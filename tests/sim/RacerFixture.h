@@ -6,6 +6,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/core/PlayerAttributes.h"
+#include "game/scene/AirResistance.h"
 #include "game/scene/RacerTemplate.h"
 #include "game/sim/Controls.h"
 #include "game/sim/GravityModifier.h"
@@ -52,6 +53,8 @@ class RacerFixture : public ::testing::Test {
         anim.energy = 100.0f;
         anim.rb->setUseGravity(false);
         object.getComponent<game::GravityModifier>()->magnitude = 0.0f;
+        // The tests weigh the running model's own forces; the air would blur them.
+        object.getComponent<game::AirResistance>()->coefficient = 0.0f;
         return anim;
     }
 
