@@ -1,20 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "game/scene/HeadlessRace.h"
 
 namespace {
 
+using game::RaceVocabulary;
+
 struct BotTimes {
     double mean = 0.0;
-    float fastest = 1e9f;
-    float slowest = 0.0f;
     int unfinished = 0;
+    /// The largest gap between the fastest and the slowest bot of one race.
+    float widestRace = 0.0f;
 };
 
-BotTimes botTimes(game::RaceEvent event, float difficulty, std::vector<int> seeds) {
+BotTimes botTimes(game::RaceEvent event, float difficulty, const std::vector<int>& seeds) {
     BotTimes times;
     int finished = 0;
     for (int seed : seeds) {
@@ -24,6 +27,8 @@ BotTimes botTimes(game::RaceEvent event, float difficulty, std::vector<int> seed
         settings.withPlayer = false;
         settings.botDifficulty = difficulty;
         settings.seed = seed;
+        float fastest = 1e9f;
+        float slowest = 0.0f;
         for (const auto& racer : game::runHeadlessRace(settings).racers) {
             if (racer.time < 0.0f) {
                 ++times.unfinished;
@@ -31,23 +36,57 @@ BotTimes botTimes(game::RaceEvent event, float difficulty, std::vector<int> seed
             }
             times.mean += racer.time;
             ++finished;
-            times.fastest = std::min(times.fastest, racer.time);
-            times.slowest = std::max(times.slowest, racer.time);
+            fastest = std::min(fastest, racer.time);
+            slowest = std::max(slowest, racer.time);
         }
+        times.widestRace = std::max(times.widestRace, slowest - fastest);
     }
     times.mean /= std::max(finished, 1);
     return times;
 }
 
-// Guards the calibration of the racer template: difficulty-1 bots run the reference time of
-// the bots' difficulty formula (9.55 s), and the difficulty floor is clearly slower.
-TEST(CalibrationTest, HundredMetreBotsRunTheReferenceTime) {
-    const BotTimes top = botTimes(game::RaceVocabulary::RACE_EVENT_100M, 1.0f, {2, 11});
-    EXPECT_EQ(top.unfinished, 0);
-    EXPECT_NEAR(top.mean, 9.55, 9.55 * 0.03);
-    EXPECT_LT(top.slowest - top.fastest, 1.0f);
+const std::vector<int> kSeeds{2, 11};
 
-    const BotTimes floor = botTimes(game::RaceVocabulary::RACE_EVENT_100M, 0.65f, {2, 11});
+struct Reference {
+    game::RaceEvent event;
+    double seconds;
+    /// A hurdle race costs many times a flat one (every lane's hurdles are simulated), so
+    /// the hurdle events are guarded on one seed.
+    std::vector<int> seeds = kSeeds;
+};
+
+void PrintTo(const Reference& r, std::ostream* out) {
+    *out << RaceVocabulary::RaceEventToString(r.event) << " in " << r.seconds << " s";
+}
+
+class CalibrationTest : public testing::TestWithParam<Reference> {};
+
+// Guards the calibration of the racer template and the hurdle sets: difficulty-1 bots run
+// each event's reference time of the bots' difficulty formula, within 3 %.
+TEST_P(CalibrationTest, DifficultyOneBotsRunTheReferenceTime) {
+    const Reference& r = GetParam();
+    const BotTimes times = botTimes(r.event, 1.0f, r.seeds);
+    EXPECT_EQ(times.unfinished, 0);
+    EXPECT_NEAR(times.mean, r.seconds, r.seconds * 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEvent, CalibrationTest,
+                         testing::Values(Reference{RaceVocabulary::RACE_EVENT_60M, 6.35},
+                                         Reference{RaceVocabulary::RACE_EVENT_100M, 9.55},
+                                         Reference{RaceVocabulary::RACE_EVENT_200M, 19.0},
+                                         Reference{RaceVocabulary::RACE_EVENT_400M, 42.0},
+                                         Reference{RaceVocabulary::RACE_EVENT_110MH, 12.75},
+                                         Reference{RaceVocabulary::RACE_EVENT_400MH, 44.25}),
+                         [](const testing::TestParamInfo<Reference>& info) {
+                             return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
+                         });
+
+// The field of a short sprint stays close, and the difficulty floor is clearly slower.
+TEST(CalibrationFloorTest, HundredMetreFieldIsCloseAndTheFloorClearlySlower) {
+    const BotTimes top = botTimes(RaceVocabulary::RACE_EVENT_100M, 1.0f, kSeeds);
+    EXPECT_LT(top.widestRace, 1.0f);
+
+    const BotTimes floor = botTimes(RaceVocabulary::RACE_EVENT_100M, 0.65f, kSeeds);
     EXPECT_EQ(floor.unfinished, 0);
     EXPECT_GT(floor.mean, 10.5);
     EXPECT_LT(floor.mean, 13.5);
