@@ -5,14 +5,14 @@
 
 namespace game {
 
-/// The straight on which the sprints run: a surface tagged "Ground" across every lane, and
-/// across it the finish line and the checkpoint, both trigger volumes. Racers run toward +z;
-/// the finish line is at z = 0 and lane n's centre at x = (n − 0.5) lane widths.
+/// A bare straight, where the race loop can be tried without bends: a surface tagged
+/// "Ground" across every lane, and across it the finish line and the checkpoint, both
+/// trigger volumes. Racers run toward +z; the finish line is at z = 0 and lane n's centre at
+/// x = (n − 0.5) lane widths, as on the stadium's home straight.
 ///
-/// Every event starts on the straight for now: its starting line in each lane lies the
-/// event's distance before the finish (the 200 m and 400 m events run straight until the
-/// oval is built), with a starting block per event and lane. The split lines of each event
-/// stand where its split distance is run.
+/// Every event starts on the straight: its starting line in each lane lies the event's
+/// distance before the finish, with a starting block per event and lane. The split lines of
+/// each event stand where its split distance is run. Races are run on the Stadium.
 struct StraightTrack : TrackParts {
     /// The z of a start line `metres` before the finish, in world units.
     static float startLineZ(float metres);
