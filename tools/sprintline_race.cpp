@@ -40,15 +40,19 @@ constexpr const char* kUsage =
     "usage: sprintline-race [--event 60m|100m|200m|400m|110mH|400mH] [--bots N (0-7)]\n"
     "                       [--difficulty D] [--seed S | --seeds A-B]\n"
     "                       [--player none|scripted|both|alternate:P:R] [--json]\n"
-    "                       [--save-ghost DIR] [--ghost FILE]...\n"
+    "                       [--hurdle-drag B:A] [--save-ghost DIR] [--ghost FILE]...\n"
     "  --player alternate:P:R  the legs take turns: each press lasts P frames, then R frames\n"
     "                          with neither leg held (frames of 1/60 s from the gun)\n"
     "  --player both           both legs held the whole race\n"
+    "  --hurdle-drag B:A       the player drags from B metres before each hurdle to A metres\n"
+    "                          past it (hurdle events; 1.6:0.4 clears them)\n"
     "  --save-ghost DIR        writes each finisher's ghost text to a file in DIR\n"
     "  --ghost FILE            races a saved ghost (up to 7); without --bots, the bots fill\n"
     "                          the lanes left\n";
 
 constexpr int kPatternReactionFrames = 10;
+// A drag longer than a hurdle spacing would hold the hurdle input the whole race.
+constexpr float kMaxHurdleDragMetres = 9.0f;
 
 // A player who alternates legs: press one for `press` frames, rest `rest` frames, then the other.
 game::ScriptedLegs alternate(int framesSinceGun, int press, int rest) {
@@ -93,6 +97,22 @@ bool parsePlayer(std::string_view value, game::HeadlessRaceSettings& race) {
     return true;
 }
 
+struct HurdleDrag {
+    float before = 0.0f;
+    float after = 0.0f;
+};
+
+std::optional<HurdleDrag> parseHurdleDrag(std::string_view value) {
+    const auto colon = value.find(':');
+    HurdleDrag drag;
+    if (colon == std::string_view::npos || !parseNumber(value.substr(0, colon), drag.before) ||
+        !parseNumber(value.substr(colon + 1), drag.after) || drag.before < 0.0f ||
+        drag.after < 0.0f || drag.before + drag.after > kMaxHurdleDragMetres) {
+        return std::nullopt;
+    }
+    return drag;
+}
+
 std::optional<game::RaceEvent> eventNamed(std::string_view name) {
     for (game::RaceEvent e : game::RaceVocabulary::GetAllRaceEventsArray()) {
         if (game::RaceVocabulary::RaceEventToString(e) == name) {
@@ -104,6 +124,7 @@ std::optional<game::RaceEvent> eventNamed(std::string_view name) {
 
 std::optional<Options> parse(int argc, char** argv) {
     Options o;
+    std::optional<HurdleDrag> drag;
     o.race.bots = kMaxBots;
     o.race.opponentDifficulty = 1.0f;
     for (int i = 1; i < argc; ++i) {
@@ -137,6 +158,9 @@ std::optional<Options> parse(int argc, char** argv) {
                  parseNumber(value.substr(dash + 1), o.lastSeed) && o.firstSeed <= o.lastSeed;
         } else if (flag == "--player") {
             ok = ok && parsePlayer(value, o.race);
+        } else if (flag == "--hurdle-drag") {
+            drag = parseHurdleDrag(value);
+            ok = ok && drag.has_value();
         } else if (flag == "--save-ghost") {
             ok = ok && !value.empty();
             o.saveGhostDir = value;
@@ -152,6 +176,10 @@ std::optional<Options> parse(int argc, char** argv) {
             return std::nullopt;
         }
         ++i;
+    }
+    if (drag) {
+        // Built once the event is known, wherever --event stood.
+        o.race.hurdleInput = game::hurdleScript(o.race.raceEvent, drag->before, drag->after);
     }
     const int ghosts = static_cast<int>(o.ghostFiles.size());
     const int lanesLeft = kLanes - ghosts - (o.race.withPlayer ? 1 : 0);
@@ -203,7 +231,8 @@ void printJson(int seed, const game::HeadlessRaceResult& r, bool last) {
             i == 0 ? "" : ", ", jsonString(racer.name).c_str(), jsonString(racer.kind).c_str(),
             racer.lane, racer.time, racer.crossingTime, racer.energy);
     }
-    std::printf("], \"sheet\": %s}%s\n", jsonString(r.plainSheet).c_str(), last ? "" : ",");
+    std::printf("], \"hurdlesCleared\": %d, \"hurdleHits\": %d, \"sheet\": %s}%s\n",
+                r.hurdlesCleared, r.hurdleHits, jsonString(r.plainSheet).c_str(), last ? "" : ",");
 }
 
 }  // namespace
@@ -252,6 +281,10 @@ int main(int argc, char** argv) {
             printJson(seed, result, seed == options->lastSeed);
         } else if (options->firstSeed == options->lastSeed) {
             std::printf("%s", result.plainSheet.c_str());
+            if (game::RaceVocabulary::IsHurdleEvent(settings.raceEvent) && settings.withPlayer) {
+                std::printf("player's hurdles: %d cleared, %d touches\n", result.hurdlesCleared,
+                            result.hurdleHits);
+            }
         } else {
             std::printf("seed %d: bots fastest %.2f s, slowest %.2f s\n", seed, fastest, slowest);
         }
