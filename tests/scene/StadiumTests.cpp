@@ -13,8 +13,10 @@ namespace {
 using game::RaceVocabulary;
 using game::measures::toUnits;
 
+// The 400 m hurdles also shows that no hurdle knocks a bot off its lane.
 constexpr game::RaceEvent kBendEvents[] = {RaceVocabulary::RACE_EVENT_200M,
-                                           RaceVocabulary::RACE_EVENT_400M};
+                                           RaceVocabulary::RACE_EVENT_400M,
+                                           RaceVocabulary::RACE_EVENT_400MH};
 
 float horizontal(const engine::Vec3& a, const engine::Vec3& b) {
     return std::hypot(b.x - a.x, b.z - a.z);
@@ -166,8 +168,8 @@ TEST(StadiumTest, BotsRunTheBendEventsInsideTheirLanes) {
         for (auto [lane, outside] : watch.worstOutside) {
             EXPECT_LT(outside, 0.0f) << "lane " << lane;
         }
-        // The 200 m runs bend 2 and the home straight, the 400 m the whole lap.
-        const std::int32_t expected = event == RaceVocabulary::RACE_EVENT_400M ? 0b11110 : 0b11000;
+        // The 200 m runs bend 2 and the home straight, the 400 m events the whole lap.
+        const std::int32_t expected = event == RaceVocabulary::RACE_EVENT_200M ? 0b11000 : 0b11110;
         for (auto [lane, seen] : watch.segments) {
             EXPECT_EQ(seen & expected, expected) << "lane " << lane;
         }
