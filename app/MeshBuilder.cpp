@@ -92,6 +92,42 @@ void MeshBuilder::flat(float x0, float z0, float x1, float z1, float height, glm
     triangle({x0, height, z0}, {x1, height, z1}, {x1, height, z0}, up, color);
 }
 
+void MeshBuilder::ground(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, float height,
+                         glm::vec4 color) {
+    const glm::vec3 up{0, 1, 0};
+    const auto at = [height](glm::vec2 p) { return glm::vec3(p.x, height, p.y); };
+    triangle(at(a), at(b), at(c), up, color);
+    triangle(at(a), at(c), at(d), up, color);
+}
+
+void MeshBuilder::ground(glm::vec2 a, glm::vec2 b, glm::vec2 c, float height, glm::vec4 color) {
+    triangle({a.x, height, a.y}, {b.x, height, b.y}, {c.x, height, c.y}, {0, 1, 0}, color);
+}
+
+void MeshBuilder::prism(const std::array<glm::vec2, 4>& footprint, float bottom, float top,
+                        glm::vec4 color) {
+    ground(footprint[0], footprint[1], footprint[2], footprint[3], top, color);
+    const glm::vec2 middle = (footprint[0] + footprint[1] + footprint[2] + footprint[3]) * 0.25f;
+    for (std::size_t i = 0; i < footprint.size(); ++i) {
+        const glm::vec2 a = footprint[i];
+        const glm::vec2 b = footprint[(i + 1) % footprint.size()];
+        // Either winding of the footprint gives sides lit from outside.
+        glm::vec2 out{b.y - a.y, a.x - b.x};
+        if (glm::dot(out, (a + b) * 0.5f - middle) < 0.0f) {
+            out = -out;
+        }
+        const float length = glm::length(out);
+        if (length < 1e-6f) {
+            continue;
+        }
+        const glm::vec3 n{out.x / length, 0.0f, out.y / length};
+        const glm::vec3 a0{a.x, bottom, a.y}, b0{b.x, bottom, b.y};
+        const glm::vec3 a1{a.x, top, a.y}, b1{b.x, top, b.y};
+        triangle(a0, b0, b1, n, color);
+        triangle(a0, b1, a1, n, color);
+    }
+}
+
 void MeshBuilder::disc(glm::vec3 centre, float radiusX, float radiusZ, glm::vec4 color) {
     const glm::vec3 up{0, 1, 0};
     for (int i = 0; i < kDiscSegments; ++i) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -37,6 +39,14 @@ class MeshBuilder {
     void sphere(glm::vec3 centre, float radius, glm::vec4 color);
     /// A flat quad lying on y = `height`, between two corners in x and z, facing up.
     void flat(float x0, float z0, float x1, float z1, float height, glm::vec4 color);
+    /// A flat quad on y = `height` with corners `a`, `b`, `c`, `d` in turn (each x and z),
+    /// facing up.
+    void ground(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, float height, glm::vec4 color);
+    /// A flat triangle on y = `height` (corners x and z), facing up.
+    void ground(glm::vec2 a, glm::vec2 b, glm::vec2 c, float height, glm::vec4 color);
+    /// A block with straight sides standing on the four-cornered `footprint` (x and z, in
+    /// turn round it), from y = `bottom` to `top`; open underneath.
+    void prism(const std::array<glm::vec2, 4>& footprint, float bottom, float top, glm::vec4 color);
     /// A flat ellipse on y = `height` (contact shadows), facing up.
     void disc(glm::vec3 centre, float radiusX, float radiusZ, glm::vec4 color);
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -50,7 +52,7 @@ void main() {
 }  // namespace
 
 Renderer::~Renderer() {
-    for (Buffer* b : {&scenery_, &dynamic_, &shades_}) {
+    for (Buffer* b : {&scenery_, &dynamic_, &shades_, &seeThrough_}) {
         if (b->vbo != 0) {
             glDeleteBuffers(1, &b->vbo);
             glDeleteVertexArrays(1, &b->vao);
@@ -64,7 +66,7 @@ bool Renderer::init(bool gles) {
     }
     viewProjection_ = program_.uniform("uViewProjection");
     eye_ = program_.uniform("uEye");
-    for (Buffer* b : {&scenery_, &dynamic_, &shades_}) {
+    for (Buffer* b : {&scenery_, &dynamic_, &shades_, &seeThrough_}) {
         makeBuffer(*b);
     }
     return true;
@@ -118,36 +120,66 @@ void Renderer::beginFrame(int width, int height, const Camera& camera) {
         glm::perspective(glm::radians(camera.fieldOfView), aspect, kNearPlane, kFarPlane);
     const glm::mat4 view = glm::lookAt(camera.eye, camera.target, glm::vec3(0.0f, 1.0f, 0.0f));
     viewProjectionMatrix_ = projection * view;
+    eyePosition_ = camera.eye;
     glUseProgram(program_.id());
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjectionMatrix_));
     glUniform3f(eye_, camera.eye.x, camera.eye.y, camera.eye.z);
 }
 
-void Renderer::drawScenery(float zMin, float zMax) {
+bool Renderer::inView(const SceneryChunk& chunk, float reach) const {
+    const glm::vec3 nearest = glm::clamp(eyePosition_, chunk.min, chunk.max);
+    if (glm::distance(nearest, eyePosition_) > reach) {
+        return false;
+    }
+    // The view's six planes from the rows of the view-projection (each row 3 ± row i); a
+    // box lies outside when its corner farthest along a plane's normal is behind it.
+    const glm::mat4& m = viewProjectionMatrix_;
+    const auto row = [&m](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    for (int i = 0; i < 3; ++i) {
+        for (float sign : {1.0f, -1.0f}) {
+            const glm::vec4 plane = row(3) + sign * row(i);
+            const glm::vec3 farthest{plane.x >= 0.0f ? chunk.max.x : chunk.min.x,
+                                     plane.y >= 0.0f ? chunk.max.y : chunk.min.y,
+                                     plane.z >= 0.0f ? chunk.max.z : chunk.min.z};
+            if (glm::dot(glm::vec3(plane), farthest) + plane.w < 0.0f) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void Renderer::drawScenery(float reach) {
     glUseProgram(program_.id());
     glBindVertexArray(scenery_.vao);
     for (const SceneryChunk& c : chunks_) {
-        if (c.zMax >= zMin && c.zMin <= zMax && c.count > 0) {
+        if (c.count > 0 && inView(c, reach)) {
             glDrawArrays(GL_TRIANGLES, c.first, c.count);
         }
     }
     glBindVertexArray(0);
 }
 
-void Renderer::drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades) {
+void Renderer::drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades,
+                           const MeshBuilder& seeThrough) {
     glUseProgram(program_.id());
     upload(dynamic_, solid.vertices());
     glBindVertexArray(dynamic_.vao);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(solid.size()));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // The shades lie on the track: blended over it, writing no depth, drawn over what is
     // already there so they never hide a foot.
     upload(shades_, shades.vertices());
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glBindVertexArray(shades_.vao);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shades.size()));
     glDepthMask(GL_TRUE);
+    // See-through objects come far to near and write depth, so each blends over what lies
+    // behind it and a nearer one is never overdrawn by a farther one.
+    upload(seeThrough_, seeThrough.vertices());
+    glBindVertexArray(seeThrough_.vao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(seeThrough.size()));
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }

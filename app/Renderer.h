@@ -17,17 +17,18 @@ struct Camera {
     float fieldOfView = 38.0f;
 };
 
-/// A run of the scenery's vertices that lies within [zMin, zMax]; drawn only when the
-/// camera's view reaches it.
+/// A run of the scenery's vertices and the box (world units) that holds them; drawn only when
+/// the box lies in the camera's view and within reach of it.
 struct SceneryChunk {
-    float zMin = 0.0f;
-    float zMax = 0.0f;
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
     GLint first = 0;
     GLsizei count = 0;
 };
 
-/// Draws the 3D scene: the scenery uploaded once, then each frame's racers and their contact
-/// shades, lit by one sun and a sky term, fading into haze with distance.
+/// Draws the 3D scene: the scenery uploaded once, then each frame's racers and hurdles, their
+/// contact shades and what is see-through, lit by one sun and a sky term, fading into haze
+/// with distance.
 class Renderer {
   public:
     Renderer() = default;
@@ -41,10 +42,13 @@ class Renderer {
     void setScenery(const std::vector<Vertex>& vertices, std::vector<SceneryChunk> chunks);
     /// Clears the frame and sets the view for a drawable of `width` × `height` pixels.
     void beginFrame(int width, int height, const Camera& camera);
-    /// Draws the scenery chunks that overlap [zMin, zMax].
-    void drawScenery(float zMin, float zMax);
-    /// Draws this frame's solid mesh, then its translucent shades over it.
-    void drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades);
+    /// Draws the scenery chunks inside this frame's view and within `reach` world units of
+    /// the eye.
+    void drawScenery(float reach);
+    /// Draws this frame's solid mesh, then its shades over it, then what is see-through
+    /// (`seeThrough`, already ordered from far to near).
+    void drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades,
+                     const MeshBuilder& seeThrough);
 
   private:
     struct Buffer {
@@ -54,6 +58,7 @@ class Renderer {
     };
     void makeBuffer(Buffer& buffer);
     void upload(Buffer& buffer, const std::vector<Vertex>& vertices);
+    bool inView(const SceneryChunk& chunk, float reach) const;
 
     GlProgram program_;
     GLint viewProjection_ = -1;
@@ -61,8 +66,10 @@ class Renderer {
     Buffer scenery_;
     Buffer dynamic_;
     Buffer shades_;
+    Buffer seeThrough_;
     std::vector<SceneryChunk> chunks_;
     glm::mat4 viewProjectionMatrix_{1.0f};
+    glm::vec3 eyePosition_{0.0f};
 };
 
 }  // namespace app

@@ -1,21 +1,27 @@
 #include "app/SceneDrawer.h"
 
 #include <algorithm>
+#include <utility>
+
+#include <glm/geometric.hpp>
 
 #include "app/Stadium.h"
 #include "engine/math/Math.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/race/RaceManager.h"
+#include "game/scene/HurdleSets.h"
 #include "game/scene/PlayableRace.h"
 #include "game/scene/RacerRigSettings.h"
-#include "game/scene/StraightTrack.h"
 #include "game/scene/WorldMeasures.h"
+#include "game/sim/HurdleManager.h"
 #include "game/sim/StartingBlockController.h"
 
 namespace app {
 namespace {
 
 namespace rig = game::rig_settings;
+namespace hm = game::hurdle_measures;
 using game::measures::toUnits;
 
 /// Limb thicknesses in metres (width, depth).
@@ -31,16 +37,15 @@ constexpr float kForearmLength = 0.27f;
 /// bends it by this many degrees.
 constexpr float kElbowBendDegrees = 80.0f;
 constexpr float kShoeLength = 0.27f;
-/// How far the camera stands off the player's side, how high, and how far it looks ahead.
-constexpr float kCameraSide = 30.0f;
-constexpr float kCameraHeight = 6.5f;
-constexpr float kCameraLead = 2.5f;
-/// The camera stops following this far before the end of the run-out, where the stand-in
-/// of a finished player coasts on out of the stadium.
-constexpr float kCameraStopBeforeEnd = 25.0f;
-/// Scenery is drawn this far behind and ahead of the camera's target.
-constexpr float kDrawBehind = 70.0f;
-constexpr float kDrawAhead = 90.0f;
+/// Scenery is drawn this far from the eye at most (world units); past it the near stands
+/// hide everything the view could reach.
+constexpr float kSceneryReach = 200.0f;
+/// The hurdle's mesh in the app's catalogue: its bar in stripes, and the uprights.
+constexpr const char* kHurdleMesh = "Hurdle";
+constexpr int kBarStripes = 5;
+constexpr glm::vec4 kBarWhite{0.96f, 0.96f, 0.96f, 1.0f};
+constexpr glm::vec4 kBarBlack{0.08f, 0.08f, 0.09f, 1.0f};
+constexpr glm::vec4 kUprightColor{0.72f, 0.74f, 0.78f, 1.0f};
 
 glm::vec4 tint(const game::TintColor& c) {
     return {c[0], c[1], c[2], 1.0f};
@@ -155,31 +160,52 @@ void addRacer(MeshBuilder& solid, MeshBuilder& shades, const engine::GameObject&
     }
 }
 
+/// A hurdle frame of an event whose bar's top stands `heightMetres` high, as the frame's
+/// transform places it (upright, or lying where it fell), each colour times `tint`.
+void addHurdle(MeshBuilder& b, const engine::GameObject& frame, float heightMetres,
+               glm::vec4 tint) {
+    const glm::vec3 x = frame.right();
+    const glm::vec3 y = frame.up();
+    const glm::vec3 z = frame.forward();
+    const float height = toUnits(heightMetres);
+    const float width = toUnits(hm::kHurdleWidth);
+    const float bar = toUnits(hm::kBarThickness);
+    const float section = toUnits(hm::kUprightSection);
+    const glm::vec3 barCentre = frame.transformPoint({0.0f, height - bar / 2, 0.0f});
+    const float stripe = width / kBarStripes;
+    for (int i = 0; i < kBarStripes; ++i) {
+        const float along = -width / 2 + (static_cast<float>(i) + 0.5f) * stripe;
+        b.orientedBox(barCentre + x * along, x, y, z,
+                      {stripe / 2, bar / 2, toUnits(hm::kBarDepth) / 2},
+                      (i % 2 == 0 ? kBarWhite : kBarBlack) * tint);
+    }
+    const float upright = height - bar;
+    for (float side : {-1.0f, 1.0f}) {
+        b.orientedBox(frame.transformPoint({side * (width - section) / 2, upright / 2, 0.0f}), x, y,
+                      z, {section / 2, upright / 2, section / 2}, kUprightColor * tint);
+    }
+}
+
 }  // namespace
 
 void SceneDrawer::init(game::PlayableRace& race, Renderer& renderer) {
-    StadiumMesh stadium = buildStadium();
+    layout_ = layoutStadium();
+    StadiumMesh stadium = buildStadium(layout_);
     renderer.setScenery(stadium.vertices, std::move(stadium.chunks));
     blocks_.clear();
+    hurdles_ = nullptr;
     for (engine::GameObject* o : race.scene().objects()) {
         if (auto* block = o->getComponent<game::StartingBlockController>()) {
             blocks_.push_back(block);
         }
+        if (const auto* manager = o->getComponent<game::HurdleManager>()) {
+            hurdles_ = manager;
+        }
     }
 }
 
-Camera SceneDrawer::camera(const game::PlayableRace& race) const {
-    const engine::GameObject* target = race.cameraTarget();
-    glm::vec3 focus = target != nullptr
-                          ? target->position()
-                          : glm::vec3(game::StraightTrack::laneCentreX(4), 0.0f, 0.0f);
-    focus.y = toUnits(0.9f);
-    focus.z = std::min(focus.z, toUnits(game::measures::kRunOutLength) - kCameraStopBeforeEnd);
-    Camera c;
-    c.eye = {focus.x - kCameraSide, kCameraHeight, focus.z - kCameraLead};
-    c.target = {focus.x + 2.0f, focus.y, focus.z + kCameraLead};
-    c.fieldOfView = 30.0f;
-    return c;
+Camera SceneDrawer::camera(const game::PlayableRace& race) {
+    return camera_.follow(race, layout_);
 }
 
 void SceneDrawer::addBlocks() {
@@ -214,13 +240,47 @@ void SceneDrawer::addRacers(const game::PlayableRace& race) {
     }
 }
 
+void SceneDrawer::addHurdles(const game::PlayableRace& race, const Camera& camera) {
+    const engine::GameObject* set = hurdles_ != nullptr ? hurdles_->currentHurdlesSet : nullptr;
+    const hm::HurdleSetMeasures* measures = hm::ForEvent(race.currentEvent());
+    if (set == nullptr || set->isDestroyed() || measures == nullptr) {
+        return;
+    }
+    struct SeeThrough {
+        float distance;
+        const engine::GameObject* frame;
+        glm::vec4 tint;
+    };
+    std::vector<SeeThrough> seeThrough;
+    for (const engine::MeshRenderer* mesh : set->getComponentsInChildren<engine::MeshRenderer>()) {
+        const engine::GameObject& frame = mesh->gameObject();
+        if (mesh->mesh != kHurdleMesh || !frame.activeInHierarchy() || frame.isDestroyed()) {
+            continue;
+        }
+        const glm::vec4 tint =
+            mesh->materials.empty() ? glm::vec4(1.0f) : mesh->materials.front().colorTint;
+        if (tint.a >= 1.0f) {
+            addHurdle(solid_, frame, measures->height, tint);
+        } else {
+            seeThrough.push_back({glm::distance(frame.position(), camera.eye), &frame, tint});
+        }
+    }
+    std::sort(seeThrough.begin(), seeThrough.end(),
+              [](const SeeThrough& a, const SeeThrough& b) { return a.distance > b.distance; });
+    for (const SeeThrough& h : seeThrough) {
+        addHurdle(seeThrough_, *h.frame, measures->height, h.tint);
+    }
+}
+
 void SceneDrawer::draw(const game::PlayableRace& race, Renderer& renderer, const Camera& camera) {
-    renderer.drawScenery(camera.target.z - kDrawBehind, camera.target.z + kDrawAhead);
+    renderer.drawScenery(kSceneryReach);
     solid_.clear();
     shades_.clear();
+    seeThrough_.clear();
     addBlocks();
+    addHurdles(race, camera);
     addRacers(race);
-    renderer.drawDynamic(solid_, shades_);
+    renderer.drawDynamic(solid_, shades_, seeThrough_);
 }
 
 }  // namespace app

@@ -4,37 +4,48 @@
 
 #include "app/MeshBuilder.h"
 #include "app/Renderer.h"
+#include "app/SideCamera.h"
+#include "app/StadiumLayout.h"
 
 namespace engine {
 class Scene;
 }
 namespace game {
+class HurdleManager;
 class PlayableRace;
 class StartingBlockController;
 }  // namespace game
 
 namespace app {
 
-/// Turns the race's scene objects into meshes: the stadium scenery (the straight with its
-/// lanes and lines, infield, boards, stands and spectators) once, and each frame the starting
-/// blocks and the racers as articulated figures posed by their bones, tinted by their
-/// records' clothing colours, each over a contact shade. Also places the side camera.
+/// Turns the race's scene objects into meshes: the stadium scenery (the oval with its lanes
+/// and lines, the chute, infield, boards, stands and spectators) once, and each frame the
+/// starting blocks, the hurdles as their frames stand or lie, and the racers as articulated
+/// figures posed by their bones, tinted by their records' clothing colours, each over a
+/// contact shade. Also places the side camera.
 class SceneDrawer {
   public:
-    /// Builds the scenery into `renderer` and finds the blocks of `race`.
+    /// Builds the scenery into `renderer` and finds the blocks and the hurdle manager of
+    /// `race`.
     void init(game::PlayableRace& race, Renderer& renderer);
-    /// The side camera on the race's camera target (or the start before there is one).
-    Camera camera(const game::PlayableRace& race) const;
-    /// Draws the scenery near the camera and this frame's blocks and racers.
+    /// The side camera on the race's camera target (or the start before there is one);
+    /// once a frame, after the frame has run.
+    Camera camera(const game::PlayableRace& race);
+    /// Draws the scenery near the camera and this frame's blocks, hurdles and racers.
     void draw(const game::PlayableRace& race, Renderer& renderer, const Camera& camera);
 
   private:
     void addRacers(const game::PlayableRace& race);
     void addBlocks();
+    void addHurdles(const game::PlayableRace& race, const Camera& camera);
 
+    StadiumLayout layout_;
+    SideCamera camera_;
     std::vector<game::StartingBlockController*> blocks_;
+    const game::HurdleManager* hurdles_ = nullptr;
     MeshBuilder solid_;
     MeshBuilder shades_;
+    MeshBuilder seeThrough_;
 };
 
 }  // namespace app

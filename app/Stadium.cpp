@@ -1,20 +1,38 @@
 #include "app/Stadium.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "app/MeshBuilder.h"
-#include "game/scene/StraightTrack.h"
+#include "game/scene/Stadium.h"
 #include "game/scene/WorldMeasures.h"
 
 namespace app {
 namespace {
 
 namespace m = game::measures;
+using game::RaceVocabulary;
 using m::toUnits;
 
+/// Scenery is cut into chunks about this long (world units).
 constexpr float kChunkLength = 40.0f;
 constexpr float kLineWidth = 0.1f;
 constexpr float kFinishLineWidth = 0.3f;
+constexpr float kKerbWidth = 0.2f;
+/// Distance marks every this many metres before the finish, on the infield by the kerb.
+constexpr float kMarkEvery = 10.0f;
+/// The infield's mown stripes across the straights, and the slices (along z) that follow the
+/// kerb's curve at the ends.
+constexpr float kStripeLength = 10.0f;
+constexpr float kInfieldSlice = 1.0f;
+constexpr float kBoardHeight = 1.6f;
+constexpr float kBoardThickness = 0.3f;
+constexpr float kPanelLength = 8.0f;
 constexpr int kTiers = 9;
 constexpr float kTierDepth = 1.7f;
 constexpr float kTierRise = 0.85f;
@@ -22,13 +40,26 @@ constexpr float kSeatPitch = 1.15f;
 constexpr float kStandGap = 5.0f;
 /// Of a hundred seats, how many are filled.
 constexpr std::uint32_t kFilledSeatsPercent = 82;
+/// The heights of the ground's layers, lowest first: whatever lies above covers what is
+/// below where they overlap (the chute crosses bend 2, the infield runs under the kerb).
+constexpr float kBaseHeight = -0.03f;
+constexpr float kChuteRunOffHeight = -0.02f;
+constexpr float kGrassHeight = -0.015f;
+constexpr float kRunOffHeight = -0.007f;
+constexpr float kApronHeight = -0.005f;
+constexpr float kLaneLineHeight = 0.004f;
+constexpr float kMarkHeight = 0.006f;
 
 constexpr glm::vec4 kTrackColor{0.70f, 0.27f, 0.19f, 1.0f};
+/// The run-off is the track a shade darker.
+constexpr glm::vec4 kRunOffColor{0.63f, 0.243f, 0.171f, 1.0f};
 constexpr glm::vec4 kLineColor{0.96f, 0.96f, 0.94f, 1.0f};
 constexpr glm::vec4 kGrass{0.26f, 0.55f, 0.22f, 1.0f};
 constexpr glm::vec4 kGrassLight{0.31f, 0.62f, 0.26f, 1.0f};
 constexpr glm::vec4 kConcrete{0.62f, 0.63f, 0.66f, 1.0f};
 constexpr glm::vec4 kConcreteDark{0.48f, 0.5f, 0.54f, 1.0f};
+constexpr glm::vec4 kBoardBlue{0.1f, 0.25f, 0.6f, 1.0f};
+constexpr glm::vec4 kBoardWhite{0.9f, 0.9f, 0.92f, 1.0f};
 
 /// The crowd's own generator: the scenery must not draw from the race's shared one.
 class Crowd {
@@ -60,101 +91,273 @@ glm::vec4 skinColor(Crowd& crowd) {
     return kSkin[crowd.next() % std::size(kSkin)];
 }
 
-void addChunk(MeshBuilder& b, Crowd& crowd, float z0, float z1) {
-    const float width = toUnits(m::kLaneWidth * m::kLaneCount);
-    const float laneWidth = toUnits(m::kLaneWidth);
-    // Ground: infield on the camera's side, grass beyond the outer lane.
-    for (float z = z0; z < z1; z += kChunkLength / 4.0f) {
-        const bool light = static_cast<int>((z - z0) / (kChunkLength / 4.0f)) % 2 == 0;
-        b.flat(-60.0f, z, -3.0f, z + kChunkLength / 4.0f, -0.01f, light ? kGrassLight : kGrass);
-    }
-    b.flat(-3.0f, z0, 0.0f, z1, -0.005f, kTrackColor * glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
-    b.box({-3.2f, -0.02f, z0}, {-3.0f, 0.12f, z1}, kLineColor);
-    b.flat(0.0f, z0, width, z1, 0.0f, kTrackColor);
-    b.flat(width, z0, width + 3.0f, z1, -0.005f, kTrackColor * glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
-    for (int lane = 0; lane <= m::kLaneCount; ++lane) {
-        const float x = static_cast<float>(lane) * laneWidth;
-        b.flat(x - kLineWidth / 2, z0, x + kLineWidth / 2, z1, 0.004f, kLineColor);
-    }
-
-    // Boards: a low wall of advertising panels in alternating colours.
-    const float wallX = width + 3.0f;
-    for (float z = z0; z < z1; z += 8.0f) {
-        const bool blue = static_cast<int>(z / 8.0f) % 2 == 0;
-        b.box({wallX, 0.0f, z}, {wallX + 0.3f, 1.6f, z + 8.0f},
-              blue ? glm::vec4(0.1f, 0.25f, 0.6f, 1) : glm::vec4(0.9f, 0.9f, 0.92f, 1));
-    }
-    b.flat(wallX + 0.3f, z0, wallX + kStandGap, z1, -0.005f, kConcreteDark);
-
-    // Stands: tiers rising away from the track, spectators on each.
-    for (int tier = 0; tier < kTiers; ++tier) {
-        const float x0 = wallX + kStandGap + static_cast<float>(tier) * kTierDepth;
-        const float top = 0.8f + static_cast<float>(tier) * kTierRise;
-        b.box({x0, 0.0f, z0}, {x0 + kTierDepth, top, z1},
-              tier % 2 == 0 ? kConcrete : kConcreteDark);
-        for (float z = z0 + 0.3f; z < z1 - 0.3f; z += kSeatPitch) {
-            if (crowd.next() % 100 >= kFilledSeatsPercent) {
-                continue;
-            }
-            const float jitter = (crowd.unit() - 0.5f) * 0.3f;
-            const float x = x0 + kTierDepth * 0.45f;
-            const float height = 0.9f + crowd.unit() * 0.35f;
-            b.box({x - 0.28f, top, z + jitter - 0.3f}, {x + 0.28f, top + height, z + jitter + 0.3f},
-                  shirtColor(crowd));
-            b.box({x - 0.16f, top + height, z + jitter - 0.16f},
-                  {x + 0.16f, top + height + 0.36f, z + jitter + 0.16f}, skinColor(crowd));
+/// Collects the scenery and cuts it into chunks, each boxed by the vertices it holds.
+class ChunkedMesh {
+  public:
+    MeshBuilder& builder() { return builder_; }
+    /// Ends the chunk begun where the previous one ended; an empty one is dropped.
+    void close() {
+        const std::vector<Vertex>& v = builder_.vertices();
+        if (v.size() == first_) {
+            return;
         }
+        SceneryChunk chunk;
+        chunk.min = chunk.max = v[first_].position;
+        for (std::size_t i = first_; i < v.size(); ++i) {
+            chunk.min = glm::min(chunk.min, v[i].position);
+            chunk.max = glm::max(chunk.max, v[i].position);
+        }
+        chunk.first = static_cast<GLint>(first_);
+        chunk.count = static_cast<GLsizei>(v.size() - first_);
+        chunks_.push_back(chunk);
+        first_ = v.size();
     }
-    const float back = wallX + kStandGap + kTiers * kTierDepth;
-    b.box({back, 0.0f, z0}, {back + 1.0f, 1.0f + kTiers * kTierRise + 3.0f, z1}, kConcreteDark);
+    StadiumMesh finish() {
+        close();
+        return {builder_.vertices(), std::move(chunks_)};
+    }
+
+  private:
+    MeshBuilder builder_;
+    std::vector<SceneryChunk> chunks_;
+    std::size_t first_ = 0;
+};
+
+/// A thin mark across the track at `centre`: `across` and `along` are half its extent.
+void addMark(MeshBuilder& b, glm::vec2 centre, glm::vec2 across, glm::vec2 along) {
+    b.ground(centre - across - along, centre - across + along, centre + across + along,
+             centre + across - along, kMarkHeight, kLineColor);
 }
 
-void addLines(MeshBuilder& b) {
-    const float width = toUnits(m::kLaneWidth * m::kLaneCount);
-    b.flat(0.0f, -kFinishLineWidth / 2, width, kFinishLineWidth / 2, 0.006f, kLineColor);
-    for (float distance : m::kEventDistances) {
-        const float z = game::StraightTrack::startLineZ(distance);
-        b.flat(0.0f, z - kLineWidth, width, z + kLineWidth, 0.006f, kLineColor);
+glm::vec2 forwardOf(const StadiumLayout::LoopStep& step) {
+    return {-step.outward.y, step.outward.x};
+}
+
+/// The oval, one loop step at a time: lanes, lane lines, the run-off outside and the kerb
+/// inside, and the distance marks.
+void addOval(ChunkedMesh& mesh, const StadiumLayout& layout) {
+    MeshBuilder& b = mesh.builder();
+    const auto stepsPerChunk =
+        static_cast<std::size_t>(std::max(1.0f, kChunkLength / toUnits(layout.metresPerStep)));
+    const float lap = layout.metresPerStep * static_cast<float>(layout.loop.size() - 1);
+    // Metres along the loop of each mark, in order; none on the finish line itself.
+    std::vector<float> marks;
+    for (auto k = static_cast<int>((lap - kMarkEvery / 2) / kMarkEvery); k >= 1; --k) {
+        marks.push_back(lap - static_cast<float>(k) * kMarkEvery);
     }
-    // Distance marks every 10 m along the inner edge.
-    for (float metres = 10.0f; metres <= m::kLongestEventDistance; metres += 10.0f) {
-        const float z = -toUnits(metres);
-        b.flat(-0.8f, z - 0.05f, -0.1f, z + 0.05f, 0.006f, kLineColor);
+    std::size_t nextMark = 0;
+    for (std::size_t i = 0; i + 1 < layout.loop.size(); ++i) {
+        const StadiumLayout::LoopStep& s0 = layout.loop[i];
+        const StadiumLayout::LoopStep& s1 = layout.loop[i + 1];
+        const auto band = [&](float x0, float x1) {
+            return std::array<glm::vec2, 4>{layout.across(s0, x0), layout.across(s1, x0),
+                                            layout.across(s1, x1), layout.across(s0, x1)};
+        };
+        const auto ground = [&](float x0, float x1, float height, glm::vec4 color) {
+            const auto q = band(x0, x1);
+            b.ground(q[0], q[1], q[2], q[3], height, color);
+        };
+        ground(layout.innerEdge, layout.outerEdge, 0.0f, kTrackColor);
+        ground(layout.outerEdge, layout.outerEdge + kRunOff, kRunOffHeight, kRunOffColor);
+        for (int line = 0; line <= m::kLaneCount; ++line) {
+            const float x = layout.innerEdge + static_cast<float>(line) * layout.laneWidth;
+            ground(x - kLineWidth / 2, x + kLineWidth / 2, kLaneLineHeight, kLineColor);
+        }
+        b.prism(band(layout.innerEdge - kKerbWidth, layout.innerEdge), -0.02f, 0.12f, kLineColor);
+
+        const float end = layout.metresPerStep * static_cast<float>(i + 1);
+        for (; nextMark < marks.size() && marks[nextMark] < end; ++nextMark) {
+            const StadiumLayout::LoopStep at = loopStepAt(marks[nextMark]);
+            addMark(b, layout.across(at, layout.innerEdge - 0.65f), at.outward * 0.35f,
+                    forwardOf(at) * 0.05f);
+        }
+        if ((i + 1) % stepsPerChunk == 0) {
+            mesh.close();
+        }
     }
-    // The finish gantry: two posts and a banner over the line.
+    mesh.close();
+}
+
+/// The chute: the home straight's lanes continued beyond bend 2, with run-offs either side
+/// and behind. Its run-offs lie under the infield and the oval, which they cross near bend 2.
+void addChute(ChunkedMesh& mesh, const StadiumLayout& layout) {
+    MeshBuilder& b = mesh.builder();
+    const float inner = layout.innerEdge;
+    const float outer = layout.outerEdge;
+    b.flat(inner - kRunOff, layout.chuteEnd - kRunOff, outer + kRunOff, layout.chuteEnd,
+           kChuteRunOffHeight, kRunOffColor);
+    for (float z0 = layout.chuteEnd; z0 < layout.chuteStart; z0 += kChunkLength) {
+        const float z1 = std::min(z0 + kChunkLength, layout.chuteStart);
+        b.flat(inner, z0, outer, z1, 0.0f, kTrackColor);
+        b.flat(inner - kRunOff, z0, inner, z1, kChuteRunOffHeight, kRunOffColor);
+        b.flat(outer, z0, outer + kRunOff, z1, kChuteRunOffHeight, kRunOffColor);
+        for (int line = 0; line <= m::kLaneCount; ++line) {
+            const float x = inner + static_cast<float>(line) * layout.laneWidth;
+            b.flat(x - kLineWidth / 2, z0, x + kLineWidth / 2, z1, kLaneLineHeight, kLineColor);
+        }
+        mesh.close();
+    }
+}
+
+/// The infield inside the kerb in slices along z, striped across the straights.
+void addInfield(ChunkedMesh& mesh, const StadiumLayout& layout) {
+    MeshBuilder& b = mesh.builder();
+    const float x = layout.bendCentre1.x;
+    const float start = layout.bendCentre2.y - layout.kerbRadius;
+    const float end = layout.bendCentre1.y + layout.kerbRadius;
+    const int slices = static_cast<int>(std::ceil((end - start) / kInfieldSlice));
+    const float slice = (end - start) / static_cast<float>(slices);
+    float chunkStart = start;
+    for (int i = 0; i < slices; ++i) {
+        const float z0 = start + static_cast<float>(i) * slice;
+        const float z1 = z0 + slice;
+        const float w0 = layout.infieldHalfWidth(z0);
+        const float w1 = layout.infieldHalfWidth(z1);
+        const bool light = static_cast<int>((z0 + slice / 2 - start) / kStripeLength) % 2 == 0;
+        b.ground({x - w0, z0}, {x - w1, z1}, {x + w1, z1}, {x + w0, z0}, kGrassHeight,
+                 light ? kGrassLight : kGrass);
+        if (z1 - chunkStart >= kChunkLength) {
+            mesh.close();
+            chunkStart = z1;
+        }
+    }
+    mesh.close();
+}
+
+/// Every event's start line across each lane, one chunk per event; the 400 m hurdles start
+/// on the 400 m's lines.
+void addStartLines(ChunkedMesh& mesh, const StadiumLayout& layout) {
+    std::vector<glm::vec2> drawn;
+    for (game::RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
+        const glm::vec2 first = onGround(game::Stadium::pointAlongLane(e, 1, 0.0f).position);
+        if (std::any_of(drawn.begin(), drawn.end(),
+                        [&](glm::vec2 d) { return glm::distance(d, first) < kLineWidth; })) {
+            continue;
+        }
+        drawn.push_back(first);
+        for (int lane = 1; lane <= m::kLaneCount; ++lane) {
+            const game::TrackPoint start = game::Stadium::pointAlongLane(e, lane, 0.0f);
+            const glm::vec2 forward = onGround(start.forward);
+            const glm::vec2 outward{forward.y, -forward.x};
+            addMark(mesh.builder(), onGround(start.position), outward * (layout.laneWidth / 2),
+                    forward * kLineWidth);
+        }
+        mesh.close();
+    }
+}
+
+/// The finish line across the home straight at z = 0 and its gantry: two posts and a
+/// banner over the line.
+void addFinish(ChunkedMesh& mesh, const StadiumLayout& layout) {
+    MeshBuilder& b = mesh.builder();
+    const float inner = layout.innerEdge;
+    const float outer = layout.outerEdge;
+    b.flat(inner, -kFinishLineWidth / 2, outer, kFinishLineWidth / 2, kMarkHeight, kLineColor);
     const glm::vec4 post{0.15f, 0.15f, 0.18f, 1.0f};
-    b.box({-1.6f, 0.0f, -0.2f}, {-1.2f, 7.0f, 0.2f}, post);
-    b.box({width + 1.2f, 0.0f, -0.2f}, {width + 1.6f, 7.0f, 0.2f}, post);
-    b.box({-1.6f, 5.6f, -0.25f}, {width + 1.6f, 7.0f, 0.25f}, {0.85f, 0.1f, 0.12f, 1.0f});
-    for (float x = 0.0f; x < width; x += 1.0f) {
-        const bool dark = static_cast<int>(x) % 2 == 0;
+    b.box({inner - 1.6f, 0.0f, -0.2f}, {inner - 1.2f, 7.0f, 0.2f}, post);
+    b.box({outer + 1.2f, 0.0f, -0.2f}, {outer + 1.6f, 7.0f, 0.2f}, post);
+    b.box({inner - 1.6f, 5.6f, -0.25f}, {outer + 1.6f, 7.0f, 0.25f}, {0.85f, 0.1f, 0.12f, 1.0f});
+    for (float x = inner; x < outer; x += 1.0f) {
+        const bool dark = static_cast<int>(x - inner) % 2 == 0;
         b.box({x, 5.8f, -0.3f}, {x + 1.0f, 6.8f, -0.26f},
               dark ? glm::vec4(0.1f, 0.1f, 0.1f, 1) : glm::vec4(0.97f, 0.97f, 0.97f, 1));
     }
+    mesh.close();
+}
+
+/// Spectators along one tier's row of seats from `a` to `c`, on seats at `seatHeight`;
+/// `next` carries the distance to the next seat from one piece of the row to the next.
+void addSpectators(MeshBuilder& b, Crowd& crowd, glm::vec2 a, glm::vec2 c, float seatHeight,
+                   float& next) {
+    const float length = glm::distance(a, c);
+    if (length <= 0.0f) {
+        return;
+    }
+    const glm::vec2 along = (c - a) / length;
+    const glm::vec3 z{along.x, 0.0f, along.y};
+    const glm::vec3 x{along.y, 0.0f, -along.x};
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    for (; next < length; next += kSeatPitch) {
+        if (crowd.next() % 100 >= kFilledSeatsPercent) {
+            continue;
+        }
+        const float jitter = (crowd.unit() - 0.5f) * 0.3f;
+        const float height = 0.9f + crowd.unit() * 0.35f;
+        const glm::vec2 seat = a + along * (next + jitter);
+        const glm::vec3 base{seat.x, seatHeight, seat.y};
+        b.orientedBox(base + up * (height / 2), x, up, z, {0.28f, height / 2, 0.3f},
+                      shirtColor(crowd));
+        b.orientedBox(base + up * (height + 0.18f), x, up, z, {0.16f, 0.18f, 0.16f},
+                      skinColor(crowd));
+    }
+    next -= length;
+}
+
+/// Along the boards' line: the boards, a concrete apron, the tiers with their spectators and
+/// the back wall, in chunks along the line.
+void addStands(ChunkedMesh& mesh, const StadiumLayout& layout) {
+    MeshBuilder& b = mesh.builder();
+    Crowd crowd;
+    const std::vector<StadiumLayout::BoardsPoint>& line = layout.boards;
+    std::array<float, kTiers> nextSeat{};
+    float chunkStart = 0.0f;
+    for (std::size_t j = 0; j + 1 < line.size(); ++j) {
+        const auto at = [&](std::size_t k, float d) { return line[k].point + line[k].outward * d; };
+        const auto band = [&](float d0, float d1) {
+            return std::array<glm::vec2, 4>{at(j, d0), at(j + 1, d0), at(j + 1, d1), at(j, d1)};
+        };
+        const float middle = (line[j].along + line[j + 1].along) / 2;
+        const bool blue = static_cast<int>(middle / kPanelLength) % 2 == 0;
+        b.prism(band(0.0f, kBoardThickness), 0.0f, kBoardHeight, blue ? kBoardBlue : kBoardWhite);
+        const auto apron = band(kBoardThickness, kStandGap);
+        b.ground(apron[0], apron[1], apron[2], apron[3], kApronHeight, kConcreteDark);
+        for (int tier = 0; tier < kTiers; ++tier) {
+            const float d0 = kStandGap + static_cast<float>(tier) * kTierDepth;
+            const float top = 0.8f + static_cast<float>(tier) * kTierRise;
+            b.prism(band(d0, d0 + kTierDepth), 0.0f, top,
+                    tier % 2 == 0 ? kConcrete : kConcreteDark);
+            const float seats = d0 + kTierDepth * 0.45f;
+            addSpectators(b, crowd, at(j, seats), at(j + 1, seats), top,
+                          nextSeat[static_cast<std::size_t>(tier)]);
+        }
+        const float back = kStandGap + kTiers * kTierDepth;
+        b.prism(band(back, back + 1.0f), 0.0f, 1.0f + kTiers * kTierRise + 3.0f, kConcreteDark);
+        if (line[j + 1].along - chunkStart >= kChunkLength) {
+            mesh.close();
+            chunkStart = line[j + 1].along;
+        }
+    }
+    mesh.close();
+}
+
+/// Grass under everything within the boards, where neither the track nor the infield lies
+/// (beside the chute and round the bends' run-offs): a fan from the stadium's middle.
+void addBase(ChunkedMesh& mesh, const StadiumLayout& layout) {
+    const glm::vec2 middle = (layout.bendCentre1 + layout.bendCentre2) / 2.0f;
+    const std::vector<StadiumLayout::BoardsPoint>& line = layout.boards;
+    float chunkStart = 0.0f;
+    for (std::size_t j = 0; j + 1 < line.size(); ++j) {
+        mesh.builder().ground(middle, line[j].point, line[j + 1].point, kBaseHeight, kGrass);
+        if (line[j + 1].along - chunkStart >= kChunkLength) {
+            mesh.close();
+            chunkStart = line[j + 1].along;
+        }
+    }
+    mesh.close();
 }
 
 }  // namespace
 
-StadiumMesh buildStadium() {
-    StadiumMesh mesh;
-    MeshBuilder b;
-    Crowd crowd;
-    const float start = -toUnits(m::kLongestEventDistance + m::kBehindStartLength) - kChunkLength;
-    const float end = toUnits(m::kRunOutLength) + kChunkLength;
-    const auto close = [&](float z0, float z1, std::size_t first) {
-        mesh.chunks.push_back(
-            {z0, z1, static_cast<GLint>(first), static_cast<GLsizei>(b.size() - first)});
-    };
-    for (float z = start; z < end; z += kChunkLength) {
-        const std::size_t first = b.size();
-        addChunk(b, crowd, z, z + kChunkLength);
-        close(z, z + kChunkLength, first);
-    }
-    const std::size_t first = b.size();
-    addLines(b);
-    close(start, end, first);
-    mesh.vertices = b.vertices();
-    return mesh;
+StadiumMesh buildStadium(const StadiumLayout& layout) {
+    ChunkedMesh mesh;
+    addBase(mesh, layout);
+    addInfield(mesh, layout);
+    addOval(mesh, layout);
+    addChute(mesh, layout);
+    addStartLines(mesh, layout);
+    addFinish(mesh, layout);
+    addStands(mesh, layout);
+    return mesh.finish();
 }
 
 }  // namespace app

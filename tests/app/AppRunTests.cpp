@@ -51,6 +51,20 @@ struct Picture {
         }
         return static_cast<double>(differing) / static_cast<double>(rgba.size() / 4);
     }
+    /// The share of the pixels between (x0, y0) and (x1, y1), given as fractions of the width
+    /// and height from the top left, that have the track's red.
+    double trackShare(double x0, double y0, double x1, double y1) const {
+        std::size_t red = 0;
+        std::size_t all = 0;
+        for (auto y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
+            for (auto x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
+                const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+                red += p[0] > 140 && p[1] < 100 && p[2] < 90 ? 1 : 0;
+                ++all;
+            }
+        }
+        return all > 0 ? static_cast<double>(red) / static_cast<double>(all) : 0.0;
+    }
 };
 
 /// Runs the app with SDL's offscreen video (no X server) and dummy audio; returns its exit
@@ -105,6 +119,29 @@ TEST_F(AppRun, AScriptedHundredIsShotAtTheMarksMidRaceAndAtTheResultSheet) {
     }
     EXPECT_GT(sheet.differenceFrom(midRace), 0.2) << "the result sheet covers the race";
     EXPECT_GT(midRace.differenceFrom(atMarks), 0.05) << "the camera follows the player";
+}
+
+TEST_F(AppRun, TheCameraFollowsTheRacerRoundEitherBend) {
+    // The 200 m starts on bend 2 and the 400 m on bend 1; 1 s and 3 s after the gun (5 s of
+    // countdown) the player is still on its bend. A first race puts the player in the outer
+    // lane, so the camera beside it looks across the other lanes.
+    for (const std::string event : {"200m", "400m"}) {
+        const fs::path early = dir / (event + "-early.png");
+        const fs::path late = dir / (event + "-late.png");
+        ASSERT_EQ(run("--player scripted --event " + event +
+                      " --size 640x360 --frames 480 --shot 360:" + early.string() +
+                      " --screenshot " + late.string()),
+                  0)
+            << output;
+        const Picture atOne(early);
+        const Picture atThree(late);
+        for (const Picture* p : {&atOne, &atThree}) {
+            ASSERT_EQ(p->width, 640) << event;
+            // Below the racer, between the leg buttons and above the help panel.
+            EXPECT_GT(p->trackShare(0.32, 0.6, 0.68, 0.88), 0.6) << event << ": the track in view";
+        }
+        EXPECT_GT(atThree.differenceFrom(atOne), 0.05) << event << ": the camera follows";
+    }
 }
 
 TEST_F(AppRun, NoGlDisplayGivesAClearMessageNotACrash) {
