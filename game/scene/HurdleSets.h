@@ -65,8 +65,9 @@ inline constexpr float kTuckLift = 0.85f;
 /// Height of the finder's probe (under the lower bar) and of its indicator over the racer.
 inline constexpr float kFinderProbeHeight = 0.45f;
 inline constexpr float kIndicatorHeight = 2.3f;
-/// The slowdown of a touched hurdle (HurdleController::slowdownMagnitude).
-inline constexpr float kSlowdownMagnitude = 25.0f;
+/// The slowdown of a touched hurdle (HurdleController::slowdownMagnitude): for the racer's
+/// mass, touching all three boxes unprepared (hurdle weight 0) takes about half its speed.
+inline constexpr float kSlowdownMagnitude = 8.8f;
 
 /// The event's hurdle measures; null for a flat event.
 const HurdleSetMeasures* ForEvent(RaceEvent event);
