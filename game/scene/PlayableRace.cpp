@@ -1,11 +1,11 @@
 #include "game/scene/PlayableRace.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/random/Random.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/UiDriver.h"
