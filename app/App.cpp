@@ -11,6 +11,7 @@
 #include <stb_image_write.h>
 
 #include "app/AudioMixer.h"
+#include "app/AutoPilot.h"
 #include "app/InputMapper.h"
 #include "app/Renderer.h"
 #include "app/SceneDrawer.h"
@@ -19,7 +20,10 @@
 #include "engine/scene/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
-#include "game/scene/PlayableRace.h"
+#include "game/flow/LegControls.h"
+#include "game/flow/RaceSession.h"
+#include "game/flow/SystemClock.h"
+#include "game/present/RaceSounds.h"
 
 namespace app {
 namespace {
@@ -85,21 +89,31 @@ int runApp(const Options& options) {
                      dir.string().c_str());
     }
 
-    game::PlayableRaceSettings settings;
-    settings.raceEvent = options.raceEvent;
+    engine::PreferenceStore memoryStore(":memory:");
+    game::SystemClock clock;
+    game::RaceSessionSettings settings;
+    settings.store = store.isOpen() ? &store : &memoryStore;
+    settings.clock = &clock;
     settings.seed = options.seed;
-    settings.store = store.isOpen() ? &store : nullptr;
+    game::RaceSession session(settings);
+    static_cast<void>(game::installRaceSounds(session));
     if (options.scriptedPlayer) {
-        settings.script = game::scriptedPlayer;
+        auto& player =
+            session.scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();
+        player.script = game::scriptedPlayer;
+        player.raceManager = &session.raceManager();
+        player.raceScreen = session.screens().RaceScreen;
+        player.legButtons = session.screens().controls.root;
     }
-    game::PlayableRace race(settings);
-    engine::UiInput uiInput(race.scene());
-    InputMapper mapper(race.input(), uiInput);
+    session.startGame();
+    engine::UiInput uiInput(session.scene());
+    InputMapper mapper(session.input(), uiInput);
+    AutoPilot pilot(options, session, uiInput);
     SceneDrawer drawer;
-    drawer.init(race, renderer);
+    drawer.init(session, renderer);
     AudioMixer mixer;
     static_cast<void>(mixer.init());
-    const auto* canvas = race.hud().canvas->getComponent<engine::Canvas>();
+    const auto* canvas = session.screens().canvas->getComponent<engine::Canvas>();
 
     using Clock = std::chrono::steady_clock;
     std::vector<double> frameCosts;
@@ -118,13 +132,14 @@ int runApp(const Options& options) {
         const double measured = std::chrono::duration<double>(now - last).count();
         last = now;
 
+        pilot.beforeFrame(frame);
         const auto start = Clock::now();
-        race.runFrame(fixedRun ? engine::Time::kHeadlessFrameTime : measured);
-        mixer.update(race.scene());
-        const Camera camera = drawer.camera(race);
+        session.runFrame(fixedRun ? engine::Time::kHeadlessFrameTime : measured);
+        mixer.update(session.scene());
+        const Camera camera = drawer.camera(session);
         renderer.beginFrame(pw, ph, camera);
-        drawer.draw(race, renderer, camera);
-        ui.draw(race.scene(), {pw, ph});
+        drawer.draw(session, renderer, camera);
+        ui.draw(session.scene(), {pw, ph});
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
 
@@ -135,7 +150,7 @@ int runApp(const Options& options) {
             }
         }
         window.swap();
-        if (closed || race.quitRequested()) {
+        if (closed || session.quitRequested()) {
             break;
         }
     }
@@ -145,7 +160,7 @@ int runApp(const Options& options) {
             "submission)\n",
             frameCosts.size(), median(frameCosts));
     }
-    return shotsFailed == 0 ? 0 : 1;
+    return shotsFailed == 0 && pilot.failures() == 0 ? 0 : 1;
 }
 
 }  // namespace app

@@ -78,14 +78,30 @@ bool InputMapper::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             return true;
+        case SDL_TEXTINPUT:
+            ui_.type(e.text.text);
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
+        case SDL_KEYUP: {
+            const bool editing = ui_.focusedField() != nullptr;
+            const SDL_Keycode sym = e.key.keysym.sym;
+            if (editing && e.type == SDL_KEYDOWN && sym == SDLK_BACKSPACE) {
+                ui_.deleteBackward();
+            }
+            // Return ends an edit and is still a key (the window's confirm shortcut).
+            if (editing && sym != SDLK_RETURN && e.type == SDL_KEYDOWN) {
+                break;
+            }
+            if (editing && sym == SDLK_RETURN && e.type == SDL_KEYDOWN) {
+                ui_.submit();
+            }
             if (e.key.repeat == 0) {
-                if (const auto key = keyFor(e.key.keysym.sym)) {
+                if (const auto key = keyFor(sym)) {
                     e.type == SDL_KEYDOWN ? input_.keyDown(*key) : input_.keyUp(*key);
                 }
             }
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as mouse events; they are handled as fingers below.

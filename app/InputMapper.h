@@ -16,7 +16,8 @@ namespace app {
 
 /// Turns SDL events into the game's input: keys and pointers into engine::Input, and the
 /// mouse and fingers, in canvas pixels, into the interface's dispatcher (so the leg buttons
-/// get presses, releases and drags). Fingers get ids from 1 in the order they touch.
+/// get presses, releases and drags). Fingers get ids from 1 in the order they touch. While a
+/// text field is being edited, typing goes to it and the letter keys are not game keys.
 class InputMapper {
   public:
     InputMapper(engine::Input& input, engine::UiInput& ui) : input_(input), ui_(ui) {}

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string_view>
+#include <type_traits>
 
 namespace app {
 namespace {
@@ -16,27 +17,49 @@ bool number(std::string_view text, T& out) {
     return error == std::errc{} && end == text.data() + text.size();
 }
 
-bool eventNamed(std::string_view name, game::RaceEvent& out) {
+std::optional<game::RaceEvent> eventNamed(std::string_view name) {
     for (game::RaceEvent e : game::RaceVocabulary::GetAllRaceEventsArray()) {
         if (game::RaceVocabulary::RaceEventToString(e) == name) {
-            out = e;
-            return true;
+            return e;
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+/// "FRAME:TEXT" with a frame of 1 or more and some text.
+template <class T>
+std::optional<T> framed(std::string_view value) {
+    const auto colon = value.find(':');
+    T item;
+    if (colon == std::string_view::npos || !number(value.substr(0, colon), item.frame) ||
+        item.frame < 1 || colon + 1 >= value.size()) {
+        return std::nullopt;
+    }
+    if constexpr (std::is_same_v<T, Screenshot>) {
+        item.file = value.substr(colon + 1);
+    } else {
+        item.button = value.substr(colon + 1);
+    }
+    return item;
 }
 
 }  // namespace
 
 const char* const kUsage =
-    "usage: sprintline [--event 60m|100m|200m|400m|110mH|400mH] [--offline] [--data-dir DIR]\n"
-    "                  [--player none|scripted] [--seed S] [--size WxH]\n"
+    "usage: sprintline [--offline] [--data-dir DIR] [--seed S] [--size WxH]\n"
+    "                  [--player none|scripted] [--name NAME]\n"
+    "                  [--event 60m|100m|200m|400m|110mH|400mH] [--press FRAME:BUTTON]...\n"
     "                  [--frames N [--screenshot FILE] [--shot FRAME:FILE]...]\n"
-    "  --frames N         run N frames at the fixed frame time, then stop\n"
-    "  --screenshot FILE  write the last frame as PNG; --shot writes frame FRAME (repeatable)\n"
-    "  --player scripted  the legs are pressed by the scripted player, not by you\n";
+    "  --data-dir DIR      where the records, racers and settings are kept\n"
+    "  --player scripted   the legs are pressed by the scripted player, not by you\n"
+    "  --name NAME         on a first start, take NAME in the name window and go on\n"
+    "  --event E           start E as soon as the setup screen shows\n"
+    "  --press FRAME:NAME  click the button named NAME at frame FRAME (repeatable)\n"
+    "  --frames N          run N frames at the fixed frame time, then stop\n"
+    "  --screenshot FILE   write the last frame as PNG; --shot writes frame FRAME (repeatable)\n"
+    "  --help, -h          print this and exit\n";
 
-std::optional<Options> parseOptions(int argc, char** argv) {
+ParsedOptions parseOptions(int argc, char** argv) {
     Options o;
     std::string lastScreenshot;
     for (int i = 1; i < argc; ++i) {
@@ -47,13 +70,23 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         }
         if (flag == "--help" || flag == "-h") {
             std::fputs(kUsage, stdout);
-            return std::nullopt;
+            return {std::nullopt, 0};
         }
         const bool hasValue = i + 1 < argc;
         const std::string_view value = hasValue ? argv[i + 1] : "";
         bool ok = hasValue;
         if (flag == "--event") {
-            ok = ok && eventNamed(value, o.raceEvent);
+            o.raceEvent = eventNamed(value);
+            ok = ok && o.raceEvent.has_value();
+        } else if (flag == "--name") {
+            ok = ok && !value.empty();
+            o.name = value;
+        } else if (flag == "--press") {
+            const std::optional<Press> press = framed<Press>(value);
+            ok = ok && press.has_value();
+            if (ok) {
+                o.presses.push_back(*press);
+            }
         } else if (flag == "--data-dir") {
             ok = ok && !value.empty();
             o.dataDir = value;
@@ -63,19 +96,18 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             ok = ok && !value.empty();
             lastScreenshot = value;
         } else if (flag == "--shot") {
-            const auto colon = value.find(':');
-            Screenshot s;
-            ok = ok && colon != std::string_view::npos && number(value.substr(0, colon), s.frame) &&
-                 s.frame > 0 && colon + 1 < value.size();
+            const std::optional<Screenshot> shot = framed<Screenshot>(value);
+            ok = ok && shot.has_value();
             if (ok) {
-                s.file = value.substr(colon + 1);
-                o.screenshots.push_back(s);
+                o.screenshots.push_back(*shot);
             }
         } else if (flag == "--player") {
             ok = ok && (value == "none" || value == "scripted");
             o.scriptedPlayer = value == "scripted";
         } else if (flag == "--seed") {
-            ok = ok && number(value, o.seed);
+            std::int32_t seed = 0;
+            ok = ok && number(value, seed);
+            o.seed = seed;
         } else if (flag == "--size") {
             const auto x = value.find('x');
             ok = ok && x != std::string_view::npos && number(value.substr(0, x), o.width) &&
@@ -87,24 +119,24 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         if (!ok) {
             std::fprintf(stderr, "sprintline: bad option %s %s\n%s", argv[i],
                          hasValue ? argv[i + 1] : "", kUsage);
-            return std::nullopt;
+            return {std::nullopt, 2};
         }
         ++i;
     }
     if (!lastScreenshot.empty()) {
         if (o.frames == 0) {
             std::fprintf(stderr, "sprintline: --screenshot needs --frames\n%s", kUsage);
-            return std::nullopt;
+            return {std::nullopt, 2};
         }
         o.screenshots.push_back({o.frames, lastScreenshot});
     }
     for (const Screenshot& s : o.screenshots) {
         if (o.frames == 0 || s.frame > o.frames) {
             std::fprintf(stderr, "sprintline: --shot %d is past --frames\n%s", s.frame, kUsage);
-            return std::nullopt;
+            return {std::nullopt, 2};
         }
     }
-    return o;
+    return {o, 0};
 }
 
 }  // namespace app

@@ -14,9 +14,19 @@ struct Screenshot {
     std::string file;
 };
 
+/// A button to click (by its object name) at a given frame.
+struct Press {
+    int frame = 0;
+    std::string button;
+};
+
 /// The command line of sprintline.
 struct Options {
-    game::RaceEvent raceEvent = game::RaceVocabulary::RACE_EVENT_100M;
+    /// Start this event as soon as the setup screen shows; unset, the player chooses.
+    std::optional<game::RaceEvent> raceEvent;
+    /// On a first start, answer the name window with this name and go on to the setup screen.
+    std::string name;
+    std::vector<Press> presses;
     /// The backend is never reached (no login, no uploads).
     bool offline = false;
     /// Where the preference store lives; empty: the user's data folder.
@@ -26,7 +36,8 @@ struct Options {
     std::vector<Screenshot> screenshots;
     /// The scripted player plays instead of the person at the keyboard.
     bool scriptedPlayer = false;
-    int seed = 1;
+    /// Seeds the game's draws (bots, ids); unset, every start draws anew.
+    std::optional<std::int32_t> seed;
     int width = 1280;
     int height = 720;
 };
@@ -34,7 +45,14 @@ struct Options {
 /// The usage text.
 extern const char* const kUsage;
 
-/// Reads the command line; nothing (with a message on stderr) when it is wrong.
-std::optional<Options> parseOptions(int argc, char** argv);
+/// What the command line asks for: options to run with, or an exit status (2 after an error
+/// message, 0 after the usage for --help).
+struct ParsedOptions {
+    std::optional<Options> options;
+    int exitStatus = 0;
+};
+
+/// Reads the command line; on an error the message and the usage go to stderr.
+ParsedOptions parseOptions(int argc, char** argv);
 
 }  // namespace app

@@ -9,11 +9,12 @@
 #include "engine/math/Math.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/PlayerAttributes.h"
+#include "game/core/WorldMeasures.h"
+#include "game/flow/GameCamera.h"
+#include "game/flow/RaceSession.h"
 #include "game/race/RaceManager.h"
 #include "game/scene/HurdleSets.h"
-#include "game/scene/PlayableRace.h"
 #include "game/scene/RacerRigSettings.h"
-#include "game/scene/WorldMeasures.h"
 #include "game/sim/HurdleManager.h"
 #include "game/sim/StartingBlockController.h"
 
@@ -188,7 +189,7 @@ void addHurdle(MeshBuilder& b, const engine::GameObject& frame, float heightMetr
 
 }  // namespace
 
-void SceneDrawer::init(game::PlayableRace& race, Renderer& renderer) {
+void SceneDrawer::init(game::RaceSession& race, Renderer& renderer) {
     layout_ = layoutStadium();
     StadiumMesh stadium = buildStadium(layout_);
     renderer.setScenery(stadium.vertices, std::move(stadium.chunks));
@@ -204,7 +205,7 @@ void SceneDrawer::init(game::PlayableRace& race, Renderer& renderer) {
     }
 }
 
-Camera SceneDrawer::camera(const game::PlayableRace& race) {
+Camera SceneDrawer::camera(const game::RaceSession& race) {
     return camera_.follow(race, layout_);
 }
 
@@ -231,7 +232,7 @@ void SceneDrawer::addBlocks() {
     }
 }
 
-void SceneDrawer::addRacers(const game::PlayableRace& race) {
+void SceneDrawer::addRacers(const game::RaceSession& race) {
     const game::RaceManager& rm = race.raceManager();
     for (const engine::GameObject* racer : rm.racers) {
         if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed()) {
@@ -240,9 +241,9 @@ void SceneDrawer::addRacers(const game::PlayableRace& race) {
     }
 }
 
-void SceneDrawer::addHurdles(const game::PlayableRace& race, const Camera& camera) {
+void SceneDrawer::addHurdles(const game::RaceSession& race, const Camera& camera) {
     const engine::GameObject* set = hurdles_ != nullptr ? hurdles_->currentHurdlesSet : nullptr;
-    const hm::HurdleSetMeasures* measures = hm::ForEvent(race.currentEvent());
+    const hm::HurdleSetMeasures* measures = hm::ForEvent(race.raceManager().raceEvent);
     if (set == nullptr || set->isDestroyed() || measures == nullptr) {
         return;
     }
@@ -272,7 +273,7 @@ void SceneDrawer::addHurdles(const game::PlayableRace& race, const Camera& camer
     }
 }
 
-void SceneDrawer::draw(const game::PlayableRace& race, Renderer& renderer, const Camera& camera) {
+void SceneDrawer::draw(const game::RaceSession& race, Renderer& renderer, const Camera& camera) {
     renderer.drawScenery(kSceneryReach);
     solid_.clear();
     shades_.clear();

@@ -12,7 +12,7 @@ class Scene;
 }
 namespace game {
 class HurdleManager;
-class PlayableRace;
+class RaceSession;
 class StartingBlockController;
 }  // namespace game
 
@@ -27,17 +27,17 @@ class SceneDrawer {
   public:
     /// Builds the scenery into `renderer` and finds the blocks and the hurdle manager of
     /// `race`.
-    void init(game::PlayableRace& race, Renderer& renderer);
+    void init(game::RaceSession& race, Renderer& renderer);
     /// The side camera on the race's camera target (or the start before there is one);
     /// once a frame, after the frame has run.
-    Camera camera(const game::PlayableRace& race);
+    Camera camera(const game::RaceSession& race);
     /// Draws the scenery near the camera and this frame's blocks, hurdles and racers.
-    void draw(const game::PlayableRace& race, Renderer& renderer, const Camera& camera);
+    void draw(const game::RaceSession& race, Renderer& renderer, const Camera& camera);
 
   private:
-    void addRacers(const game::PlayableRace& race);
+    void addRacers(const game::RaceSession& race);
     void addBlocks();
-    void addHurdles(const game::PlayableRace& race, const Camera& camera);
+    void addHurdles(const game::RaceSession& race, const Camera& camera);
 
     StadiumLayout layout_;
     SideCamera camera_;

@@ -4,10 +4,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/core/WorldMeasures.h"
+#include "game/flow/GameCamera.h"
+#include "game/flow/RaceSession.h"
 #include "game/race/RaceManager.h"
-#include "game/scene/PlayableRace.h"
 #include "game/scene/Stadium.h"
-#include "game/scene/WorldMeasures.h"
 
 namespace app {
 namespace {
@@ -34,15 +35,16 @@ constexpr float kStopBeforeBoards = 2.0f;
 
 }  // namespace
 
-Camera SideCamera::follow(const game::PlayableRace& race, const StadiumLayout& layout) {
-    const engine::GameObject* target = race.cameraTarget();
+Camera SideCamera::follow(const game::RaceSession& race, const StadiumLayout& layout) {
+    const engine::GameObject* target = race.camera().currentTarget();
     glm::vec3 focus{0.0f};
     glm::vec2 heading = heading_;
     if (target != nullptr) {
         focus = target->position();
         heading = onGround(target->forward());
     } else {
-        const game::TrackPoint start = game::Stadium::pointAlongLane(race.currentEvent(), 4, 0.0f);
+        const game::TrackPoint start =
+            game::Stadium::pointAlongLane(race.raceManager().raceEvent, 4, 0.0f);
         focus = start.position;
         heading = onGround(start.forward);
     }

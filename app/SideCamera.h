@@ -7,7 +7,7 @@
 #include "app/StadiumLayout.h"
 
 namespace game {
-class PlayableRace;
+class RaceSession;
 }
 
 namespace app {
@@ -21,7 +21,7 @@ class SideCamera {
   public:
     /// This frame's view; call once a frame, after the frame has run (the easing follows
     /// the frame's real time). Before there is a target it looks at lane 4's start.
-    Camera follow(const game::PlayableRace& race, const StadiumLayout& layout);
+    Camera follow(const game::RaceSession& race, const StadiumLayout& layout);
 
   private:
     /// The eased heading along the ground (x, z), unit; and the focus the view was built on.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "game/scene/RaceSounds.h"
+#include "game/present/RaceSounds.h"
 
 namespace app {
 namespace {

@@ -9,8 +9,8 @@
 #include <glm/geometric.hpp>
 
 #include "app/MeshBuilder.h"
+#include "game/core/WorldMeasures.h"
 #include "game/scene/Stadium.h"
-#include "game/scene/WorldMeasures.h"
 
 namespace app {
 namespace {

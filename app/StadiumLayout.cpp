@@ -6,8 +6,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/core/WorldMeasures.h"
 #include "game/scene/Stadium.h"
-#include "game/scene/WorldMeasures.h"
 #include "game/sim/OrientationController.h"
 
 namespace app {

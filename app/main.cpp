@@ -1,4 +1,4 @@
-// sprintline: the desktop game. One race loop against seven bots; see README.md for the keys.
+// sprintline: the desktop game; see README.md for the screens and the keys.
 
 #include <optional>
 
@@ -6,9 +6,9 @@
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
-    const std::optional<app::Options> options = app::parseOptions(argc, argv);
-    if (!options) {
-        return 2;
+    const app::ParsedOptions parsed = app::parseOptions(argc, argv);
+    if (!parsed.options) {
+        return parsed.exitStatus;
     }
-    return app::runApp(*options);
+    return app::runApp(*parsed.options);
 }

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "engine/log/Log.h"
-#include "game/scene/HeadlessRace.h"
+#include "game/flow/HeadlessRace.h"
 
 int main() {
     engine::Log::setEcho(false);

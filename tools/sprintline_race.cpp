@@ -11,8 +11,8 @@
 
 #include "engine/log/Log.h"
 #include "game/core/RaceVocabulary.h"
-#include "game/scene/GhostFiles.h"
-#include "game/scene/HeadlessRace.h"
+#include "game/flow/GhostFiles.h"
+#include "game/flow/HeadlessRace.h"
 
 namespace {
 

@@ -1,11 +1,17 @@
 #include "engine/physics/Layers.h"
 
 #include <array>
+#include <mutex>
 
 #include "engine/log/Log.h"
 
 namespace engine {
 namespace {
+
+std::mutex& tableMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 std::array<std::string, Layers::kCount>& table() {
     static std::array<std::string, Layers::kCount> names = [] {
@@ -23,10 +29,13 @@ int Layers::add(std::string_view name) {
         log("ERROR: a physics layer needs a name");
         return -1;
     }
-    if (const int existing = nameToLayer(name); existing >= 0) {
-        return existing;
-    }
+    const std::lock_guard lock(tableMutex());
     auto& names = table();
+    for (int i = 0; i < kCount; ++i) {
+        if (names[i] == name) {
+            return i;
+        }
+    }
     for (int i = 0; i < kCount; ++i) {
         if (names[i].empty()) {
             names[i] = name;
@@ -41,6 +50,7 @@ int Layers::nameToLayer(std::string_view name) {
     if (name.empty()) {
         return -1;
     }
+    const std::lock_guard lock(tableMutex());
     const auto& names = table();
     for (int i = 0; i < kCount; ++i) {
         if (names[i] == name) {
@@ -51,6 +61,7 @@ int Layers::nameToLayer(std::string_view name) {
 }
 
 std::string Layers::layerToName(int layer) {
+    const std::lock_guard lock(tableMutex());
     return layer >= 0 && layer < kCount ? table()[layer] : std::string();
 }
 

@@ -8,7 +8,7 @@ namespace engine {
 
 /// The process-wide table of named physics layers 0..31. A GameObject's `layer` is an index
 /// into it; ray masks and the world's layer matrix speak in the same indices. Layer 0 is
-/// "Default". Main thread only.
+/// "Default". Any thread may read and add names (races run on several threads share it).
 class Layers {
   public:
     /// How many layers there are; valid indices are 0 to kCount - 1.

@@ -64,7 +64,7 @@ Vec2 Random::insideUnitCircle() {
 }
 
 Random& sharedRandom() {
-    static Random shared;
+    thread_local Random shared;
     return shared;
 }
 

@@ -35,7 +35,8 @@ class Random {
     std::uint64_t state_ = 0;
 };
 
-/// The one generator the whole program shares; reseeding it makes the draws after it repeatable.
+/// The one generator the program shares, one per thread, so that races run on different
+/// threads never draw from each other's; reseeding it makes the draws after it repeatable.
 Random& sharedRandom();
 
 }  // namespace engine

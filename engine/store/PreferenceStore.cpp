@@ -197,6 +197,54 @@ bool PreferenceStore::deleteKey(std::string_view key) {
     return true;
 }
 
+bool PreferenceStore::exec(const char* sql, std::string_view what) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        logError(db_, what);
+        return false;
+    }
+    return true;
+}
+
+PreferenceStore::Transaction::Transaction(PreferenceStore& store) : store_(store) {
+    if (store_.db_ == nullptr) {
+        return;
+    }
+    outermost_ = store_.transactionDepth_ == 0;
+    began_ = !outermost_ || store_.exec("BEGIN IMMEDIATE", "cannot begin a transaction");
+    if (began_) {
+        ++store_.transactionDepth_;
+        store_.rollbackOnly_ = store_.rollbackOnly_ && !outermost_;
+    }
+}
+
+PreferenceStore::Transaction::~Transaction() {
+    if (!began_ || done_) {
+        return;
+    }
+    --store_.transactionDepth_;
+    if (outermost_) {
+        static_cast<void>(store_.exec("ROLLBACK", "cannot roll back a transaction"));
+    } else {
+        store_.rollbackOnly_ = true;
+    }
+}
+
+bool PreferenceStore::Transaction::commit() {
+    if (!began_ || done_) {
+        return false;
+    }
+    done_ = true;
+    --store_.transactionDepth_;
+    if (!outermost_) {
+        return true;
+    }
+    if (!store_.rollbackOnly_ && store_.exec("COMMIT", "cannot commit a transaction")) {
+        return true;
+    }
+    static_cast<void>(store_.exec("ROLLBACK", "cannot roll back a transaction"));
+    return false;
+}
+
 bool PreferenceStore::deleteAll() {
     if (db_ == nullptr) {
         return false;

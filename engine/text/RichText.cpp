@@ -264,6 +264,32 @@ std::optional<std::pair<Tag, std::size_t>> tagAt(std::string_view text, std::siz
     return std::pair{*tag, close + 1};
 }
 
+constexpr std::string_view kNoParseOpen = "<noparse>";
+constexpr std::string_view kNoParseClose = "</noparse>";
+
+/// Whether `text` holds `word` at `at`, letters compared case-insensitively.
+bool holdsAt(std::string_view text, std::size_t at, std::string_view word) {
+    if (text.size() - at < word.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (lower(text[at + i]) != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t findNoParseClose(std::string_view text, std::size_t from) {
+    for (std::size_t at = text.find('<', from); at != std::string_view::npos;
+         at = text.find('<', at + 1)) {
+        if (holdsAt(text, at, kNoParseClose)) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::vector<RichTextElement> parseRichText(std::string_view text) {
@@ -274,6 +300,18 @@ std::vector<RichTextElement> parseRichText(std::string_view text) {
         const std::size_t open = text.find('<', at);
         if (open == std::string_view::npos) {
             break;
+        }
+        if (holdsAt(text, open, kNoParseOpen)) {
+            builder.appendText(text.substr(literalStart, open - literalStart));
+            const std::size_t content = open + kNoParseOpen.size();
+            const std::size_t end = findNoParseClose(text, content);
+            if (end == std::string_view::npos) {
+                builder.appendText(text.substr(content));
+                return builder.take();
+            }
+            builder.appendText(text.substr(content, end - content));
+            literalStart = at = end + kNoParseClose.size();
+            continue;
         }
         const auto tag = tagAt(text, open);
         if (!tag) {
@@ -293,6 +331,19 @@ std::vector<RichTextElement> parseRichText(std::string_view text) {
     }
     builder.appendText(text.substr(literalStart));
     return builder.take();
+}
+
+std::string escapeRichText(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        if (c == '<') {
+            escaped += "<noparse><</noparse>";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 std::string stripTags(std::string_view text) {

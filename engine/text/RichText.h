@@ -49,10 +49,14 @@ inline constexpr std::size_t kMaxTagLength = 64;
 /// closing tag), `<size=N>` … `</size>` (N pixels), `<mspace=N>` or `<mspace=Nem>` …
 /// `</mspace>`, and `<sprite=N>`. Tag names and colour names are case-insensitive and values
 /// may be in double quotes. Tags nest; a closing tag ends the latest open tag of its kind and
-/// tags still open at the end simply end there. Anything else between '<' and '>' (an unknown
+/// tags still open at the end simply end there. Between `<noparse>` and `</noparse>` (or the
+/// end) everything is text, tags included. Anything else between '<' and '>' (an unknown
 /// tag, a bad value, a closing tag with nothing open) is shown literally, as is a lone '<'.
 /// Adjacent runs of the same style are merged; empty runs are left out.
 std::vector<RichTextElement> parseRichText(std::string_view text);
+
+/// `text` made to show exactly as written: every '<' wrapped in `<noparse>`.
+std::string escapeRichText(std::string_view text);
 
 /// The visible characters of `text`: the runs of parseRichText joined, sprites left out.
 std::string stripTags(std::string_view text);

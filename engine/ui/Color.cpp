@@ -1,6 +1,7 @@
 #include "engine/ui/Color.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -99,6 +100,30 @@ std::optional<Color> parseColor(std::string_view text) {
         }
     }
     return std::nullopt;
+}
+
+Color hsvToRgb(float h, float s, float v) {
+    const float wrapped = h - std::floor(h);
+    const float sector = wrapped * 6.0f;
+    const int i = static_cast<int>(sector) % 6;
+    const float f = sector - std::floor(sector);
+    const float p = v * (1.0f - s);
+    const float q = v * (1.0f - s * f);
+    const float t = v * (1.0f - s * (1.0f - f));
+    switch (i) {
+        case 0:
+            return {v, t, p, 1.0f};
+        case 1:
+            return {q, v, p, 1.0f};
+        case 2:
+            return {p, v, t, 1.0f};
+        case 3:
+            return {p, q, v, 1.0f};
+        case 4:
+            return {t, p, v, 1.0f};
+        default:
+            return {v, p, q, 1.0f};
+    }
 }
 
 }  // namespace engine

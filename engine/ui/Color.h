@@ -22,4 +22,7 @@ inline constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 /// purple, red, white, yellow (any case). Anything else gives nothing.
 std::optional<Color> parseColor(std::string_view text);
 
+/// The opaque colour of hue `h` (0 to 1, wrapping), saturation `s` and value `v` (0 to 1).
+Color hsvToRgb(float h, float s, float v);
+
 }  // namespace engine

@@ -50,12 +50,13 @@ struct RaceVocabulary {
     static constexpr std::string_view RESULT_COLOR_DB = "#00ffea";
     static constexpr std::string_view RESULT_COLOR_DR = "#ff00e1";
 
+    // The session flags; per thread, as races on other threads are other sessions.
     /// Position, in the race's racers sorted by lane, of the racer the camera follows.
-    static inline std::int32_t FOCUS_INDEX = 0;
+    static inline thread_local std::int32_t FOCUS_INDEX = 0;
     /// The current race session is the daily challenge.
-    static inline bool DAILY_CHALLENGE = false;
+    static inline thread_local bool DAILY_CHALLENGE = false;
     /// The next restart must build a new race instead of rerunning the same field.
-    static inline bool FORCE_NEW_RACE_FLAG = false;
+    static inline thread_local bool FORCE_NEW_RACE_FLAG = false;
 
     /// 0, 1, ..., 5.
     static std::vector<RaceEvent> GetAllRaceEventsArray();

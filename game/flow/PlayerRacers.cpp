@@ -5,6 +5,7 @@
 #include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/RacerIds.h"
+#include "game/flow/SetupManager.h"
 #include "game/race/RaceManager.h"
 #include "game/race/UserRecords.h"
 
@@ -73,9 +74,8 @@ bool GlobalController::InitializeCustomRacers(engine::GameObject& racerTemplate,
 }
 
 bool GlobalController::savePlayer(bool sendToLeaderboard, bool saveDailyChallenge) {
-    if (raceManager == nullptr || raceManager->player == nullptr || services == nullptr ||
-        store == nullptr) {
-        engine::log("ERROR: savePlayer(): no race player, services or store");
+    if (raceManager->player == nullptr) {
+        engine::log("ERROR: savePlayer(): the race has no player");
         return false;
     }
     engine::GameObject& player = *raceManager->player;
@@ -84,7 +84,7 @@ bool GlobalController::savePlayer(bool sendToLeaderboard, bool saveDailyChalleng
         engine::log("ERROR: savePlayer(): the player has no racer record");
         return false;
     }
-    const RaceEvent event = services->selectedRaceEvent();
+    const RaceEvent event = selectedRaceEvent();
     const std::string ownId = att->id;
     if (!saveDailyChallenge) {
         att->id = RacerIds::playerGhostId(readKey(*store, keys::customRacerSlot(0)), event);
@@ -96,12 +96,8 @@ bool GlobalController::savePlayer(bool sendToLeaderboard, bool saveDailyChalleng
 }
 
 engine::GameObject* GlobalController::loadSelectedPlayer() {
-    if (services == nullptr || store == nullptr) {
-        engine::log("ERROR: loadSelectedPlayer(): no services or store");
-        return nullptr;
-    }
-    const std::string id = services->selectedRacerId();
-    const RaceEvent event = services->selectedRaceEvent();
+    const std::string id = setupManager->selectedRacerId;
+    const RaceEvent event = selectedRaceEvent();
     const std::string_view tag = RaceVocabulary::PLAYER_BACK_END_TAG;
     engine::GameObject* racer = loadRacer(id, event, tag, false, false);
     if (racer == nullptr) {
@@ -129,9 +125,7 @@ engine::GameObject* GlobalController::loadSelectedPlayer() {
     att.setPaths(PlayerAttributes::DEFAULT_PATH_LENGTH);
     racer->setActive(false);
     racer->setParent(racersBackEndHolder);
-    if (raceManager != nullptr) {
-        raceManager->racers_backEnd.push_back(racer);
-    }
+    racers_backEnd.push_back(racer);
     return racer;
 }
 
@@ -142,7 +136,7 @@ bool GlobalController::SavePlayerCustomizations() {
         engine::log("ERROR: SavePlayerCustomizations(): no preview racer");
         return false;
     }
-    const std::string id = services->selectedRacerId();
+    const std::string id = setupManager->selectedRacerId;
     for (RaceEvent e : RaceVocabulary::GetVanillaRaceEventsArray()) {
         engine::GameObject* racer =
             loadRacer(id, e, RaceVocabulary::PLAYER_BACK_END_TAG, false, false);

@@ -26,25 +26,23 @@ bool logRefusedWrite(std::string_view operation, std::string_view key) {
 
 }  // namespace
 
+std::vector<std::string>* GlobalController::memoryList(std::string_view memory) {
+    if (memory == PLAYABLE_RACER_MEMORY) {
+        return &playableRacerIDs;
+    }
+    return memory == SAVED_RACER_MEMORY ? &savedRacerIDs : nullptr;
+}
+
 bool GlobalController::addToList(std::string_view memory, RaceEvent raceEvent,
                                  const std::string& id) {
-    const bool playable = memory == PLAYABLE_RACER_MEMORY;
-    if (!playable && memory != SAVED_RACER_MEMORY) {
-        return true;
-    }
-    std::vector<std::string>& ids = playable ? playableRacerIDs : savedRacerIDs;
-    if (contains(ids, id)) {
-        return true;
-    }
-    const TextKey key = playable ? keys::playableRacerIds : keys::savedRacerIdsOfEvent(raceEvent);
+    const TextKey key = memory == PLAYABLE_RACER_MEMORY ? keys::playableRacerIds
+                                                        : keys::savedRacerIdsOfEvent(raceEvent);
     std::string text = readKey(*store, key);
     text += id;
     text += RacerIds::LIST_SEPARATOR;
     if (!writeKey(*store, key, text)) {
         return logRefusedWrite("saveRacer", key.name);
     }
-    // Only once the store holds it, so memory never lists what a restart would not.
-    ids.push_back(id);
     return true;
 }
 
@@ -59,7 +57,9 @@ bool GlobalController::saveRacer(engine::GameObject& racer, RaceEvent raceEvent,
     }
     const std::string id = forReplay ? RacerIds::replayId(att->id) : att->id;
 
-    // Texts first, list entries last: a list never names a racer that cannot be read.
+    // One transaction: a killed process or a refused write leaves the racer, its recording,
+    // its list entries and the total score all as they were, or all saved.
+    engine::PreferenceStore::Transaction transaction(*store);
     const TextKey pathsKey = keys::racerPaths(id, raceEvent);
     if (!writeKey(*store, pathsKey, encodePathData(*att, raceEvent))) {
         return logRefusedWrite("saveRacer", pathsKey.name);
@@ -68,26 +68,36 @@ bool GlobalController::saveRacer(engine::GameObject& racer, RaceEvent raceEvent,
     if (!writeKey(*store, dataKey, encodeRacerData(*att))) {
         return logRefusedWrite("saveRacer", dataKey.name);
     }
-    if (!forReplay) {
-        for (std::string_view memory : targetMemoryLocations) {
-            if (!addToList(memory, raceEvent, id)) {
-                return false;
-            }
+    std::vector<std::vector<std::string>*> joined;
+    for (std::string_view memory :
+         forReplay ? std::span<const std::string_view>{} : targetMemoryLocations) {
+        std::vector<std::string>* ids = memoryList(memory);
+        if (ids == nullptr || contains(*ids, id)) {
+            continue;
         }
-    }
-
-    if (!sendToLeaderboard) {
-        return true;
+        if (!addToList(memory, raceEvent, id)) {
+            return false;
+        }
+        joined.push_back(ids);
     }
     std::int32_t newTotal = kNoNewTotalScore;
-    const std::int32_t total = ScoreCalculator::calculateScore_user(UserRecords(*store));
-    if (total > readKey(*store, keys::totalScore)) {
-        if (!writeKey(*store, keys::totalScore, total)) {
-            return logRefusedWrite("saveRacer", keys::totalScore.name);
+    if (sendToLeaderboard) {
+        const std::int32_t total = ScoreCalculator::calculateScore_user(UserRecords(*store));
+        if (total > readKey(*store, keys::totalScore)) {
+            if (!writeKey(*store, keys::totalScore, total)) {
+                return logRefusedWrite("saveRacer", keys::totalScore.name);
+            }
+            newTotal = total;
         }
-        newTotal = total;
     }
-    if (services != nullptr) {
+    if (!transaction.commit()) {
+        return logRefusedWrite("saveRacer", id);
+    }
+    // Only once the store holds it, so memory never lists what a restart would not.
+    for (std::vector<std::string>* ids : joined) {
+        ids->push_back(id);
+    }
+    if (sendToLeaderboard && services != nullptr) {
         services->submitScore(encodeScorePackage(*att, raceEvent, newTotal), raceEvent,
                               overrideDate, dailyChallenge);
     }

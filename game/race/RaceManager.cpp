@@ -11,7 +11,6 @@ namespace game {
 namespace {
 
 constexpr double kMilesPerHourPerMetrePerSecond = 2.236936;
-constexpr double kMetresPerUnit = 0.5;
 constexpr float kSpeedForFullRed = 35.0f;
 constexpr float kPlayerFinishPopDelay = 0.5f;
 constexpr engine::Vec3 kBanishedPosition{5000.0f, 5000.0f, 5000.0f};
@@ -40,7 +39,8 @@ double RaceManager::RoundOneDecimal(double value) {
 }
 
 double RaceManager::SpeedMph(float speedHoriz) {
-    return RoundOneDecimal(double{speedHoriz} * kMetresPerUnit * kMilesPerHourPerMetrePerSecond);
+    return RoundOneDecimal(double{speedHoriz} * double{measures::kMetresPerUnit} *
+                           kMilesPerHourPerMetrePerSecond);
 }
 
 std::string RaceManager::SpeedText(float speedHoriz) {
@@ -197,7 +197,7 @@ void RaceManager::addFinisher(engine::GameObject& racer) {
     auto* anim = racer.getComponent<PlayerAnimationV2>();
     const bool isUser = &racer == player;
 
-    float x = static_cast<float>(raceTick) / 100.0f;
+    float x = static_cast<float>(raceTick) / measures::kTicksPerSecond;
     if (isUser) {
         x = raceTime;
     } else if (racer.compareTag(GHOST_TAG) && att != nullptr && IsRaceEvent(raceEvent) &&

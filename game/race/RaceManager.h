@@ -16,6 +16,7 @@
 #include "game/core/ExecutionOrder.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/RaceVocabulary.h"
+#include "game/core/WorldMeasures.h"
 #include "game/race/FinishLineController.h"
 #include "game/race/RaceHooks.h"
 #include "game/race/SetupHooks.h"
@@ -29,6 +30,9 @@
 #include "game/sim/TimerController.h"
 
 namespace game {
+
+class Controls;
+class HurdleManager;
 
 /// Runs the one race that exists at a time: each frame the race time, clock and
 /// speedometer; each fixed step the tick and the driving of every racer in a fixed order
@@ -64,6 +68,10 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     SetupChoices* setupChoices = nullptr;
     SoundPlayer* sound = nullptr;
     SplitsController* splitsController = nullptr;
+    /// The race's input channel, handed to every racer at setup (the player reads it).
+    Controls* controls = nullptr;
+    /// Puts up the hurdles of a hurdle race once the field stands in its lanes.
+    HurdleManager* hurdleManager = nullptr;
     /// Makes a racer object from the racer template (installed by the scene layer, which
     /// owns the template); setup copies each template racer through it.
     std::function<engine::GameObject&(engine::Scene&, const std::string& name,
@@ -77,7 +85,7 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     engine::GameObject* racerViewCycleButtonLeft = nullptr;
     engine::GameObject* racerViewCycleButtonRight = nullptr;
     engine::GameObject* skipReplayButton = nullptr;
-    static constexpr int LANE_COUNT = 8;
+    static constexpr int LANE_COUNT = measures::kLaneCount;
     using LaneLines = std::array<engine::GameObject*, LANE_COUNT>;
     using LaneBlocks = std::array<StartingBlockController*, LANE_COUNT>;
     LaneLines startingLines_60m{}, startingLines_100m{}, startingLines_200m{}, startingLines_400m{},

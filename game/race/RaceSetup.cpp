@@ -73,8 +73,8 @@ float RaceManager::Difficulty(RaceEvent event, float time, float setting) {
 }
 
 float RaceManager::calculateDifficulty(RaceEvent event, float time) const {
-    return Difficulty(event, time,
-                      setupChoices != nullptr ? setupChoices->opponentDifficulty() : 0.0f);
+    return Difficulty(
+        event, time, setupChoices != nullptr ? setupChoices->GetOpponentDifficultySetting() : 0.0f);
 }
 
 void RaceManager::resetCounts() {
@@ -127,8 +127,8 @@ void RaceManager::checkTipsConditions() {
     }
     if (!FirstTimeFlags::hasFirstRace) {
         tipsWindow->show(TipsWindow::Tip::FirstRace);
-        if (Controls::instance != nullptr) {
-            Controls::instance->StartFlashControls();
+        if (controls != nullptr) {
+            controls->StartFlashControls();
         }
     } else if (DAILY_CHALLENGE && !FirstTimeFlags::hasFirstRace_dailyChallenge) {
         tipsWindow->show(TipsWindow::Tip::DailyChallenge);
@@ -237,6 +237,7 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
         att->isRacing = false;
 
         anim->raceManager = this;
+        anim->controls = controls;
         anim->init(event);
         anim->mode = PlayerAnimationV2::Set;
         anim->finished = false;
@@ -320,7 +321,7 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
     }
 
     if (!live) {
-        const int index = screens != nullptr ? screens->playerIndex() : 0;
+        const int index = screens != nullptr ? screens->replayPlayerIndex() : 0;
         if (index >= 0 && static_cast<std::size_t>(index) < racers.size()) {
             player = racers[static_cast<std::size_t>(index)];
             auto* anim = player->getComponent<PlayerAnimationV2>();
@@ -354,8 +355,8 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
     if (checkpointController != nullptr) {
         checkpointController->player = player;
     }
-    if (HurdleManager::instance != nullptr) {
-        HurdleManager::instance->OnRaceInit(event, mode, racers, player);
+    if (hurdleManager != nullptr) {
+        hurdleManager->OnRaceInit(event, mode, racers, player);
     }
     resetClock();
 
@@ -400,7 +401,7 @@ void RaceManager::assignLanes(const std::vector<engine::GameObject*>& field, boo
             const auto remaining = static_cast<std::int32_t>(lanes.size());
             std::int32_t index = 0;
             if (setupChoices != nullptr &&
-                setupChoices->opponentType() == SetupChoices::OPPONENT_TYPE_ONLINE) {
+                setupChoices->currentOpponentType() == SetupChoices::OPPONENT_TYPE_ONLINE) {
                 index = std::min(random.range(0, 2), remaining - 1);
             } else {
                 index = random.range(0, remaining);

@@ -19,7 +19,7 @@ class RaceScreens {
     virtual void FalseStartFlashEnd() = 0;
     virtual void CelebratoryFlashStart() = 0;
     /// Position of the user's racer in the replay templates.
-    virtual int playerIndex() const = 0;
+    virtual int replayPlayerIndex() const = 0;
 };
 
 /// The first-time tips window. Showing a tip sets its first-time flag.
@@ -47,9 +47,9 @@ class SetupChoices {
     /// Opponent type 0: online opponents.
     static constexpr int OPPONENT_TYPE_ONLINE = 0;
     virtual ~SetupChoices() = default;
-    virtual int opponentType() const = 0;
+    virtual int currentOpponentType() const = 0;
     /// The opponent-difficulty slider, nominally 0 to 1.
-    virtual float opponentDifficulty() const = 0;
+    virtual float GetOpponentDifficultySetting() const = 0;
 };
 
 /// The sound player, by the sound ids of the audio controller.

@@ -1,5 +1,6 @@
 #include "game/race/SplitsController.h"
 
+#include "game/core/WorldMeasures.h"
 #include "game/race/FinishLineController.h"
 #include "game/race/RaceManager.h"
 #include "game/race/ResultText.h"
@@ -52,7 +53,7 @@ void SplitsController::registerRacer(engine::GameObject& racer) {
     if (rm == nullptr) {
         return;
     }
-    const float t = static_cast<float>(rm->raceTick) / 100.0f;
+    const float t = static_cast<float>(rm->raceTick) / measures::kTicksPerSecond;
     if (!first) {
         first = true;
         leaderSplit = t;

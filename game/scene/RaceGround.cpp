@@ -30,6 +30,7 @@ RaceGround buildRaceGround(engine::Scene& scene, engine::PreferenceStore& store)
             return makeHurdlesSet(s, event, stadiumPlacement(event));
         };
     }
+    rm.hurdleManager = &hurdles;
     ground.hurdles = &hurdles;
     return ground;
 }

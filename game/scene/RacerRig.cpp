@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/WorldMeasures.h"
 #include "game/scene/RacerPhysicalSettings.h"
 #include "game/scene/RacerRigSettings.h"
-#include "game/scene/WorldMeasures.h"
 
 namespace game {
 namespace {

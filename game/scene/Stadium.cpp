@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/physics/Collider.h"
+#include "game/core/WorldMeasures.h"
 #include "game/scene/TrackParts.h"
-#include "game/scene/WorldMeasures.h"
 #include "game/sim/OrientationController.h"
 
 namespace game {
@@ -91,8 +91,8 @@ void addStartingLines(engine::Scene& scene, Stadium& stadium) {
             line.localPosition = start.runningLine;
             line.localRotation = yawRotation(start.yaw);
             stadium.startingLines[event][at] = &line;
-            stadium.startingBlocks[event][at] =
-                &makeStartingBlock(scene, "StartingBlock_" + suffix + "_" + std::to_string(lane));
+            stadium.startingBlocks[event][at] = &makeStartingBlock(
+                scene, "StartingBlock_" + suffix + "_" + std::to_string(lane), lane);
         }
     }
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/physics/RigidBody.h"
+#include "game/core/WorldMeasures.h"
 #include "game/scene/TrackParts.h"
-#include "game/scene/WorldMeasures.h"
 
 namespace game {
 
@@ -40,8 +40,8 @@ void addStartingLines(engine::Scene& scene, StraightTrack& track) {
             line.localPosition = {StraightTrack::laneCentreX(lane), 0.0f,
                                   StraightTrack::startLineZ(measures::kEventDistances[event])};
             track.startingLines[event][at] = &line;
-            track.startingBlocks[event][at] =
-                &makeStartingBlock(scene, "StartingBlock_" + suffix + "_" + std::to_string(lane));
+            track.startingBlocks[event][at] = &makeStartingBlock(
+                scene, "StartingBlock_" + suffix + "_" + std::to_string(lane), lane);
         }
     }
 }

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/physics/RigidBody.h"
-#include "game/scene/WorldMeasures.h"
+#include "game/core/WorldMeasures.h"
 
 namespace game {
 
@@ -35,7 +35,8 @@ engine::BoxCollider& addLineVolume(engine::GameObject& line, float width) {
     return box;
 }
 
-StartingBlockController& makeStartingBlock(engine::Scene& scene, const std::string& name) {
+StartingBlockController& makeStartingBlock(engine::Scene& scene, const std::string& name,
+                                           int lane) {
     engine::GameObject& object = scene.createObject(name);
     auto& box = object.addComponent<engine::BoxCollider>();
     box.size = {toUnits(measures::kBlockWidth), toUnits(measures::kBlockHeight),
@@ -44,6 +45,7 @@ StartingBlockController& makeStartingBlock(engine::Scene& scene, const std::stri
     body.setMass(measures::kBlockMass);
     auto& block = object.addComponent<StartingBlockController>();
     block.rb = &body;
+    block.lane = lane;
     const float pedalX = toUnits(measures::kBlockWidth) / 4.0f;
     for (auto [pedal, side] :
          {std::pair{&block.rightPedal, 1.0f}, std::pair{&block.leftPedal, -1.0f}}) {

@@ -33,6 +33,6 @@ struct TrackParts {
 engine::BoxCollider& addLineVolume(engine::GameObject& line, float width);
 
 /// A starting block named `name` with its pedals and rigid body, hidden until a race shows it.
-StartingBlockController& makeStartingBlock(engine::Scene& scene, const std::string& name);
+StartingBlockController& makeStartingBlock(engine::Scene& scene, const std::string& name, int lane);
 
 }  // namespace game

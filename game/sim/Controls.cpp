@@ -21,20 +21,6 @@ void setNormalAlpha(engine::Button* button, float alpha) {
 
 }  // namespace
 
-// A scene torn down whole frees its components without onDestroy: the instance must not
-// outlive its object either way.
-Controls::~Controls() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
-void Controls::onDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void Controls::Show() {
     if (controlsButtons != nullptr) {
         controlsButtons->setActive(true);

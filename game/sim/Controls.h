@@ -8,13 +8,12 @@
 
 namespace game {
 
-/// The two on-screen leg buttons and the hurdle drag on them: the player's inputs. One
-/// instance for the whole game, reachable as Controls::instance.
+/// The two on-screen leg buttons and the hurdle drag on them: the player's inputs. Each race
+/// owns one and hands it to its racers by reference, so races never share an input channel.
 class Controls : public engine::Component {
   public:
     /// Accelerometer x reading from which the device counts as turned for the hurdle view.
     static constexpr float DEVICE_TILT_THRESHOLD_HURDLE_ORIENTATION_RIGHT = 0.12f;
-    static inline Controls* instance = nullptr;
 
     bool rightInput = false;
     bool leftInput = false;
@@ -26,10 +25,6 @@ class Controls : public engine::Component {
     engine::Button* left = nullptr;
     /// The device's accelerometer x reading, as the platform last reported it.
     float accelerometerX = 0.0f;
-
-    ~Controls() override;
-    void awake() override { instance = this; }
-    void onDestroy() override;
 
     void OnRightPress() { rightInput = true; }
     void OnRightRelease() { rightInput = false; }

@@ -7,12 +7,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/core/WorldMeasures.h"
 #include "game/sim/PlayerAnimationV2.h"
 
 namespace game {
 namespace {
 
-constexpr float kMetresPerUnit = 0.5f;
 constexpr float kIndicatorTurnDegrees = 180.0f;
 
 }  // namespace
@@ -30,7 +30,7 @@ void HurdleFinder::Activate(const engine::GameObject* camera) {
 }
 
 std::string HurdleFinder::ProximityText(float proximity) {
-    return std::to_string(static_cast<int>(proximity * kMetresPerUnit)) + " m";
+    return std::to_string(static_cast<int>(proximity * measures::kMetresPerUnit)) + " m";
 }
 
 engine::Color HurdleFinder::ProximityColour(float proximity) {

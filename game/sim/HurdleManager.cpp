@@ -23,12 +23,6 @@ int laneOf(const engine::GameObject* racer) {
 
 }  // namespace
 
-HurdleManager::~HurdleManager() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void HurdleManager::OnRaceInit(int raceEvent, int raceMode,
                                const std::vector<engine::GameObject*>& racers,
                                const engine::GameObject* player) {

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "game/core/RaceVocabulary.h"
+#include "game/core/WorldMeasures.h"
 
 namespace engine {
 class Scene;
@@ -18,8 +19,7 @@ class HurdleFeedback;
 
 /// Puts up the hurdle set of a hurdle race and shows each lane's hurdles as its racer
 /// should see them: the player's tinted in its top colour, the others' see-through in a
-/// live race, empty lanes' hurdles gone. One for the game, reachable as
-/// HurdleManager::instance.
+/// live race, empty lanes' hurdles gone. One per race scene; the race manager holds it.
 class HurdleManager : public engine::Component {
   public:
     /// Makes a hurdle set in `scene`: an object whose children are the hurdles, each named
@@ -30,8 +30,7 @@ class HurdleManager : public engine::Component {
     static constexpr float OTHER_LANE_ALPHA_LIVE = 0.8f;
     static constexpr const char* PLAYER_HURDLE_OBJECT_NAME = "PlayerHurdleObject";
     /// The track's lanes, 1 to LANE_COUNT: every one of them may hold hurdles.
-    static constexpr int LANE_COUNT = 8;
-    static inline HurdleManager* instance = nullptr;
+    static constexpr int LANE_COUNT = measures::kLaneCount;
 
     HurdlesSetTemplate hurdlesSetPrefab_110mH;
     HurdlesSetTemplate hurdlesSetPrefab_400mH;
@@ -42,10 +41,6 @@ class HurdleManager : public engine::Component {
     engine::Material playerHurdleMaterial{"PlayerHurdle"};
     /// The main controller's flash and sound, handed to every racer of the race.
     HurdleFeedback* feedback = nullptr;
-
-    /// The instance is cleared however the manager goes, a whole scene's end included.
-    ~HurdleManager() override;
-    void awake() override { instance = this; }
 
     /// Replaces the hurdle set for a race of `raceEvent` (none in a flat race) and sets
     /// what every lane shows. `racers` is the field, `player` the race's player (in a

@@ -120,7 +120,7 @@ void PlayerAnimationV2::init(int event) {
     quicknessMod = 1.0f;
     powerMod = 1.0f;
     leanLock = false;
-    if (Controls* controls = Controls::instance) {
+    if (controls != nullptr) {
         controls->hurdleInputDragRight = false;
         controls->hurdleInputDragLeft = false;
     }
@@ -179,7 +179,6 @@ void PlayerAnimationV2::HandlePhysics() {
 }
 
 void PlayerAnimationV2::updateHurdleDragTimes() {
-    const Controls* controls = Controls::instance;
     const bool right = controls != nullptr && controls->hurdleInputDragRight;
     const bool left = controls != nullptr && controls->hurdleInputDragLeft;
     hurdleInputTimeRight = right ? hurdleInputTimeRight + engine::Time::kFixedDeltaTime : 0.0f;
@@ -410,7 +409,6 @@ void PlayerAnimationV2::applyInput(int tick) {
 
 void PlayerAnimationV2::readInput(int tick) {
     if (isPlayer) {
-        const Controls* controls = Controls::instance;
         const bool right = controls != nullptr && controls->rightInput;
         const bool left = controls != nullptr && controls->leftInput;
         const bool drag = controls != nullptr &&

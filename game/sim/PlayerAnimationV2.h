@@ -15,6 +15,7 @@
 
 namespace game {
 
+class Controls;
 class HurdleFeedback;
 class RacerFootV2;
 class TimerController;
@@ -58,6 +59,9 @@ class PlayerAnimationV2 : public engine::Component {
     OrientationController* oc = nullptr;
     EnergyMeterController* emc = nullptr;
     RaceContext* raceManager = nullptr;
+    /// The race's input channel: the player reads its legs and hurdle drag here. Set by race
+    /// setup; only the live player uses it.
+    Controls* controls = nullptr;
     /// The position indicator over the racer; hidden once it finishes.
     engine::GameObject* marker = nullptr;
     /// The animated foot bones (the pedals and the foot colliders follow them).

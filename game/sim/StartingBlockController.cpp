@@ -24,7 +24,9 @@ void StartingBlockController::adjustPedals(const PlayerAnimationV2& anim) {
 }
 
 void StartingBlockController::addLaunchForce() {
-    engine::Vec2 d = engine::sharedRandom().insideUnitCircle();
+    constexpr int kKickSeedsPerLane = 1000;
+    engine::Random random(lane * kKickSeedsPerLane + kicks);
+    engine::Vec2 d = random.insideUnitCircle();
     const float length = glm::length(d);
     d = length > 1e-5f ? d / length : engine::Vec2{0.0f};
     if (rb != nullptr) {

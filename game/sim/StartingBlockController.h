@@ -14,12 +14,16 @@ class StartingBlockController : public engine::Component {
     engine::RigidBody* rb = nullptr;
     engine::GameObject* rightPedal = nullptr;
     engine::GameObject* leftPedal = nullptr;
+    /// The lane the block stands in; with the kick count it seeds the spin, so a race's
+    /// blocks never draw from the generator the races of a process share.
+    int lane = 0;
     /// Times the block was kicked (its sparks play each time).
     int kicks = 0;
 
     /// Moves each pedal to the (x, z) of the racer's foot bone on its side, keeping its height.
     void adjustPedals(const PlayerAnimationV2& anim);
-    /// Kicks the block away: up and back, spinning about a random axis of its own frame.
+    /// Kicks the block away: up and back, spinning about an axis of its own frame drawn from
+    /// its lane and kick count.
     void addLaunchForce();
 };
 

@@ -15,6 +15,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/flow/GlobalController.h"
+#include "game/flow/RaceSession.h"
+#include "game/flow/SetupManager.h"
 #include "game/race/SetupHooks.h"
 #include "game/scene/RacerTemplate.h"
 
@@ -34,23 +36,46 @@ class FakeServices : public game::FlowServices {
     std::string name = "Ada";
     std::int32_t flag = 12;
     std::optional<std::string> ghostText;
-    std::string selectedId;
-    game::RaceEvent selectedEvent = game::RaceVocabulary::RACE_EVENT_100M;
     engine::GameObject* preview = nullptr;
     std::vector<Submission> submissions;
+    std::vector<std::string> namesSent;
+    /// Whether the sends and the ghost search have ended, as a backend would say.
+    bool sendsFinished = true;
+    bool onlineOpponents = false;
+    int ghostFetches = 0;
+    bool fetchFinished = true;
+    bool searchFailed = false;
+    bool dailyInfoSucceeded = false;
+    bool dailyInfoFailed = false;
+    std::int32_t dailyIteration = 0;
+    std::int32_t lastIteration = 0;
+    int dailyPlayersLoaded = 0;
 
     std::string loginId() const override { return login; }
     std::string displayName() const override { return name; }
     std::int32_t GetFlagNumber() const override { return flag; }
+    void setUserDisplayName(const std::string& sent) override { namesSent.push_back(sent); }
     void submitScore(const std::string& package, game::RaceEvent raceEvent,
                      std::string_view overrideDate, bool dailyChallenge) override {
         submissions.push_back({package, raceEvent, std::string(overrideDate), dailyChallenge});
     }
+    bool scoreSendFinished(game::RaceEvent, bool) const override { return sendsFinished; }
+    bool onlineOpponentsAvailable() const override { return onlineOpponents; }
+    void FetchNewGhosts(game::RaceEvent, bool) override { ++ghostFetches; }
+    bool ghostFetchFinished() const override { return fetchFinished; }
+    bool ghostSearchFailed(game::RaceEvent) const override { return searchFailed; }
     std::optional<std::string> downloadedGhostText(game::RaceEvent, int) const override {
         return ghostText;
     }
-    std::string selectedRacerId() const override { return selectedId; }
-    game::RaceEvent selectedRaceEvent() const override { return selectedEvent; }
+    void LoadDailyChallengePlayer() override { ++dailyPlayersLoaded; }
+    void UpdateDailyChallengeInfo() override {}
+    bool dailyChallengeInfoSucceeded() const override { return dailyInfoSucceeded; }
+    bool dailyChallengeInfoFailed() const override { return dailyInfoFailed; }
+    std::int32_t dailyChallengeIteration() const override { return dailyIteration; }
+    std::int32_t lastParticipatedIteration() const override { return lastIteration; }
+    void setLastParticipatedIteration(std::int32_t iteration) override {
+        lastIteration = iteration;
+    }
     engine::GameObject* creatorPreviewRacer() const override { return preview; }
 };
 
@@ -101,7 +126,8 @@ class FailingStoreFile {
     std::string path_;
 };
 
-/// A scene with the main controller wired to a store file, fake services and a fixed clock.
+/// A race session over a store file, with fake services and a fixed clock; the game is not
+/// started (tests start it, or call the main controller's parts on their own).
 class FlowFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -111,27 +137,32 @@ class FlowFixture : public ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         openStore();
-        engine::sharedRandom().reseed(7);
         engine::Log::clear();
     }
     void TearDown() override {
+        session.reset();
         store.reset();
         std::filesystem::remove_all(dir);
     }
 
     std::string storePath() const { return (dir / "prefs.db").string(); }
 
-    /// A new game start: a fresh scene and controller over the same file.
+    /// A new game start: a fresh session over the same file.
     void openStore() {
+        session.reset();
         store.reset();
-        scene = std::make_unique<engine::Scene>();
         store = std::make_unique<engine::PreferenceStore>(storePath());
-        gc = &scene->createObject("GlobalController").addComponent<game::GlobalController>();
-        gc->store = store.get();
-        gc->services = &services;
-        gc->deviceClock = &clock;
-        gc->racerFactory = game::makeRacerFromTemplate;
-        gc->racersBackEndHolder = &scene->createObject("RacersBackEnd");
+        game::RaceSessionSettings settings;
+        settings.store = store.get();
+        settings.clock = &clock;
+        settings.services = &services;
+        // Every start draws anew, as a new start of the game would.
+        settings.seed = 7 + starts++;
+        settings.coverTransitions = false;
+        session = std::make_unique<game::RaceSession>(settings);
+        scene = &session->scene();
+        gc = &session->gc();
+        setup = &session->setup();
     }
 
     /// An inactive racer with a short recording for `raceEvent`.
@@ -155,9 +186,12 @@ class FlowFixture : public ::testing::Test {
     }
 
     std::filesystem::path dir;
-    std::unique_ptr<engine::Scene> scene;
     std::unique_ptr<engine::PreferenceStore> store;
+    std::unique_ptr<game::RaceSession> session;
+    engine::Scene* scene = nullptr;
+    int starts = 0;
     game::GlobalController* gc = nullptr;
+    game::SetupManager* setup = nullptr;
     FakeServices services;
     FixedClock clock;
 };

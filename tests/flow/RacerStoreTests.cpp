@@ -139,8 +139,7 @@ class PlayerStoreTest : public FlowFixture {
     void SetUp() override {
         FlowFixture::SetUp();
         ASSERT_TRUE(store->setString("custom_racer_slot0", "base-custom_racer_slot0"));
-        rm = &scene->createObject("RaceManager").addComponent<game::RaceManager>();
-        gc->raceManager = rm;
+        rm = &session->raceManager();
     }
     game::RaceManager* rm = nullptr;
 };
@@ -148,7 +147,7 @@ class PlayerStoreTest : public FlowFixture {
 TEST_F(PlayerStoreTest, SavePlayerStoresTheEventGhostUnderTheSlotZeroBaseId) {
     engine::GameObject& player = recordedRacer("base-custom_racer_slot4", k400m);
     rm->player = &player;
-    services.selectedEvent = k400m;
+    setup->selectedRaceEvent = k400m;
     ASSERT_TRUE(gc->savePlayer(false, false));
 
     EXPECT_TRUE(store->hasKey("base-3"));
@@ -194,8 +193,8 @@ TEST_F(PlayerStoreTest, LoadSelectedPlayerCopiesTheFirstEventsRecordingWhenItsOw
     ASSERT_TRUE(
         gc->saveRacer(racer, RaceVocabulary::RACE_EVENT_60M, kPlayable, false, false, "", false));
     ASSERT_TRUE(game::UserRecords(*store).setUserRecord(k400m, 52.5f, "1/1/2024"));
-    services.selectedId = "base-custom_racer_slot2";
-    services.selectedEvent = k400m;
+    setup->selectedRacerId = "base-custom_racer_slot2";
+    setup->selectedRaceEvent = k400m;
 
     engine::GameObject* loaded = gc->loadSelectedPlayer();
     ASSERT_NE(loaded, nullptr);
@@ -208,12 +207,12 @@ TEST_F(PlayerStoreTest, LoadSelectedPlayerCopiesTheFirstEventsRecordingWhenItsOw
               static_cast<std::size_t>(PlayerAttributes::DEFAULT_PATH_LENGTH));
     EXPECT_FALSE(loaded->activeSelf());
     EXPECT_EQ(loaded->parent(), gc->racersBackEndHolder);
-    EXPECT_EQ(rm->racers_backEnd, std::vector<engine::GameObject*>{loaded});
+    EXPECT_EQ(gc->racers_backEnd, std::vector<engine::GameObject*>{loaded});
     EXPECT_EQ(loaded->tag, "Player (Back End)");
 
-    services.selectedId = "missing";
+    setup->selectedRacerId = "missing";
     EXPECT_EQ(gc->loadSelectedPlayer(), nullptr);
-    EXPECT_EQ(rm->racers_backEnd.size(), 1U);
+    EXPECT_EQ(gc->racers_backEnd.size(), 1U);
 }
 
 TEST_F(PlayerStoreTest, CustomizationsReachEveryFlatEvent) {
@@ -227,7 +226,7 @@ TEST_F(PlayerStoreTest, CustomizationsReachEveryFlatEvent) {
     look.legX = 1.2f;
     look.setStats(PlayerAttributes::DEFAULT, -1);
     services.preview = &preview;
-    services.selectedId = "base-custom_racer_slot1";
+    setup->selectedRacerId = "base-custom_racer_slot1";
 
     ASSERT_TRUE(gc->SavePlayerCustomizations());
     for (game::RaceEvent e : RaceVocabulary::GetVanillaRaceEventsArray()) {

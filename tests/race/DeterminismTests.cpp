@@ -60,7 +60,6 @@ class ScriptedRace : public race_test::RaceFixture {
 };
 
 TEST(RaceDeterminismTest, SameInputsGiveTheSamePathsBitForBit) {
-    // One race at a time: the controls are a single instance for the whole game.
     const auto a = ScriptedRace().run();
     const auto b = ScriptedRace().run();
     ASSERT_EQ(a.size(), b.size());

@@ -85,6 +85,7 @@ class RaceFixture : public ::testing::Test {
         holder.addComponent<engine::RigidBody>().setUseGravity(false);
         rm->finishPlaceHolder = &holder;
         controls = &scene.createObject("Controls").addComponent<game::Controls>();
+        rm->controls = controls;
         rm->raceStatus = game::RaceManager::STATUS_MARKS;
     }
 
@@ -105,6 +106,7 @@ class RaceFixture : public ::testing::Test {
         att.lane = lane;
         auto& anim = *racer.getComponent<game::PlayerAnimationV2>();
         anim.raceManager = rm;
+        anim.controls = controls;
         anim.init(rm->raceEvent);
         anim.mode = game::PlayerAnimationV2::Set;
         anim.energy = 100.0f;

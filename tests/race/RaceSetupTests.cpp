@@ -4,8 +4,8 @@
 
 #include "SetupFixture.h"
 #include "engine/random/Random.h"
+#include "game/core/WorldMeasures.h"
 #include "game/race/UserRecords.h"
-#include "game/scene/WorldMeasures.h"
 
 namespace {
 
@@ -216,7 +216,7 @@ TEST_F(RaceSetupTest, AReplayFocusesTheRacerThatWasTheUser) {
                                            &makeTemplate("Ghost", "Ana")};
     field[0]->getComponent<game::PlayerAttributes>()->lane = 4;
     field[1]->getComponent<game::PlayerAttributes>()->lane = 5;
-    stage.replayPlayerIndex = 1;
+    stage.replayIndex = 1;
     const auto racers =
         setup(field, RaceManager::RACE_EVENT_100M, false, RaceManager::RACE_MODE_REPLAY);
     EXPECT_EQ(rm->player, racers[1]);

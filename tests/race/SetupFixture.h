@@ -22,7 +22,7 @@ struct FakeStage : game::RaceScreens,
     game::RaceManager* rm = nullptr;
     int raceScreens = 0, restarts = 0, falseStartFlashes = 0, falseStartFlashEnds = 0;
     int celebrations = 0;
-    int replayPlayerIndex = 0;
+    int replayIndex = 0;
     bool tipsShowing = false;
     std::vector<Tip> tipsShown;
     int second = 17;
@@ -40,13 +40,13 @@ struct FakeStage : game::RaceScreens,
     void FalseStartFlashStart() override { ++falseStartFlashes; }
     void FalseStartFlashEnd() override { ++falseStartFlashEnds; }
     void CelebratoryFlashStart() override { ++celebrations; }
-    int playerIndex() const override { return replayPlayerIndex; }
+    int replayPlayerIndex() const override { return replayIndex; }
     bool isShowing() const override { return tipsShowing; }
     void show(Tip tip) override { tipsShown.push_back(tip); }
     int currentSecond() const override { return second; }
     std::string dateText() const override { return today; }
-    int opponentType() const override { return type; }
-    float opponentDifficulty() const override { return difficulty; }
+    int currentOpponentType() const override { return type; }
+    float GetOpponentDifficultySetting() const override { return difficulty; }
     void PlaySound(int soundId) override { sounds.push_back(soundId); }
 };
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "game/scene/HeadlessRace.h"
+#include "game/flow/HeadlessRace.h"
 
 namespace {
 

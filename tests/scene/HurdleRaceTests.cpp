@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/scene/HeadlessRace.h"
+#include "game/flow/HeadlessRace.h"
 #include "game/scene/HurdleSets.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <map>
 
+#include "game/core/WorldMeasures.h"
+#include "game/flow/HeadlessRace.h"
 #include "game/race/RaceManager.h"
-#include "game/scene/HeadlessRace.h"
 #include "game/scene/Stadium.h"
-#include "game/scene/WorldMeasures.h"
 
 namespace {
 

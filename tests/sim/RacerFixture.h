@@ -47,6 +47,7 @@ class RacerFixture : public ::testing::Test {
         att.setPaths(game::PlayerAttributes::DEFAULT_PATH_LENGTH);
         auto& anim = *object.getComponent<game::PlayerAnimationV2>();
         anim.raceManager = &race;
+        anim.controls = &controls;
         race.event = event;
         anim.init(event);
         anim.mode = game::PlayerAnimationV2::Set;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/core/DecodeResult.h"
-#include "game/scene/HeadlessRace.h"
+#include "game/flow/HeadlessRace.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/core/RaceVocabulary.h"
+#include "game/flow/LegControls.h"
 
 namespace engine {
 class PreferenceStore;
@@ -16,14 +17,8 @@ namespace game {
 
 class RaceManager;
 
-/// The player's legs in one frame of a scripted race.
-struct ScriptedLegs {
-    bool right = false;
-    bool left = false;
-};
-
-/// A race without a window, built exactly as a played one: setupRace, the countdown with its
-/// set phase and gun, then the race loop at the fixed headless frame time.
+/// A race without a window, built exactly as a played one (a race session: race setup, the
+/// countdown with its set phase and gun, the finish), run at the fixed headless frame time.
 struct HeadlessRaceSettings {
     /// A run that has not finished after this many frames (90 s) is stopped.
     static constexpr int MAX_FRAMES = 60 * 90;
@@ -45,11 +40,12 @@ struct HeadlessRaceSettings {
     /// Opponent-difficulty setting, 0 to 1.
     float opponentDifficulty = 0.5f;
     std::string playerName = "Player";
-    /// The user's records and first-time keys; null uses a fresh in-memory store.
+    /// The user's records and first-time keys (the race starts from its first-time flags);
+    /// null uses a fresh in-memory store.
     engine::PreferenceStore* store = nullptr;
     /// The player's legs for a frame, counted from the gun (negative before it). Unset:
-    /// alternate legs every 6 frames from 10 frames after the gun.
-    std::function<ScriptedLegs(int framesSinceGun)> input;
+    /// the scripted player (scriptedPlayer).
+    LegScript input;
     /// The player's hurdle drag (on the right button) for the distance its racer has run
     /// along its lane since the gun, in metres. Unset: never.
     std::function<bool(float metresRun)> hurdleInput;

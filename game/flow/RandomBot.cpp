@@ -1,14 +1,14 @@
-#include "game/scene/RandomBot.h"
+#include "game/flow/RandomBot.h"
 
 #include "game/core/PlayerAttributes.h"
 #include "game/core/RaceVocabulary.h"
-#include "game/scene/RacerTemplate.h"
 
 namespace game {
 
-engine::GameObject& getRandomBot(engine::Scene& scene, engine::GameObject& backEndHolder) {
-    engine::GameObject& bot =
-        makeRacerFromTemplate(scene, "Bot", std::string(RaceVocabulary::BOT_BACK_END_TAG));
+engine::GameObject& makeRandomBot(engine::Scene& scene, engine::GameObject& backEndHolder,
+                                  const RacerFactory& factory) {
+    const std::string tag(RaceVocabulary::BOT_BACK_END_TAG);
+    engine::GameObject& bot = factory(scene, "Bot", tag);
     bot.setParent(&backEndHolder);
     bot.setActive(false);
     auto& att = *bot.getComponent<PlayerAttributes>();

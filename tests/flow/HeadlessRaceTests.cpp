@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/store/PreferenceStore.h"
+#include "game/flow/HeadlessRace.h"
 #include "game/race/UserRecords.h"
-#include "game/scene/HeadlessRace.h"
 
 namespace {
 

@@ -5,9 +5,13 @@ namespace game::measures {
 /// One world unit is half a metre; every real-world measure below is in metres and goes
 /// through this one conversion.
 inline constexpr float kUnitsPerMetre = 2.0f;
+inline constexpr float kMetresPerUnit = 1.0f / kUnitsPerMetre;
 constexpr float toUnits(float metres) {
     return metres * kUnitsPerMetre;
 }
+
+/// Race ticks per second: one tick is one fixed physics step of 0.01 s.
+inline constexpr float kTicksPerSecond = 100.0f;
 
 /// Lane width of a standard track.
 inline constexpr float kLaneWidth = 1.22f;

@@ -9,6 +9,7 @@
 namespace game {
 
 class RaceManager;
+class RaceSession;
 
 /// Clip names of the race's sounds in the app's sound catalogue.
 namespace clips {
@@ -24,8 +25,8 @@ inline constexpr const char* CROWD = "crowd";
 }  // namespace clips
 
 /// The race's sounds as one-shots on an audio source: the sound ids the race plays, the
-/// blocks at set and at the gun, each racer's footfalls (quieter the farther from the
-/// player) and the crowd's murmur as a loop on a second source.
+/// blocks at set and at the gun, the cheer at the player's finish, each racer's footfalls
+/// (quieter the farther from the player) and the crowd's murmur as a loop on a second source.
 class RaceSounds : public engine::Component, public SoundPlayer {
   public:
     /// A footfall this many world units from the player is heard at the quietest level.
@@ -38,19 +39,21 @@ class RaceSounds : public engine::Component, public SoundPlayer {
     engine::AudioSource* crowd = nullptr;
 
     void PlaySound(int soundId) override;
-    /// The player has crossed the line.
-    void playFinish();
-    /// The racers have left the blocks.
-    void playBlockExit();
-    /// A new field: forgets the feet of the last one.
-    void reset() { feet_.clear(); }
 
     void start() override;
     void update() override;
 
   private:
+    void playFootfalls();
+
     std::vector<bool> feet_;
+    const engine::GameObject* fieldFirst_ = nullptr;
     bool setHeard_ = false;
+    bool started_ = false;
+    bool playerFinished_ = false;
 };
+
+/// Gives `session` its race sounds: the sound player and its two sources in its scene.
+RaceSounds& installRaceSounds(RaceSession& session);
 
 }  // namespace game

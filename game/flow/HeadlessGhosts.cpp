@@ -1,4 +1,4 @@
-#include "game/scene/HeadlessGhosts.h"
+#include "game/flow/HeadlessGhosts.h"
 
 #include "engine/log/Log.h"
 #include "game/core/GhostText.h"

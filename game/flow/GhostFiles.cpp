@@ -1,4 +1,4 @@
-#include "game/scene/GhostFiles.h"
+#include "game/flow/GhostFiles.h"
 
 #include <fstream>
 #include <set>

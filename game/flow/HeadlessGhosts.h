@@ -5,12 +5,9 @@
 
 #include "engine/scene/Scene.h"
 #include "game/core/PlayerAttributes.h"
-#include "game/scene/HeadlessRace.h"
+#include "game/flow/HeadlessRace.h"
 
 namespace game {
-
-/// Race ticks per second: the fixed step is 0.01 s.
-inline constexpr float kTicksPerSecond = 100.0f;
 
 /// Makes an inactive "Ghost (Back End)" racer under `backEnd` from each of the settings'
 /// ghost texts and appends it to `templates`. A text that does not decode, and every text past

@@ -1,8 +1,9 @@
-#include "game/scene/RaceSounds.h"
+#include "game/present/RaceSounds.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "game/flow/RaceSession.h"
 #include "game/race/RaceManager.h"
 #include "game/sim/HurdleFeedback.h"
 #include "game/sim/RacerFootV2.h"
@@ -34,18 +35,6 @@ void RaceSounds::PlaySound(int soundId) {
     }
 }
 
-void RaceSounds::playFinish() {
-    if (effects != nullptr) {
-        effects->playOneShot(clips::QUICK_CHEER);
-    }
-}
-
-void RaceSounds::playBlockExit() {
-    if (effects != nullptr) {
-        effects->playOneShot(clips::BLOCK_EXIT);
-    }
-}
-
 void RaceSounds::start() {
     if (crowd != nullptr) {
         crowd->clip = clips::CROWD;
@@ -56,15 +45,30 @@ void RaceSounds::start() {
 }
 
 void RaceSounds::update() {
-    if (rm == nullptr || effects == nullptr) {
-        return;
-    }
     const bool set = rm->raceStatus == RaceVocabulary::STATUS_SET;
     if (set && !setHeard_) {
         effects->playOneShot(clips::BLOCK_RATTLE, 0.7f);
     }
     setHeard_ = set;
+    if (rm->raceStarted && !started_) {
+        effects->playOneShot(clips::BLOCK_EXIT);
+    }
+    started_ = rm->raceStarted;
+    const bool finished = rm->playerAnim != nullptr && rm->playerAnim->finished;
+    if (finished && !playerFinished_) {
+        effects->playOneShot(clips::QUICK_CHEER);
+    }
+    playerFinished_ = finished;
+    playFootfalls();
+}
 
+void RaceSounds::playFootfalls() {
+    const engine::GameObject* first = rm->racers.empty() ? nullptr : rm->racers.front();
+    if (first != fieldFirst_) {
+        // A new field: the feet of the last one are forgotten.
+        feet_.clear();
+        fieldFirst_ = first;
+    }
     const engine::Vec3 listener =
         rm->player != nullptr ? rm->player->position() : engine::Vec3(0.0f);
     feet_.resize(rm->racers.size() * 2, true);
@@ -87,6 +91,16 @@ void RaceSounds::update() {
             feet_[i * 2 + s] = contact;
         }
     }
+}
+
+RaceSounds& installRaceSounds(RaceSession& session) {
+    engine::GameObject& object = session.scene().createObject("Sound");
+    auto& sounds = object.addComponent<RaceSounds>();
+    sounds.rm = &session.raceManager();
+    sounds.effects = &object.addComponent<engine::AudioSource>();
+    sounds.crowd = &session.scene().createObject("Crowd").addComponent<engine::AudioSource>();
+    session.installSound(sounds);
+    return sounds;
 }
 
 }  // namespace game

@@ -10,8 +10,8 @@
 
 #include "game/core/GhostText.h"
 #include "game/core/NumberForms.h"
-#include "game/scene/GhostFiles.h"
-#include "game/scene/HeadlessRace.h"
+#include "game/flow/GhostFiles.h"
+#include "game/flow/HeadlessRace.h"
 
 namespace {
 

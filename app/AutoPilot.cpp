@@ -1,0 +1,74 @@
+#include "app/AutoPilot.h"
+
+#include <cstdio>
+
+#include "engine/ui/UiDriver.h"
+#include "game/flow/GlobalController.h"
+
+namespace app {
+namespace {
+
+/// Frames between two tries of a step the game has not taken yet.
+constexpr int kRetryFrames = 10;
+
+bool shows(const engine::GameObject* screen) {
+    return screen != nullptr && screen->activeSelf();
+}
+
+}  // namespace
+
+AutoPilot::AutoPilot(const Options& options, game::RaceSession& session, engine::UiInput& ui)
+    : session_(session),
+      ui_(ui),
+      name_(options.name),
+      nameDone_(options.name.empty()),
+      event_(options.raceEvent),
+      presses_(options.presses) {}
+
+void AutoPilot::beforeFrame(int frame) {
+    const game::GlobalController& gc = session_.gc();
+    if (frame % kRetryFrames == 0 && gc.allowInput) {
+        if (!nameDone_) {
+            enterName();
+        } else if (event_) {
+            startEvent();
+        }
+    }
+    for (const Press& press : presses_) {
+        if (press.frame == frame && !engine::ui::clickButton(session_.scene(), press.button)) {
+            std::fprintf(stderr, "sprintline: frame %d: no button \"%s\" to click\n", frame,
+                         press.button.c_str());
+            ++failures_;
+        }
+    }
+}
+
+void AutoPilot::enterName() {
+    const game::ScreenSet& screens = session_.screens();
+    if (shows(screens.nameInputWindow)) {
+        if (!nameTyped_) {
+            ui_.type(name_);
+            nameTyped_ = true;
+        }
+        static_cast<void>(
+            engine::ui::clickButton(session_.scene(), game::screen_names::CONFIRM_NAME_BUTTON));
+    } else if (shows(screens.CharacterCreatorScreen) && shows(screens.creatorBackButton)) {
+        static_cast<void>(
+            engine::ui::clickButton(session_.scene(), game::screen_names::CREATOR_BACK_BUTTON));
+    } else if (shows(screens.SetupScreen)) {
+        nameDone_ = true;
+    }
+}
+
+void AutoPilot::startEvent() {
+    const game::ScreenSet& screens = session_.screens();
+    if (shows(screens.CountdownScreen)) {
+        event_.reset();
+    } else if (shows(screens.SetupScreen)) {
+        static_cast<void>(engine::ui::clickButton(
+            session_.scene(), game::screen_names::EVENT_BUTTON_PREFIX +
+                                  game::RaceVocabulary::RaceEventToString(*event_)));
+    }
+}
+
+}  // namespace app

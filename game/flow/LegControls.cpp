@@ -1,0 +1,129 @@
+#include "game/flow/LegControls.h"
+
+#include "engine/ui/UiDriver.h"
+#include "game/race/RaceManager.h"
+
+namespace game {
+namespace {
+
+/// The scripted player's reaction (a press in the first fixed steps after the gun would be
+/// a false start) and its frames per leg.
+constexpr int kScriptReactionFrames = 10;
+constexpr int kScriptStrideFrames = 6;
+/// Pointer ids of the scripted player's two legs, apart from the mouse and fingers.
+constexpr int kScriptRightPointer = engine::ui::kDriverPointerId;
+constexpr int kScriptLeftPointer = engine::ui::kDriverPointerId + 1;
+
+}  // namespace
+
+void legDown(Controls& controls, Leg leg) {
+    controls.StopFlashControls();
+    if (leg == Leg::Right) {
+        controls.OnRightPress();
+        controls.UpdateRightColor(true);
+    } else {
+        controls.OnLeftPress();
+        controls.UpdateLeftColor(true);
+    }
+}
+
+void legUp(Controls& controls, Leg leg) {
+    if (leg == Leg::Right) {
+        controls.OnRightRelease();
+        controls.UpdateRightColor(false);
+    } else {
+        controls.OnLeftRelease();
+        controls.UpdateLeftColor(false);
+    }
+}
+
+void bindLegButtons(const ControlsWidgets& buttons, Controls& controls) {
+    controls.controlsButtons = buttons.root;
+    controls.right = buttons.right;
+    controls.left = buttons.left;
+    for (auto [button, leg] :
+         {std::pair{buttons.right, Leg::Right}, std::pair{buttons.left, Leg::Left}}) {
+        button->onPointerDown.addListener([&controls, leg = leg] { legDown(controls, leg); });
+        button->onPointerUp.addListener([&controls, leg = leg] { legUp(controls, leg); });
+    }
+    buttons.right->onDrag.addListener([&controls] { controls.OnHurdleDragRight(); });
+    buttons.right->onDragEnd.addListener([&controls] { controls.OnHurdleReleaseRight(); });
+    buttons.left->onDrag.addListener([&controls] { controls.OnHurdleDragLeft(); });
+    buttons.left->onDragEnd.addListener([&controls] { controls.OnHurdleReleaseLeft(); });
+}
+
+void LegKeys::update() {
+    using engine::Key;
+    if (controls->controlsButtons == nullptr || !controls->controlsButtons->activeSelf()) {
+        // Hidden buttons have released both legs; a key still held counts again only once
+        // it is pressed anew.
+        held_ = {input->getKey(Key::L) || input->getKey(Key::RightArrow),
+                 input->getKey(Key::A) || input->getKey(Key::LeftArrow)};
+        return;
+    }
+    const std::array<bool, 2> held{input->getKey(Key::L) || input->getKey(Key::RightArrow),
+                                   input->getKey(Key::A) || input->getKey(Key::LeftArrow)};
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        if (held[i] != held_[i]) {
+            held_[i] = held[i];
+            const Leg leg = i == 0 ? Leg::Right : Leg::Left;
+            held[i] ? legDown(*controls, leg) : legUp(*controls, leg);
+        }
+    }
+    const bool drag = input->getKey(Key::Space);
+    if (drag != dragging_) {
+        dragging_ = drag;
+        if (drag) {
+            controls->OnHurdleDragRight();
+            controls->OnHurdleDragLeft();
+        } else {
+            controls->OnHurdleReleaseRight();
+            controls->OnHurdleReleaseLeft();
+        }
+    }
+}
+
+ScriptedLegs scriptedPlayer(int framesSinceGun) {
+    if (framesSinceGun < kScriptReactionFrames) {
+        return {};
+    }
+    const bool right = (framesSinceGun - kScriptReactionFrames) / kScriptStrideFrames % 2 == 0;
+    return {right, !right};
+}
+
+void ScriptedPlayer::update() {
+    const bool racing = raceScreen->activeSelf() &&
+                        raceManager->raceMode == RaceVocabulary::RACE_MODE_LIVE &&
+                        raceManager->raceStatus == RaceVocabulary::STATUS_GO &&
+                        raceManager->playerAnim != nullptr && !raceManager->playerAnim->finished;
+    framesSinceGun_ = racing ? framesSinceGun_ + 1 : -1;
+    if (!racing || !legButtons->activeInHierarchy()) {
+        release();
+        return;
+    }
+    const ScriptedLegs want = script(framesSinceGun_);
+    const auto apply = [this](bool wanted, bool& current, const char* name, int pointer) {
+        if (wanted == current) {
+            return;
+        }
+        const bool ok = wanted ? engine::ui::pressButton(scene(), name, pointer)
+                               : engine::ui::releaseButton(scene(), name, pointer);
+        current = ok ? wanted : current;
+    };
+    apply(want.right, pressed_.right, screen_names::RIGHT_LEG_BUTTON, kScriptRightPointer);
+    apply(want.left, pressed_.left, screen_names::LEFT_LEG_BUTTON, kScriptLeftPointer);
+}
+
+void ScriptedPlayer::release() {
+    if (pressed_.right) {
+        static_cast<void>(engine::ui::releaseButton(scene(), screen_names::RIGHT_LEG_BUTTON,
+                                                    kScriptRightPointer));
+    }
+    if (pressed_.left) {
+        static_cast<void>(
+            engine::ui::releaseButton(scene(), screen_names::LEFT_LEG_BUTTON, kScriptLeftPointer));
+    }
+    pressed_ = {};
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#include "game/flow/ScreenPresenter.h"
+
+#include "game/flow/GlobalController.h"
+#include "game/flow/KeyCatalogue.h"
+#include "game/flow/SetupManager.h"
+#include "game/race/CountdownController.h"
+#include "game/race/RaceManager.h"
+#include "game/race/ResultText.h"
+#include "game/race/UserRecords.h"
+
+namespace game {
+namespace {
+
+constexpr float kFullEnergy = 100.0f;
+
+}  // namespace
+
+void ScreenPresenter::update() {
+    const ScreenSet& screens = gc->screens;
+    if (screens.SetupScreen->activeSelf()) {
+        showSetup(screens.setup);
+    }
+    if (screens.CountdownScreen->activeSelf()) {
+        screens.countdown.caption->text =
+            countdown->state == CountdownController::MARKS ? "On your marks" : "Set";
+    }
+    if (screens.RaceScreen->activeSelf() && raceManager->playerEmc != nullptr) {
+        screens.race.energyFill->setFillAmount(raceManager->playerEmc->energy / kFullEnergy);
+    }
+}
+
+void ScreenPresenter::showSetup(const SetupScreenWidgets& setup) {
+    const UserRecords records(*store);
+    for (RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
+        const float best = records.getUserRecordTime(e);
+        setup.eventBests[static_cast<std::size_t>(e)]->text =
+            best == UserRecords::DEFAULT_RECORD_TIME ? NO_BEST
+                                                     : "best " + formatTwoDecimals(best) + " s";
+    }
+    const auto slot = static_cast<std::size_t>(setupManager->currentPlayerKeyIndex);
+    setup.slotLabel->text = SetupManager::playerButtonTexts[slot];
+    setup.racerName->text = readKey(*store, keys::displayName);
+    for (engine::Button* button : setup.opponentButtons) {
+        button->gameObject().getComponent<SetupButtonController>()->SetColor(*setupManager);
+    }
+    setup.includeGhost->setIsOnWithoutNotify(gc->includePlayerGhost);
+    setup.includeGhostCheck->setActive(gc->includePlayerGhost);
+}
+
+}  // namespace game

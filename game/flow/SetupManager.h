@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/Text.h"
+#include "game/core/RaceVocabulary.h"
+#include "game/race/SetupHooks.h"
+
+namespace game {
+
+/// The setup screen's selection: the event, the racer slot and the opponents. Race setup
+/// reads the opponent type and the difficulty setting through SetupChoices.
+class SetupManager : public engine::Component, public SetupChoices {
+  public:
+    enum OpponentType : std::int32_t { ONLINE = 0, BOTS = 1, NONE = 2 };
+    static constexpr int DEFAULT_OPPONENT_COUNT = 7;
+    /// Shown for a slot whose key the store does not hold.
+    static constexpr const char* NOT_IN_MEMORY = "Not in memory";
+    static const std::array<std::string, 11> playerButtonTexts;
+
+    /// The store holding the slots and the opponent preference; must outlive this.
+    engine::PreferenceStore* store = nullptr;
+    /// Hidden while slot 0 ("Default", which cannot be edited) is selected; may be null.
+    engine::GameObject* editButton = nullptr;
+    /// Shows the selected slot's label; may be null.
+    engine::Text* playerButtonText = nullptr;
+
+    RaceEvent selectedRaceEvent = RaceVocabulary::RACE_EVENT_100M;
+    std::int32_t opponentType = ONLINE;
+    std::int32_t opponentCount = DEFAULT_OPPONENT_COUNT;
+    /// The slot key of the selected slot.
+    std::string currentPlayerType;
+    /// The id stored under the selected slot, or NOT_IN_MEMORY.
+    std::string selectedRacerId = NOT_IN_MEMORY;
+    std::int32_t currentPlayerKeyIndex = 0;
+    std::vector<RaceEvent> raceEvents;
+    /// The opponent-difficulty setting (read at start-up, nominally 0 to 1).
+    float opponentDifficulty = 1.0f;
+
+    /// The start-up state: the stored opponent preference, seven opponents, the 100 m, and
+    /// slot 0 when the store holds it.
+    void init();
+    void setSelectedRaceEvent(RaceEvent raceEvent);
+    /// Selects the slot stored under `slotKey`; its id, or NOT_IN_MEMORY when absent.
+    void SetSelectedRacerId(const std::string& slotKey);
+    /// The edit button shows unless slot 0 is selected.
+    void ToggleEditButton();
+    /// Moves the selection by `places` slots, wrapping round at both ends.
+    void CyclePlayer(int places);
+    void SetOpponentType(std::int32_t ot) { opponentType = ot; }
+    void SetOpponentCount(std::int32_t n) { opponentCount = n; }
+
+    /// "preferred_opponent_type", ONLINE when absent.
+    std::int32_t GetPreferredOpponentType() const;
+    /// Stores the type the player chose; false when the store refused it (logged).
+    bool SavePreferredOpponentType(std::int32_t ot);
+
+    int currentOpponentType() const override { return opponentType; }
+    float GetOpponentDifficultySetting() const override { return opponentDifficulty; }
+};
+
+/// Colours a choice button of the setup screen: pale yellow while its value is the current
+/// choice of its group, white otherwise.
+class SetupButtonController : public engine::Component {
+  public:
+    enum Group : std::int32_t { Event = 0, Player = 1, Opponents = 2 };
+    static constexpr engine::Color unselectedColor{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr engine::Color selectedColor{1.0f, 1.0f, 0.59f, 1.0f};
+
+    std::int32_t type = 0;
+    std::int32_t group = Opponents;
+
+    /// The button's normal colour for the current opponent type of `setup`.
+    void SetColor(const SetupManager& setup);
+};
+
+}  // namespace game

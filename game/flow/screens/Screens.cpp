@@ -1,0 +1,96 @@
+#include "game/flow/screens/Screens.h"
+
+#include "engine/ui/Canvas.h"
+#include "game/flow/screens/Layouts.h"
+#include "game/flow/screens/Widgets.h"
+
+namespace game {
+namespace {
+
+using engine::TextAlignment;
+using namespace widgets;
+namespace names = screen_names;
+
+constexpr engine::Color kCoverColor{0.03f, 0.04f, 0.08f, 1.0f};
+
+/// A screen that is one panel with a title, a line and a way back.
+engine::GameObject& messageScreen(engine::Scene& scene, engine::GameObject& canvas,
+                                  const char* name, const char* title, const char* line,
+                                  const char* backName, engine::Button*& back) {
+    engine::GameObject& screen = stretched(scene, name, canvas);
+    engine::GameObject& box = place(scene, std::string(name) + "Panel", screen,
+                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1200.0f, 560.0f}});
+    panel(box, kPanel);
+    text(place(scene, std::string(name) + "Title", box,
+               {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {1100.0f, 110.0f}}),
+         80.0f, kAccent, TextAlignment::MiddleCenter, title);
+    text(place(scene, std::string(name) + "Line", box,
+               {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 180.0f}, {1100.0f, 180.0f}}),
+         44.0f, engine::colors::kWhite, TextAlignment::MiddleCenter, line);
+    back = &button(scene, backName, box,
+                   {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {360.0f, 110.0f}}, "Back (Esc)");
+    screen.setActive(false);
+    return screen;
+}
+
+}  // namespace
+
+ScreenSet buildScreens(engine::Scene& scene) {
+    ScreenSet s;
+    s.canvas = &scene.createObject("Canvas");
+    s.canvas->addComponent<engine::Canvas>();
+    engine::GameObject& canvas = *s.canvas;
+
+    s.screenFlash = &stretched(scene, "ScreenFlash", canvas).addComponent<engine::Image>();
+    s.screenFlash->color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
+    s.screenFlash->raycastTarget = false;
+
+    s.EmptyScreen = &stretched(scene, "EmptyScreen", canvas);
+    s.EmptyScreen->setActive(false);
+
+    s.StartScreen = &stretched(scene, "StartScreen", canvas);
+    text(place(scene, "StartTitle", *s.StartScreen,
+               {{0.5f, 0.35f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1600.0f, 240.0f}}),
+         200.0f, engine::colors::kWhite, TextAlignment::MiddleCenter, "<b>SPRINTLINE</b>");
+    s.startPlayButton =
+        &button(scene, names::START_PLAY_BUTTON, *s.StartScreen,
+                {{0.5f, 0.65f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, 130.0f}}, "Play", 64.0f);
+    s.StartScreen->setActive(false);
+
+    s.setup = layouts::buildSetupScreen(scene, canvas);
+    s.SetupScreen = s.setup.root;
+    engine::Button* creatorBack = nullptr;
+    s.LeaderboardScreen = &messageScreen(
+        scene, canvas, "LeaderboardScreen", "Leaderboards",
+        "The event boards, the total score and the daily challenge\nopen here with online play.",
+        names::LEADERBOARD_BACK_BUTTON, s.leaderboardBackButton);
+    s.CharacterCreatorScreen =
+        &messageScreen(scene, canvas, "CharacterCreatorScreen", "Your racer",
+                       "Your racer is ready in its kit.\nShapes, kits and colours are chosen here.",
+                       names::CREATOR_BACK_BUTTON, creatorBack);
+    s.creatorBackButton = &creatorBack->gameObject();
+    s.countdown = layouts::buildCountdownScreen(scene, canvas);
+    s.CountdownScreen = s.countdown.root;
+    s.race = layouts::buildRaceScreen(scene, canvas);
+    s.RaceScreen = s.race.root;
+    s.RaceUI = s.race.raceUI;
+    s.finish = layouts::buildFinishScreen(scene, canvas);
+    s.FinishScreen = s.finish.root;
+    s.nameWindow = layouts::buildNameWindow(scene, canvas);
+    s.nameInputWindow = s.nameWindow.root;
+    s.controls = layouts::buildControls(scene, canvas);
+
+    // Last, so that it covers everything and takes the pointers while it shows.
+    s.TransitionScreen = &stretched(scene, "TransitionScreen", canvas);
+    s.transitionCover = &s.TransitionScreen->addComponent<engine::Image>();
+    s.transitionCover->color = kCoverColor;
+    s.statusText = &text(place(scene, "StatusText", *s.TransitionScreen,
+                               {{0.5f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {900.0f, 100.0f}}),
+                         56.0f, engine::colors::kWhite, TextAlignment::MiddleRight);
+    s.dotdotdotText = &text(place(scene, "DotDotDotText", *s.TransitionScreen,
+                                  {{0.5f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {200.0f, 100.0f}}),
+                            56.0f, engine::colors::kWhite, TextAlignment::MiddleLeft);
+    return s;
+}
+
+}  // namespace game

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <array>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/RaceVocabulary.h"
+
+namespace game {
+
+/// Object names of the screens' widgets, for tests, the scripted player and the app's
+/// automation (engine::ui::pressButton presses by name).
+namespace screen_names {
+// Setup screen. The event buttons are the prefix followed by the event's short name
+// ("EventButton_100m"), the opponent buttons the prefix followed by the type's label.
+inline constexpr const char* EVENT_BUTTON_PREFIX = "EventButton_";
+inline constexpr const char* OPPONENT_BUTTON_PREFIX = "OpponentButton_";
+inline constexpr const char* INCLUDE_GHOST_TOGGLE = "IncludeGhostToggle";
+inline constexpr const char* PREVIOUS_RACER_BUTTON = "PreviousRacerButton";
+inline constexpr const char* NEXT_RACER_BUTTON = "NextRacerButton";
+inline constexpr const char* EDIT_RACER_BUTTON = "EditRacerButton";
+inline constexpr const char* LEADERBOARD_BUTTON = "LeaderboardButton";
+inline constexpr const char* QUIT_GAME_BUTTON = "QuitGameButton";
+// Race screen.
+inline constexpr const char* RIGHT_LEG_BUTTON = "RightLegButton";
+inline constexpr const char* LEFT_LEG_BUTTON = "LeftLegButton";
+inline constexpr const char* RESTART_BUTTON = "RestartButton";
+inline constexpr const char* QUIT_RACE_BUTTON = "QuitRaceButton";
+inline constexpr const char* SKIP_REPLAY_BUTTON = "SkipReplayButton";
+inline constexpr const char* CAMERA_BUTTON = "CameraButton";
+inline constexpr const char* RACER_VIEW_LEFT_BUTTON = "RacerViewLeftButton";
+inline constexpr const char* RACER_VIEW_RIGHT_BUTTON = "RacerViewRightButton";
+// Finish screen.
+inline constexpr const char* RACE_AGAIN_BUTTON = "RaceAgainButton";
+inline constexpr const char* WATCH_REPLAY_BUTTON = "WatchReplayButton";
+inline constexpr const char* FINISH_LEADERBOARD_BUTTON = "FinishLeaderboardButton";
+inline constexpr const char* EXIT_RACE_BUTTON = "ExitRaceButton";
+// Windows and the other screens.
+inline constexpr const char* NAME_FIELD = "NameField";
+inline constexpr const char* SEND_SCORES_TOGGLE = "SendScoresToggle";
+inline constexpr const char* CONFIRM_NAME_BUTTON = "ConfirmNameButton";
+inline constexpr const char* START_PLAY_BUTTON = "StartPlayButton";
+inline constexpr const char* LEADERBOARD_BACK_BUTTON = "LeaderboardBackButton";
+/// The character creator's way back (hidden on a first start until the racer exists).
+inline constexpr const char* CREATOR_BACK_BUTTON = "Back Button";
+}  // namespace screen_names
+
+/// The race screen: clock, speedometer with the energy meter, the split panel, the false
+/// start notice, and the in-race buttons (RaceUI: restart and quit; in replays the skip,
+/// camera and racer-view buttons, which race setup shows and hides).
+struct RaceScreenWidgets {
+    engine::GameObject* root = nullptr;
+    engine::GameObject* raceUI = nullptr;
+    engine::Text* eventTitle = nullptr;
+    engine::Text* clockText = nullptr;
+    engine::Text* speedText = nullptr;
+    /// Its fill amount is the energy over 100.
+    engine::Image* energyFill = nullptr;
+    engine::GameObject* splitPanel = nullptr;
+    engine::Text* splitText = nullptr;
+    engine::Text* notice = nullptr;
+    engine::Button* restartButton = nullptr;
+    engine::Button* quitButton = nullptr;
+    engine::Button* skipReplayButton = nullptr;
+    engine::Button* cameraButton = nullptr;
+    engine::Button* racerViewLeftButton = nullptr;
+    engine::Button* racerViewRightButton = nullptr;
+};
+
+/// The countdown screen: the event and the starter's call (the countdown's interface).
+struct CountdownScreenWidgets {
+    engine::GameObject* root = nullptr;
+    engine::Text* eventTitle = nullptr;
+    engine::GameObject* countdownInterface = nullptr;
+    engine::Text* caption = nullptr;
+};
+
+/// The finish screen: the result sheet and its four ways on.
+struct FinishScreenWidgets {
+    engine::GameObject* root = nullptr;
+    engine::Text* header = nullptr;
+    engine::Text* records = nullptr;
+    engine::Text* results = nullptr;
+    engine::Button* raceAgain = nullptr;
+    engine::Button* watchReplay = nullptr;
+    engine::Button* leaderboard = nullptr;
+    engine::Button* exit = nullptr;
+};
+
+/// The setup screen: the six events with the player's bests, the racer slot, the opponents.
+struct SetupScreenWidgets {
+    engine::GameObject* root = nullptr;
+    std::array<engine::Button*, RaceVocabulary::TotalNumberOfRaceEvents> eventButtons{};
+    std::array<engine::Text*, RaceVocabulary::TotalNumberOfRaceEvents> eventBests{};
+    engine::Text* slotLabel = nullptr;
+    engine::Text* racerName = nullptr;
+    engine::Button* previousRacer = nullptr;
+    engine::Button* nextRacer = nullptr;
+    engine::Button* editButton = nullptr;
+    /// By opponent type (online, bots, none).
+    std::array<engine::Button*, 3> opponentButtons{};
+    engine::Toggle* includeGhost = nullptr;
+    engine::GameObject* includeGhostCheck = nullptr;
+    engine::Button* leaderboard = nullptr;
+    engine::Button* quit = nullptr;
+};
+
+/// The name window of the first start.
+struct NameWindowWidgets {
+    engine::GameObject* root = nullptr;
+    engine::InputField* field = nullptr;
+    /// Shows the field's text (the field itself draws only its box).
+    engine::Text* fieldText = nullptr;
+    engine::Text* message = nullptr;
+    engine::Toggle* sendScores = nullptr;
+    engine::GameObject* sendScoresCheck = nullptr;
+    engine::Button* confirm = nullptr;
+};
+
+/// The two leg buttons, shown from the countdown to the finish.
+struct ControlsWidgets {
+    engine::GameObject* root = nullptr;
+    engine::Button* right = nullptr;
+    engine::Button* left = nullptr;
+};
+
+/// Every screen of the game as interface objects on one canvas, drawn in this order: the
+/// colour flash over the 3D view, the screens, the windows, the leg buttons, and the
+/// transition cover over everything (it takes the pointers while it shows).
+struct ScreenSet {
+    engine::GameObject* canvas = nullptr;
+    engine::Image* screenFlash = nullptr;
+    engine::GameObject* StartScreen = nullptr;
+    engine::GameObject* SetupScreen = nullptr;
+    engine::GameObject* LeaderboardScreen = nullptr;
+    engine::GameObject* CharacterCreatorScreen = nullptr;
+    engine::GameObject* CountdownScreen = nullptr;
+    engine::GameObject* RaceScreen = nullptr;
+    engine::GameObject* RaceUI = nullptr;
+    engine::GameObject* FinishScreen = nullptr;
+    engine::GameObject* EmptyScreen = nullptr;
+    engine::GameObject* TransitionScreen = nullptr;
+    /// The cover's picture; its alpha is the cover's opacity.
+    engine::Image* transitionCover = nullptr;
+    engine::Text* statusText = nullptr;
+    engine::Text* dotdotdotText = nullptr;
+    engine::GameObject* nameInputWindow = nullptr;
+    engine::GameObject* creatorBackButton = nullptr;
+    engine::Button* startPlayButton = nullptr;
+    engine::Button* leaderboardBackButton = nullptr;
+
+    RaceScreenWidgets race;
+    CountdownScreenWidgets countdown;
+    FinishScreenWidgets finish;
+    SetupScreenWidgets setup;
+    NameWindowWidgets nameWindow;
+    ControlsWidgets controls;
+};
+
+/// Builds every screen into `scene`, all hidden but the transition cover, which starts
+/// fully opaque (the first screen is uncovered by the start-up's transition).
+ScreenSet buildScreens(engine::Scene& scene);
+
+}  // namespace game
