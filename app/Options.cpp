@@ -29,12 +29,38 @@ bool eventNamed(std::string_view name, game::RaceEvent& out) {
 }  // namespace
 
 const char* const kUsage =
-    "usage: sprintline [--event 60m|100m|200m|400m|110mH|400mH] [--offline] [--data-dir DIR]\n"
-    "                  [--player none|scripted] [--seed S] [--size WxH]\n"
-    "                  [--frames N [--screenshot FILE] [--shot FRAME:FILE]...]\n"
-    "  --frames N         run N frames at the fixed frame time, then stop\n"
-    "  --screenshot FILE  write the last frame as PNG; --shot writes frame FRAME (repeatable)\n"
-    "  --player scripted  the legs are pressed by the scripted player, not by you\n";
+    "Usage: sprintline [OPTION]...\n"
+    "\n"
+    "Sprintline, an athletics game: tap the two leg buttons in rhythm to drive your sprinter\n"
+    "through the 60 m, 100 m, 200 m, 400 m, 110 m hurdles or 400 m hurdles against seven bots.\n"
+    "\n"
+    "Options:\n"
+    "  --event EVENT      the event to start with: 60m, 100m (the default), 200m, 400m, 110mH\n"
+    "                     or 400mH\n"
+    "  --offline          never reach the game backend\n"
+    "  --data-dir DIR     where records and settings are kept (default\n"
+    "                     $XDG_DATA_HOME/sprintline, or ~/.local/share/sprintline)\n"
+    "  --player PLAYER    none (the default): you press the legs; scripted: the scripted\n"
+    "                     player does\n"
+    "  --seed S           the bots' seed (1)\n"
+    "  --size WxH         the window size (1280x720)\n"
+    "  --frames N         run N frames at the fixed frame time of 1/60 s, print the median\n"
+    "                     frame cost, then stop\n"
+    "  --screenshot FILE  with --frames: write the last frame as PNG\n"
+    "  --shot FRAME:FILE  with --frames: write frame FRAME as PNG (repeatable)\n"
+    "  -h, --help         print this text and stop\n"
+    "\n"
+    "Keys:\n"
+    "  A or Left, L or Right  the left and the right leg, held while pressed\n"
+    "  Space (held)           the hurdle input, in the hurdle events\n"
+    "  1 to 6                 start the 60 m, 100 m, 200 m, 400 m, 110 m or 400 m hurdles\n"
+    "  R                      restart the race\n"
+    "  Esc                    quit\n"
+    "\n"
+    "Environment:\n"
+    "  SPRINTLINE_DATA_DIR\n"
+    "                     a folder holding assets/, looked in when neither the program's\n"
+    "                     folder nor the prefix it is installed under holds them\n";
 
 std::optional<Options> parseOptions(int argc, char** argv) {
     Options o;
@@ -46,8 +72,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             continue;
         }
         if (flag == "--help" || flag == "-h") {
-            std::fputs(kUsage, stdout);
-            return std::nullopt;
+            o.help = true;
+            return o;
         }
         const bool hasValue = i + 1 < argc;
         const std::string_view value = hasValue ? argv[i + 1] : "";

@@ -29,9 +29,11 @@ struct Options {
     int seed = 1;
     int width = 1280;
     int height = 720;
+    /// --help was given: print the usage and stop; nothing else was read.
+    bool help = false;
 };
 
-/// The usage text.
+/// The usage text (also the manual page's source).
 extern const char* const kUsage;
 
 /// Reads the command line; nothing (with a message on stderr) when it is wrong.
