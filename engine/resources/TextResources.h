@@ -16,6 +16,7 @@ class TextResources {
   public:
     /// The largest resource read; a larger file is an error, never read in part.
     static constexpr std::size_t kMaxResourceBytes = 4 * 1024 * 1024;
+
     /// Reads from `folder`, which need not exist yet (reads then fail).
     explicit TextResources(std::filesystem::path folder);
     /// Reads from the folder that locateAssets finds; when it finds none, every read fails.

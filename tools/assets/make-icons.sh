@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the desktop icon, at the usual hicolor sizes, from the game's own render: a scripted
-# 100 m (seed 1, a new user's first race) drawn offscreen at 2560x1440, frame 380 (1.3 s after
-# the gun), cropped to a sprinter in stride with the stands behind, then scaled with
+# 100 m (seed 1, a new user's first race) drawn offscreen at 2560x1440, frame 380 (about 1.3 s
+# after the gun), cropped to a sprinter in stride with the stands behind, then scaled with
 # ImageMagick. Writes packaging/icons/sprintline-SIZE.png; the PNGs are committed, so run this
 # only to remake them (after a change to how the game looks, the crop may need moving).
 set -euo pipefail
