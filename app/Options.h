@@ -42,7 +42,7 @@ struct Options {
     int height = 720;
 };
 
-/// The usage text.
+/// The usage text (also the manual page's source).
 extern const char* const kUsage;
 
 /// What the command line asks for: options to run with, or an exit status (2 after an error

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the game need, only when missing.
+# Installs the Debian packages the build, the tests, the game and its Debian package need, only
+# when missing.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xauth postgresql
     clang libclang-rt-14-dev
+    help2man file dpkg-dev lintian desktop-file-utils
 )
 
 missing=()

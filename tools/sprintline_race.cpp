@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/resources/AssetFolder.h"
 #include "game/core/RaceVocabulary.h"
 #include "game/flow/GhostFiles.h"
 #include "game/flow/HeadlessRace.h"
@@ -24,6 +25,7 @@ struct Options {
     int firstSeed = 1;
     int lastSeed = 1;
     bool json = false;
+    bool help = false;
     bool botsGiven = false;
     /// Where each finisher's ghost file goes; empty: nowhere.
     std::string saveGhostDir;
@@ -37,18 +39,35 @@ bool parseNumber(std::string_view text, T& out) {
 }
 
 constexpr const char* kUsage =
-    "usage: sprintline-race [--event 60m|100m|200m|400m|110mH|400mH] [--bots N (0-7)]\n"
-    "                       [--difficulty D] [--seed S | --seeds A-B]\n"
-    "                       [--player none|scripted|both|alternate:P:R] [--json]\n"
-    "                       [--hurdle-drag B:A] [--save-ghost DIR] [--ghost FILE]...\n"
-    "  --player alternate:P:R  the legs take turns: each press lasts P frames, then R frames\n"
-    "                          with neither leg held (frames of 1/60 s from the gun)\n"
-    "  --player both           both legs held the whole race\n"
+    "Usage: sprintline-race [OPTION]...\n"
+    "\n"
+    "Runs Sprintline races with no window, exactly as played ones and as fast as the CPU\n"
+    "allows, and prints the result sheet.\n"
+    "\n"
+    "Options:\n"
+    "  --event EVENT           60m, 100m (the default), 200m, 400m, 110mH or 400mH\n"
+    "  --bots N                how many bots race (0 to 7; 7, less the lanes ghosts take)\n"
+    "  --difficulty D          the bots' difficulty, above 0 and at most 2; unset, it follows\n"
+    "                          the player's record (with no player: the event's floor)\n"
+    "  --seed S                the race's seed (1)\n"
+    "  --seeds A-B             one race per seed from A to B; prints each race's fastest and\n"
+    "                          slowest bot and the mean bot time\n"
+    "  --player PLAYER         none, scripted (the default), both (both legs held the whole\n"
+    "                          race) or alternate:P:R (the legs take turns: each press lasts\n"
+    "                          P frames of 1/60 s, then R frames with neither leg held)\n"
     "  --hurdle-drag B:A       the player drags from B metres before each hurdle to A metres\n"
     "                          past it (hurdle events; 1.6:0.4 clears them)\n"
     "  --save-ghost DIR        writes each finisher's ghost text to a file in DIR\n"
-    "  --ghost FILE            races a saved ghost (up to 7); without --bots, the bots fill\n"
-    "                          the lanes left\n";
+    "  --ghost FILE            races a saved ghost (up to 7, repeatable); without --bots, the\n"
+    "                          bots fill the lanes left\n"
+    "  --json                  prints the results as JSON\n"
+    "  -h, --help              prints this text and stops\n"
+    "\n"
+    "Environment:\n"
+    "  SPRINTLINE_DATA_DIR\n"
+    "                          a folder holding assets/, looked in when neither the\n"
+    "                          program's folder nor the prefix it is installed under holds\n"
+    "                          them\n";
 
 constexpr int kPatternReactionFrames = 10;
 // A drag longer than a hurdle spacing would hold the hurdle input the whole race.
@@ -135,6 +154,10 @@ std::optional<Options> parse(int argc, char** argv) {
         if (flag == "--json") {
             o.json = true;
             continue;
+        }
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+            return o;
         }
         if (flag == "--event") {
             const auto e = eventNamed(value);
@@ -241,6 +264,14 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = parse(argc, argv);
     if (!options) {
         return 2;
+    }
+    if (options->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (const engine::AssetSearch assets = engine::locateAssets(); !assets.ok()) {
+        std::fprintf(stderr, "sprintline-race: %s\n", assets.error().c_str());
+        return 1;
     }
     engine::Log::setEcho(false);
     const std::vector<std::string> ghostTexts = readGhosts(options->ghostFiles);

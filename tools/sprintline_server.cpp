@@ -30,16 +30,44 @@ constexpr const char* kDefaultListen = "127.0.0.1:8080";
 constexpr const char* kDefaultDatabase = "sqlite:sprintline-server.db";
 constexpr const char* kDefaultServer = "http://127.0.0.1:8080";
 
+constexpr const char* kUsage =
+    "Usage: sprintline-server serve [--listen HOST:PORT] [--db URL] [--threads N]\n"
+    "  or:  sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND\n"
+    "  or:  sprintline-server seed --db URL --statistic NAME --count N [--seed S]\n"
+    "\n"
+    "The Sprintline game-backend service (HTTP and JSON) and its operator commands.\n"
+    "\n"
+    "Commands:\n"
+    "  serve               serves until SIGINT or SIGTERM\n"
+    "  admin title-data set KEY VALUE\n"
+    "                      sets the title data KEY to VALUE\n"
+    "  admin title-data delete KEY\n"
+    "                      deletes the title data KEY\n"
+    "  admin statistics delete ACCOUNT_ID STATISTIC\n"
+    "                      deletes the account's entry on the STATISTIC board\n"
+    "  admin player-data set ACCOUNT_ID KEY VALUE\n"
+    "                      sets KEY to VALUE in the account's player data\n"
+    "  seed                fills the board of statistic NAME with N entries (benchmarks)\n"
+    "\n"
+    "Options:\n"
+    "  --listen HOST:PORT  serve: the address to listen on (127.0.0.1:8080)\n"
+    "  --db URL            serve and seed: the database, sqlite:PATH or sqlite::memory:\n"
+    "                      (serve: sqlite:sprintline-server.db)\n"
+    "  --threads N         serve: the worker threads (16)\n"
+    "  --server URL        admin: the service to call (http://127.0.0.1:8080)\n"
+    "  --operator-token TOKEN\n"
+    "                      admin: the operator token, in place of the environment's\n"
+    "  --statistic NAME, --count N, --seed S\n"
+    "                      seed: the board, how many entries and the seed of their values\n"
+    "  -h, --help          prints this text and stops\n"
+    "\n"
+    "Environment:\n"
+    "  SPRINTLINE_OPERATOR_TOKEN\n"
+    "                      the operator token: serve accepts operator calls only when it\n"
+    "                      is set, and admin sends it; it is never printed\n";
+
 int usage() {
-    std::cerr << "usage:\n"
-                 "  sprintline-server serve [--listen HOST:PORT] [--db sqlite:PATH] [--threads N]\n"
-                 "  sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND\n"
-                 "      title-data set KEY VALUE | title-data delete KEY\n"
-                 "      statistics delete ACCOUNT_ID STATISTIC\n"
-                 "      player-data set ACCOUNT_ID KEY VALUE\n"
-                 "  sprintline-server seed --db sqlite:PATH --statistic NAME --count N [--seed S]\n"
-                 "The operator token is read from "
-              << kTokenVariable << ".\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -194,6 +222,10 @@ int main(int argc, char** argv) {
         return usage();
     }
     const std::string command = argv[1];
+    if (command == "--help" || command == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
     const Arguments args = parse(argc, argv, 2);
     if (!args.valid) {
         return usage();

@@ -1,20 +1,15 @@
 #include "engine/resources/TextResources.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
 #include "engine/log/Log.h"
+#include "engine/resources/AssetFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool isDirectory(const fs::path& path) {
-    std::error_code error;
-    return fs::is_directory(path, error);
-}
 
 // A resource name is a relative path that cannot climb out of the assets folder.
 bool isPlainRelativeName(std::string_view name) {
@@ -30,42 +25,20 @@ bool isPlainRelativeName(std::string_view name) {
     return true;
 }
 
-std::optional<fs::path> executableFolder() {
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (error) {
-        return std::nullopt;
-    }
-    return executable.parent_path();
-}
-
 }  // namespace
 
 TextResources::TextResources(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-TextResources::TextResources() : TextResources(locateAssets()) {}
-
-std::filesystem::path TextResources::locateAssets(std::string_view setting) {
-    if (!setting.empty()) {
-        return fs::path(setting);
-    }
-    if (const char* fromEnvironment = std::getenv(kAssetsVariable);
-        fromEnvironment != nullptr && *fromEnvironment != '\0') {
-        return fs::path(fromEnvironment);
-    }
-    if (const std::optional<fs::path> folder = executableFolder()) {
-        for (const fs::path& candidate : {*folder / "assets", folder->parent_path() / "assets"}) {
-            if (isDirectory(candidate)) {
-                return candidate;
-            }
-        }
-    }
-    return fs::path(SPRINTLINE_SOURCE_ASSETS);
-}
+TextResources::TextResources() : TextResources(locateAssets().found) {}
 
 std::optional<std::string> TextResources::read(std::string_view name) const {
     if (!isPlainRelativeName(name)) {
         log("ERROR: text resource name \"" + std::string(name) + "\" is not a relative path");
+        return std::nullopt;
+    }
+    if (folder_.empty()) {
+        // An empty folder would make the name relative to the working folder.
+        log("ERROR: text resource \"" + std::string(name) + "\": no assets folder was found");
         return std::nullopt;
     }
     const fs::path path = folder_ / fs::path(name);

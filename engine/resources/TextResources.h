@@ -16,26 +16,19 @@ class TextResources {
   public:
     /// The largest resource read; a larger file is an error, never read in part.
     static constexpr std::size_t kMaxResourceBytes = 4 * 1024 * 1024;
-    /// The environment variable that names the assets folder when no setting does.
-    static constexpr const char* kAssetsVariable = "SPRINTLINE_ASSETS";
 
     /// Reads from `folder`, which need not exist yet (reads then fail).
     explicit TextResources(std::filesystem::path folder);
-    /// Reads from the folder that locateAssets finds with no setting.
+    /// Reads from the folder that locateAssets finds; when it finds none, every read fails.
     TextResources();
 
-    /// The assets folder, in this order: `setting` when not empty (a command-line flag);
-    /// the folder named by $SPRINTLINE_ASSETS; an "assets" folder beside the executable or
-    /// one level above it (installed and packaged layouts); the source tree's assets folder,
-    /// so that builds and tests run from the build directory find the data.
-    static std::filesystem::path locateAssets(std::string_view setting = {});
-
+    /// The assets folder; empty when none was found.
     const std::filesystem::path& folder() const { return folder_; }
 
     /// The whole resource `name` (a relative path such as "txt_first_names.txt", '/' between
     /// folders) as bytes. Nothing, with an error in the log, when the name is not a plain
-    /// relative path inside the folder, the file is missing or unreadable, or it is larger
-    /// than kMaxResourceBytes.
+    /// relative path inside the folder, there is no folder, the file is missing or unreadable,
+    /// or it is larger than kMaxResourceBytes.
     [[nodiscard]] std::optional<std::string> read(std::string_view name) const;
 
   private:

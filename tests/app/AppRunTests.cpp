@@ -153,7 +153,7 @@ TEST_F(AppRun, BadOptionsAreRefusedWithTheUsage) {
     for (const char* arguments : {"--event 50m", "--frames 0", "--frames 5 --shot 9:x.png",
                                   "--screenshot x.png", "--player robot", "--size 10"}) {
         EXPECT_EQ(run(arguments), 2) << arguments;
-        EXPECT_NE(output.find("usage: sprintline"), std::string::npos) << arguments;
+        EXPECT_NE(output.find("Usage: sprintline"), std::string::npos) << arguments;
     }
 }
 

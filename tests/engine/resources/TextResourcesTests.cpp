@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/resources/AssetFolder.h"
 #include "engine/resources/TextResources.h"
 
 namespace {
@@ -78,22 +78,19 @@ TEST_F(TextResourcesTest, AResourceOverTheLimitIsRefusedWhole) {
     EXPECT_EQ(errors, 1);
 }
 
-TEST_F(TextResourcesTest, TheAssetsFolderComesFromTheSettingThenTheEnvironmentThenTheTree) {
-    const char* saved = std::getenv(TextResources::kAssetsVariable);
-    const std::optional<std::string> previous =
-        saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+TEST_F(TextResourcesTest, ReadsFromTheLocatedFolderAndNeverFromTheWorkingFolder) {
+    const TextResources located;
+    EXPECT_EQ(located.folder(), engine::locateAssets().found);
+    EXPECT_TRUE(located.read("txt_censored_words.txt").has_value());
 
-    ::setenv(TextResources::kAssetsVariable, (base / "assets").c_str(), 1);
-    EXPECT_EQ(TextResources::locateAssets("/opt/flagged"), fs::path("/opt/flagged"));
-    EXPECT_EQ(TextResources::locateAssets(), base / "assets");
-    ::unsetenv(TextResources::kAssetsVariable);
-    // With neither, a build finds the source tree's assets, word list included.
-    const TextResources fromTree;
-    EXPECT_TRUE(fs::exists(fromTree.folder() / "txt_censored_words.txt")) << fromTree.folder();
-
-    if (previous) {
-        ::setenv(TextResources::kAssetsVariable, previous->c_str(), 1);
-    }
+    // With no assets folder a name must not fall back to the working folder.
+    write(base / "stray.txt", "not an asset");
+    const fs::path saved = fs::current_path();
+    fs::current_path(base);
+    const auto [result, errors] = quietRead(TextResources(fs::path()), "stray.txt");
+    fs::current_path(saved);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(errors, 1);
 }
 
 }  // namespace
