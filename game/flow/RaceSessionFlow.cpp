@@ -248,7 +248,7 @@ engine::Routine GlobalController::doTask(int taskId) {
             }
             scene().destroy(racer);
             setupManager->SetSelectedRacerId(RacerIds::CUSTOM_PLAYER_SLOT_KEYS.front());
-            if (!hasInitialSetup) {
+            if (firstStart) {
                 screens.creatorBackButton->setActive(true);
             }
             break;
