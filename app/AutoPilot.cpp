@@ -51,8 +51,8 @@ void AutoPilot::enterName() {
             ui_.type(name_);
             nameTyped_ = true;
         } else {
-            static_cast<void>(engine::ui::clickButton(session_.scene(),
-                                                      game::screen_names::CONFIRM_NAME_BUTTON));
+            static_cast<void>(
+                engine::ui::clickButton(session_.scene(), game::screen_names::CONFIRM_NAME_BUTTON));
         }
     } else if (shows(screens.CharacterCreatorScreen) && shows(screens.creatorBackButton)) {
         static_cast<void>(

@@ -173,8 +173,7 @@ bool HeadlessRace::step() {
     const ScriptedLegs l = legs_(sinceGun);
     l.right ? controls.OnRightPress() : controls.OnRightRelease();
     l.left ? controls.OnLeftPress() : controls.OnLeftRelease();
-    const bool drag =
-        settings_.hurdleInput && gunFrame_ >= 0 && settings_.hurdleInput(metresRun_);
+    const bool drag = settings_.hurdleInput && gunFrame_ >= 0 && settings_.hurdleInput(metresRun_);
     drag ? controls.OnHurdleDragRight() : controls.OnHurdleReleaseRight();
     session.runFrame(engine::Time::kHeadlessFrameTime);
     ++frames_;
@@ -193,8 +192,7 @@ HeadlessRaceResult HeadlessRace::result() {
     result.falseStarts = falseStarts_;
     result.hurdlesCleared = flashes_->green;
     result.hurdleHits = flashes_->yellow;
-    result.raceSteps =
-        gunFrame_ < 0 ? 0 : session.scene().time().fixedStepCount() - stepsAtGun_;
+    result.raceSteps = gunFrame_ < 0 ? 0 : session.scene().time().fixedStepCount() - stepsAtGun_;
     result.racerCount = static_cast<int>(rm.racers.size());
     std::vector<engine::GameObject*> byLane = rm.racers;
     std::sort(byLane.begin(), byLane.end(), [](engine::GameObject* a, engine::GameObject* b) {

@@ -124,9 +124,9 @@ TEST_F(AppRun, TheFirstStartAsksForTheNameAndTheRecordsOutliveTheApp) {
     const std::string record = store.getString("wr_local_60m");
     const float best = std::stof(record.substr(0, record.find(':')));
     EXPECT_LT(best, 99999.0f) << record;
-    const std::string ghostId =
-        store.getString("custom_racer_slot0").substr(0, store.getString("custom_racer_slot0").find('-')) +
-        "-0";
+    const std::string ghostId = store.getString("custom_racer_slot0")
+                                    .substr(0, store.getString("custom_racer_slot0").find('-')) +
+                                "-0";
     EXPECT_TRUE(store.hasKey(ghostId)) << "the best run kept as the player's ghost";
     EXPECT_TRUE(store.hasKey(ghostId + "_pathsForEvent 0"));
 }
@@ -139,9 +139,8 @@ TEST_F(AppRun, AScriptedHundredIsShotAtTheMarksMidRaceAndAtTheResultSheet) {
     // Marks well into the countdown, mid-race 2 s after the gun, the finish screen well after
     // the scripted player's finish.
     ASSERT_EQ(run("--event 100m --player scripted --size 640x360 --frames 1300 --shot 150:" +
-                  marks.string() + " --shot " +
-                  std::to_string(kGunFrame + 2 * kFramesPerSecond) + ":" + mid.string() +
-                  " --screenshot " + results.string()),
+                  marks.string() + " --shot " + std::to_string(kGunFrame + 2 * kFramesPerSecond) +
+                  ":" + mid.string() + " --screenshot " + results.string()),
               0)
         << output;
     EXPECT_NE(output.find("median frame cost"), std::string::npos) << output;

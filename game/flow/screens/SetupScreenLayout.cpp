@@ -18,8 +18,8 @@ constexpr int kEventsPerRow = 3;
 /// The labels of the opponent types, in type order.
 constexpr const char* kOpponentLabels[] = {"Online", "Bots", "None"};
 /// The events' labels on their buttons, by event id.
-constexpr const char* kEventLabels[] = {"60 m", "100 m", "200 m", "400 m", "110 m hurdles",
-                                        "400 m hurdles"};
+constexpr const char* kEventLabels[] = {"60 m",  "100 m",         "200 m",
+                                        "400 m", "110 m hurdles", "400 m hurdles"};
 /// Choice buttons are light, so that the selected one's yellow tint shows.
 constexpr engine::Color kChoiceFace{0.86f, 0.88f, 0.93f, 1.0f};
 
