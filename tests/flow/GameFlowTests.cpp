@@ -122,6 +122,47 @@ TEST_F(GameFlowTest, SkippingAReplayGoesToTheFinishAndCountsNoFurtherFinisher) {
     EXPECT_EQ(g.rm().racersFinished, 0) << "no ghost crosses a line that is off";
 }
 
+TEST_F(GameFlowTest, TheRaceKeysRestartAndQuitAndTheOtherScreensKeysStandForTheirButtons) {
+    GameHarness& g = start();
+    const auto press = [&g](engine::Key key) {
+        g.session->input().keyDown(key);
+        g.frames(1);
+        g.session->input().keyUp(key);
+        g.frames(1);
+    };
+    g.frames(40);
+    press(engine::Key::Digit2);
+    ASSERT_TRUE(g.runUntil([&] { return g.rm().raceStatus == RaceVocabulary::STATUS_GO; }));
+    EXPECT_EQ(g.rm().raceEvent, k100m) << "2 is the 100 m";
+    g.frames(60);
+    press(engine::Key::R);
+    EXPECT_TRUE(g.runUntil([&] { return GameHarness::shows(g.screens().CountdownScreen); }, 30))
+        << "R runs the race again";
+    ASSERT_TRUE(g.runUntil([&] { return GameHarness::shows(g.screens().RaceUI); }));
+    press(engine::Key::Escape);
+    ASSERT_TRUE(g.runUntil([&] { return GameHarness::shows(g.screens().SetupScreen); }));
+    EXPECT_TRUE(g.rm().racers.empty()) << "quitting the race destroys its racers";
+
+    g.frames(40);
+    press(engine::Key::Escape);
+    EXPECT_TRUE(g.session->quitRequested()) << "Esc on the setup screen closes the game";
+}
+
+TEST_F(GameFlowTest, ButtonsTurnedOffTogetherComeBackTogether) {
+    GameHarness& g = start();
+    const std::vector<engine::GameObject*> off = g.gc().deactivateAllButtons();
+    ASSERT_FALSE(off.empty());
+    for (const engine::GameObject* o : off) {
+        EXPECT_FALSE(o->getComponent<engine::Selectable>()->interactable) << o->name;
+    }
+    EXPECT_FALSE(engine::ui::clickButton(g.session->scene(),
+                                         std::string(names::EVENT_BUTTON_PREFIX) + "100m"));
+    g.gc().activateButtons(off);
+    for (const engine::GameObject* o : off) {
+        EXPECT_TRUE(o->getComponent<engine::Selectable>()->interactable) << o->name;
+    }
+}
+
 /// The end-of-race routine with the race's outcome set by hand; the score send is held, so
 /// the queue can be read while the save waits on it.
 class EndOfRaceTest : public flow_test::FlowFixture {
