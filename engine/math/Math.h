@@ -17,6 +17,9 @@ Vec3 eulerFromQuat(const Quat& rotation);
 Quat angleAxis(float degrees, const Vec3& axis);
 /// Signed angle in degrees from `from` to `to` measured around `axis`.
 float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
+/// The rotation that turns +z onto `forward` and +y as near `up` as it can go. A zero
+/// `forward` gives no rotation; for a `forward` along `up` the world's +z is the up.
+Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3{0.0f, 1.0f, 0.0f});
 
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};

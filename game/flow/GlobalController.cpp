@@ -46,7 +46,7 @@ void GlobalController::startUp() {
     scene().time().setTimeScale(DEFAULT_TIME_SCALE);
     screens.TransitionScreen->setActive(true);
     screens.transitionCover->color.a = 1.0f;
-    cameraController->setCameraFocusOnStart();
+    cameraController->setCameraFocus("100m Start", CameraModeIds::STATIONARY_SLOW);
 
     readFirstTimeFlags();
     firstStart = !hasInitialSetup || !store->hasKey(keys::displayName.name);
@@ -66,6 +66,9 @@ void GlobalController::startUp() {
     }
     raceManager->raceStatus = RaceVocabulary::STATUS_INACTIVE;
     raceManager->cameraController = cameraController;
+    if (environmentController != nullptr) {
+        environmentController->init(readKey(*store, keys::theme));
+    }
     setupManager->opponentDifficulty = readKey(*store, keys::opponentDifficulty);
     setupManager->init();
 
@@ -105,12 +108,20 @@ void GlobalController::readKeys() {
     using engine::Key;
     const auto pressed = [this](Key key) { return input->getKeyDown(key); };
     if (screens.RaceUI->activeInHierarchy() && keyPressAgo >= cooldown_keyPress) {
+        const bool replay = raceManager->raceMode == RaceVocabulary::RACE_MODE_REPLAY;
         if (pressed(Key::R)) {
             keyPressAgo = 0.0f;
             restartRaceNoPBCheck();
         } else if (pressed(Key::Escape)) {
             keyPressAgo = 0.0f;
             raceManager->quitRace();
+        } else if (pressed(Key::C)) {
+            // The camera key works in live races too, where the button is hidden.
+            keyPressAgo = 0.0f;
+            cameraController->cycleCameraMode(raceManager->raceMode);
+        } else if (replay && (pressed(Key::Q) || pressed(Key::E))) {
+            keyPressAgo = 0.0f;
+            cameraController->CycleRacerView(pressed(Key::E));
         }
         return;
     }

@@ -71,6 +71,7 @@ RaceSession::RaceSession(const RaceSessionSettings& settings)
     setup_->store = &store_;
     setup_->editButton = &screens.setup.editButton->gameObject();
     setup_->playerButtonText = screens.setup.slotLabel;
+    setup_->camera = camera_;
     for (std::size_t type = 0; type < screens.setup.opponentButtons.size(); ++type) {
         auto& colour =
             screens.setup.opponentButtons[type]->gameObject().addComponent<SetupButtonController>();
@@ -132,6 +133,17 @@ void RaceSession::installSound(SoundPlayer& sound) {
     gc_->audioController = &sound;
 }
 
+void RaceSession::installCamera(GameCamera& camera) {
+    camera_ = &camera;
+    rm_->cameraController = &camera;
+    gc_->cameraController = &camera;
+    setup_->camera = &camera;
+}
+
+void RaceSession::installEnvironment(GameEnvironment& environment) {
+    gc_->environmentController = &environment;
+}
+
 void RaceSession::startGame() {
     gc_->startUp();
 }
@@ -173,6 +185,11 @@ void RaceSession::bindButtons() {
     s.race.restartButton->onClick.addListener([&gc] { gc.OnButtonPressRestart(); });
     s.race.quitButton->onClick.addListener([&gc] { gc.OnButtonPressQuitRace(); });
     s.race.skipReplayButton->onClick.addListener([&gc] { gc.OnButtonPressSkipReplay(); });
+    s.race.cameraButton->onClick.addListener([&gc] { gc.OnButtonPressCycleCamera(); });
+    s.race.racerViewLeftButton->onClick.addListener(
+        [&gc] { gc.OnButtonPressCycleRacerView(false); });
+    s.race.racerViewRightButton->onClick.addListener(
+        [&gc] { gc.OnButtonPressCycleRacerView(true); });
 
     s.finish.raceAgain->onClick.addListener([&gc] { gc.OnButtonPressRaceAgain(); });
     s.finish.watchReplay->onClick.addListener([&gc] { gc.OnButtonPressWatchReplay(); });

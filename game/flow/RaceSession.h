@@ -17,6 +17,8 @@ namespace game {
 
 class CameraFocus;
 class Controls;
+class GameCamera;
+class GameEnvironment;
 class CountdownController;
 class GlobalController;
 class HurdleManager;
@@ -67,8 +69,10 @@ class RaceSession {
     ResultSheet& resultSheet() { return *sheet_; }
     SetupManager& setup() { return *setup_; }
     const SetupManager& setup() const { return *setup_; }
-    CameraFocus& camera() { return *camera_; }
-    const CameraFocus& camera() const { return *camera_; }
+    /// The race camera: a stand-in that only keeps its target and modes until a camera is
+    /// installed.
+    GameCamera& camera() { return *camera_; }
+    const GameCamera& camera() const { return *camera_; }
     HurdleManager& hurdles() { return *hurdles_; }
     const HurdleManager& hurdles() const { return *hurdles_; }
     const ScreenSet& screens() const;
@@ -78,6 +82,12 @@ class RaceSession {
     /// Makes `sound` the player of every sound the race, the countdown, the results and the
     /// hurdles ask for; it must outlive the session.
     void installSound(SoundPlayer& sound);
+    /// Makes `camera` the race camera of the race, the main controller and the setup screen;
+    /// it must outlive the session. Before the game starts.
+    void installCamera(GameCamera& camera);
+    /// Makes `environment` the stadium's theme, shown from start-up on; it must outlive the
+    /// session. Before the game starts.
+    void installEnvironment(GameEnvironment& environment);
 
     /// The game's start-up: store upkeep, settings, then the setup screen or, on a first
     /// start, the name window.
@@ -102,7 +112,7 @@ class RaceSession {
     CountdownController* countdown_ = nullptr;
     ResultSheet* sheet_ = nullptr;
     SetupManager* setup_ = nullptr;
-    CameraFocus* camera_ = nullptr;
+    GameCamera* camera_ = nullptr;
     HurdleManager* hurdles_ = nullptr;
 };
 

@@ -174,7 +174,7 @@ void GlobalController::showScreen(const std::string& nextScreen) {
         screens.EmptyScreen->setActive(true);
     } else if (nextScreen == START_SCREEN) {
         screens.StartScreen->setActive(true);
-        setupManager->setSelectedRaceEvent(RaceVocabulary::RACE_EVENT_100M);
+        setupManager->setSelectedRaceEvent(RaceVocabulary::RACE_EVENT_100M, false);
     } else if (nextScreen == COUNTDOWN_SCREEN) {
         screens.CountdownScreen->setActive(true);
         controls->Show();
@@ -216,11 +216,13 @@ engine::Routine GlobalController::fadeFlash(engine::Color colour, float opacity,
 }
 
 void GlobalController::startFlash() {
+    screens.screenFlash->sprite.clear();
     startRoutine(kFlashRoutine, fadeFlash(kStartFlashColor, 1.0f, kStartFlashFadePerSecond));
 }
 
 void GlobalController::ScreenFlashHurdle(const engine::Color& colour, float strength) {
     stopRoutine(kFlashRoutine);
+    screens.screenFlash->sprite = sprites::HURDLE_FLASH;
     startRoutine(kFlashRoutine, fadeFlash(colour, strength, kHurdleFlashFadePerSecond));
 }
 
@@ -247,6 +249,7 @@ engine::Routine GlobalController::celebratoryFlash() {
 
 void GlobalController::CelebratoryFlashStart() {
     stopRoutine(kFlashRoutine);
+    screens.screenFlash->sprite.clear();
     startRoutine("celebratoryFlash", celebratoryFlash());
 }
 
@@ -281,6 +284,7 @@ engine::Routine GlobalController::falseStartFlash() {
 
 void GlobalController::FalseStartFlashStart() {
     stopRoutine(kFlashRoutine);
+    screens.screenFlash->sprite.clear();
     startRoutine(kFlashRoutine, falseStartFlash());
     screens.race.notice->text = kFalseStartNotice;
 }

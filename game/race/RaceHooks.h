@@ -28,7 +28,11 @@ class RaceCamera {
     virtual void setCameraFocusOnStart() = 0;
     /// The object the camera follows, or null.
     virtual engine::GameObject* currentTarget() const = 0;
+    /// The object the picture is seen from (what faces the camera turns to it), or null.
+    virtual const engine::GameObject* cameraObject() const = 0;
+    /// The mode the camera is in now.
     virtual int currentCameraMode() const = 0;
+    /// The mode chosen for replays.
     virtual int replayCameraMode() const = 0;
 };
 

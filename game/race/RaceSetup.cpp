@@ -238,6 +238,7 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
 
         anim->raceManager = this;
         anim->controls = controls;
+        anim->raceCamera = cameraController != nullptr ? cameraController->cameraObject() : nullptr;
         anim->init(event);
         anim->mode = PlayerAnimationV2::Set;
         anim->finished = false;

@@ -116,6 +116,8 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     neck.localPosition = {0.0f, toUnits(rig::kNeckAboveHip), 0.0f};
     engine::GameObject& head = scene.createObject("Head", &neck);
     head.localPosition = {0.0f, toUnits(rig::kHeadAboveNeck), 0.0f};
+    scene.createObject(kHeadCameraName, &head).localPosition = {0.0f, toUnits(rig::kEyesAboveHead),
+                                                                toUnits(rig::kEyesAheadOfHead)};
     const float shoulder = toUnits(rig::kShoulderSide);
     engine::GameObject& upperArmRight = scene.createObject("UpperArmRight", &spine);
     upperArmRight.localPosition = {shoulder, toUnits(rig::kNeckAboveHip), 0.0f};

@@ -49,6 +49,13 @@ inline constexpr const char* LEADERBOARD_BACK_BUTTON = "LeaderboardBackButton";
 inline constexpr const char* CREATOR_BACK_BUTTON = "Back Button";
 }  // namespace screen_names
 
+/// Sprite names of the app's catalogue that the screens use.
+namespace sprites {
+/// The hurdle flash: the colour glows in from the picture's edges and leaves its middle
+/// clear, so the racer stays in sight.
+inline constexpr const char* HURDLE_FLASH = "HurdleFlash";
+}  // namespace sprites
+
 /// The race screen: clock, speedometer with the energy meter, the split panel, the false
 /// start notice, and the in-race buttons (RaceUI: restart and quit; in replays the skip,
 /// camera and racer-view buttons, which race setup shows and hides).
