@@ -15,15 +15,21 @@
 #include "app/InputMapper.h"
 #include "app/Renderer.h"
 #include "app/SceneDrawer.h"
+#include "app/Stadium.h"
 #include "app/UiRenderer.h"
 #include "app/Window.h"
 #include "engine/scene/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
+#include "game/flow/KeyCatalogue.h"
 #include "game/flow/LegControls.h"
 #include "game/flow/RaceSession.h"
 #include "game/flow/SystemClock.h"
+#include "game/present/BigScreen.h"
+#include "game/present/CameraController.h"
+#include "game/present/EnvironmentController.h"
 #include "game/present/RaceSounds.h"
+#include "game/present/SpectatorController.h"
 
 namespace app {
 namespace {
@@ -76,7 +82,6 @@ int runApp(const Options& options) {
         return 1;
     }
     const bool fixedRun = options.frames > 0;
-    window.setVsync(!fixedRun);
 
     const std::filesystem::path dir = dataDir(options);
     std::error_code made;
@@ -97,6 +102,16 @@ int runApp(const Options& options) {
     settings.seed = options.seed;
     game::RaceSession session(settings);
     static_cast<void>(game::installRaceSounds(session));
+    static_cast<void>(game::installCamera(session));
+    static_cast<void>(game::installEnvironment(session));
+    static_cast<void>(game::installBigScreen(session));
+    {
+        std::vector<engine::Vec3> seats;
+        for (const Seat& seat : seatsOf(layoutStadium())) {
+            seats.push_back(seat.position);
+        }
+        static_cast<void>(game::installSpectators(session, seats));
+    }
     if (options.scriptedPlayer) {
         auto& player =
             session.scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();
@@ -105,7 +120,15 @@ int runApp(const Options& options) {
         player.raceScreen = session.screens().RaceScreen;
         player.legButtons = session.screens().controls.root;
     }
+    int pw = 0, ph = 0;
+    window.drawableSize(pw, ph);
+    session.scene().screen().setSize(pw, ph);
     session.startGame();
+    // Fixed runs go as fast as they can; a played game keeps to the display's syncs.
+    window.setVsync(!fixedRun && session.scene().screen().vSyncCount > 0);
+    const bool highQuality = options.highQuality.value_or(
+        game::readKey(*settings.store, game::keys::renderQuality) != 0);
+    renderer.setQuality({highQuality, highQuality});
     engine::UiInput uiInput(session.scene());
     InputMapper mapper(session.input(), uiInput);
     AutoPilot pilot(options, session, uiInput);
@@ -120,9 +143,10 @@ int runApp(const Options& options) {
     auto last = Clock::now();
     int shotsFailed = 0;
     for (int frame = 1; fixedRun ? frame <= options.frames : true; ++frame) {
-        int w = 0, h = 0, pw = 0, ph = 0;
+        int w = 0, h = 0;
         window.size(w, h);
         window.drawableSize(pw, ph);
+        session.scene().screen().setSize(pw, ph);
         mapper.setView(canvas, w, pw, ph);
         bool closed = false;
         for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
@@ -136,9 +160,7 @@ int runApp(const Options& options) {
         const auto start = Clock::now();
         session.runFrame(fixedRun ? engine::Time::kHeadlessFrameTime : measured);
         mixer.update(session.scene());
-        const Camera camera = drawer.camera(session);
-        renderer.beginFrame(pw, ph, camera);
-        drawer.draw(session, renderer, camera);
+        drawer.render(session, renderer, pw, ph);
         ui.draw(session.scene(), {pw, ph});
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());

@@ -23,7 +23,8 @@ AutoPilot::AutoPilot(const Options& options, game::RaceSession& session, engine:
       name_(options.name),
       nameDone_(options.name.empty()),
       event_(options.raceEvent),
-      presses_(options.presses) {}
+      presses_(options.presses),
+      keys_(options.keys) {}
 
 void AutoPilot::beforeFrame(int frame) {
     const game::GlobalController& gc = session_.gc();
@@ -32,6 +33,21 @@ void AutoPilot::beforeFrame(int frame) {
             enterName();
         } else if (event_) {
             startEvent();
+        }
+    }
+    engine::Input& input = session_.input();
+    for (const KeyPress& press : keys_) {
+        // Down for the frame asked, up again in the next.
+        if (press.frame == frame) {
+            if (press.shift) {
+                input.keyDown(engine::Key::LeftShift);
+            }
+            input.keyDown(press.key);
+        } else if (press.frame + 1 == frame) {
+            input.keyUp(press.key);
+            if (press.shift) {
+                input.keyUp(engine::Key::LeftShift);
+            }
         }
     }
     for (const Press& press : presses_) {

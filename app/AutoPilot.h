@@ -10,8 +10,9 @@
 namespace app {
 
 /// Plays the command line's part of a session, as a person would through the interface: the
-/// name on a first start, the event to start, and the buttons to click at given frames. Each
-/// step is tried again every few frames until the game takes it (buttons have a cooldown).
+/// name on a first start, the event to start, the buttons to click and the keys to press at
+/// given frames. The name and the event are tried again every few frames until the game takes
+/// them (buttons have a cooldown).
 class AutoPilot {
   public:
     AutoPilot(const Options& options, game::RaceSession& session, engine::UiInput& ui);
@@ -32,6 +33,7 @@ class AutoPilot {
     bool nameDone_ = true;
     std::optional<game::RaceEvent> event_;
     std::vector<Press> presses_;
+    std::vector<KeyPress> keys_;
     int failures_ = 0;
 };
 

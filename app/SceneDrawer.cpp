@@ -7,11 +7,13 @@
 
 #include "app/Stadium.h"
 #include "engine/math/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/WorldMeasures.h"
 #include "game/flow/GameCamera.h"
 #include "game/flow/RaceSession.h"
+#include "game/present/DelayedCamera.h"
 #include "game/race/RaceManager.h"
 #include "game/scene/HurdleSets.h"
 #include "game/scene/RacerRigSettings.h"
@@ -22,6 +24,8 @@ namespace app {
 namespace {
 
 namespace rig = game::rig_settings;
+/// The cameras that draw into textures draw every this many frames.
+constexpr int kTextureFrameInterval = 2;
 namespace hm = game::hurdle_measures;
 using game::measures::toUnits;
 
@@ -38,9 +42,6 @@ constexpr float kForearmLength = 0.27f;
 /// bends it by this many degrees.
 constexpr float kElbowBendDegrees = 80.0f;
 constexpr float kShoeLength = 0.27f;
-/// Scenery is drawn this far from the eye at most (world units); past it the near stands
-/// hide everything the view could reach.
-constexpr float kSceneryReach = 200.0f;
 /// The hurdle's mesh in the app's catalogue: its bar in stripes, and the uprights.
 constexpr const char* kHurdleMesh = "Hurdle";
 constexpr int kBarStripes = 5;
@@ -96,8 +97,10 @@ struct Bones {
     }
 };
 
+/// A racer's figure; its contact shade under it when `shade` (there are no shadows to
+/// stand it on the ground), and the player's marker ring round its feet.
 void addRacer(MeshBuilder& solid, MeshBuilder& shades, const engine::GameObject& racer,
-              bool isPlayer) {
+              bool isPlayer, bool shade) {
     const Bones bones(racer);
     const auto* att = racer.getComponent<game::PlayerAttributes>();
     if (!bones.complete() || att == nullptr) {
@@ -154,7 +157,9 @@ void addRacer(MeshBuilder& solid, MeshBuilder& shades, const engine::GameObject&
     }
 
     const glm::vec3 ground{racer.position().x, 0.012f, racer.position().z};
-    shades.disc(ground, u(0.35f), u(0.55f), {0.0f, 0.0f, 0.0f, 0.38f});
+    if (shade) {
+        shades.disc(ground, u(0.35f), u(0.55f), {0.0f, 0.0f, 0.0f, 0.38f});
+    }
     if (isPlayer) {
         // The player's marker: a ring on the track around its feet.
         shades.disc(ground + glm::vec3(0, 0.002f, 0), u(0.5f), u(0.7f), {1.0f, 0.85f, 0.2f, 0.35f});
@@ -191,8 +196,46 @@ void addHurdle(MeshBuilder& b, const engine::GameObject& frame, float heightMetr
 
 void SceneDrawer::init(game::RaceSession& race, Renderer& renderer) {
     layout_ = layoutStadium();
+    game_.find(race);
     StadiumMesh stadium = buildStadium(layout_);
+    {
+        // The board's frame and legs join the scenery as a chunk of their own.
+        MeshBuilder frames;
+        game_.addBoardFrames(frames);
+        if (frames.size() > 0) {
+            SceneryChunk chunk;
+            chunk.first = static_cast<GLint>(stadium.vertices.size());
+            chunk.count = static_cast<GLsizei>(frames.size());
+            chunk.min = chunk.max = frames.vertices().front().position;
+            for (const Vertex& v : frames.vertices()) {
+                chunk.min = glm::min(chunk.min, v.position);
+                chunk.max = glm::max(chunk.max, v.position);
+            }
+            stadium.vertices.insert(stadium.vertices.end(), frames.vertices().begin(),
+                                    frames.vertices().end());
+            stadium.chunks.push_back(chunk);
+        }
+    }
     renderer.setScenery(stadium.vertices, std::move(stadium.chunks));
+    std::vector<CrowdVertex> crowd;
+    crowd.reserve(stadium.seats.size() * 4);
+    for (std::size_t i = 0; i < stadium.seats.size(); ++i) {
+        const Seat& seat = stadium.seats[i];
+        for (const glm::vec2 corner :
+             {glm::vec2(-1, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+            crowd.push_back({seat.position,
+                             corner,
+                             seat.shirt,
+                             seat.skin,
+                             seat.facing,
+                             {seat.shoulders, static_cast<float>(i)}});
+        }
+    }
+    renderer.setLines(stadium.lines);
+    renderer.setCrowd(crowd);
+    renderer.setLamps(stadium.lamps);
+    rings_.clear();
+    rings_.resize(game_.delayedCameras().size());
     blocks_.clear();
     hurdles_ = nullptr;
     for (engine::GameObject* o : race.scene().objects()) {
@@ -203,10 +246,6 @@ void SceneDrawer::init(game::RaceSession& race, Renderer& renderer) {
             hurdles_ = manager;
         }
     }
-}
-
-Camera SceneDrawer::camera(const game::RaceSession& race) {
-    return camera_.follow(race, layout_);
 }
 
 void SceneDrawer::addBlocks() {
@@ -232,16 +271,16 @@ void SceneDrawer::addBlocks() {
     }
 }
 
-void SceneDrawer::addRacers(const game::RaceSession& race) {
+void SceneDrawer::addRacers(const game::RaceSession& race, bool shades) {
     const game::RaceManager& rm = race.raceManager();
     for (const engine::GameObject* racer : rm.racers) {
         if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed()) {
-            addRacer(solid_, shades_, *racer, racer == rm.player);
+            addRacer(solid_, shades_, *racer, racer == rm.player, shades);
         }
     }
 }
 
-void SceneDrawer::addHurdles(const game::RaceSession& race, const Camera& camera) {
+void SceneDrawer::addHurdles(const game::RaceSession& race, const glm::vec3& eye) {
     const engine::GameObject* set = hurdles_ != nullptr ? hurdles_->currentHurdlesSet : nullptr;
     const hm::HurdleSetMeasures* measures = hm::ForEvent(race.raceManager().raceEvent);
     if (set == nullptr || set->isDestroyed() || measures == nullptr) {
@@ -263,7 +302,7 @@ void SceneDrawer::addHurdles(const game::RaceSession& race, const Camera& camera
         if (tint.a >= 1.0f) {
             addHurdle(solid_, frame, measures->height, tint);
         } else {
-            seeThrough.push_back({glm::distance(frame.position(), camera.eye), &frame, tint});
+            seeThrough.push_back({glm::distance(frame.position(), eye), &frame, tint});
         }
     }
     std::sort(seeThrough.begin(), seeThrough.end(),
@@ -273,15 +312,55 @@ void SceneDrawer::addHurdles(const game::RaceSession& race, const Camera& camera
     }
 }
 
-void SceneDrawer::draw(const game::RaceSession& race, Renderer& renderer, const Camera& camera) {
-    renderer.drawScenery(kSceneryReach);
+void SceneDrawer::buildMeshes(const game::RaceSession& race, const glm::vec3& eye, bool shades) {
     solid_.clear();
     shades_.clear();
     seeThrough_.clear();
     addBlocks();
-    addHurdles(race, camera);
-    addRacers(race);
-    renderer.drawDynamic(solid_, shades_, seeThrough_);
+    addHurdles(race, eye);
+    addRacers(race, shades);
+}
+
+void SceneDrawer::render(const game::RaceSession& race, Renderer& renderer, int width, int height) {
+    const engine::Screen& screen = race.scene().screen();
+    const float seconds = static_cast<float>(race.scene().time().time());
+    const engine::Camera* main = game_.screenCamera();
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    const View mainView = main != nullptr ? GameScene::viewOf(*main, aspect) : View{};
+    const engine::GameObject* target = race.camera().currentTarget();
+    const glm::vec3 focus =
+        target != nullptr ? target->position() : mainView.eye + mainView.forward * 15.0f;
+
+    buildMeshes(race, mainView.eye, !renderer.quality().shadows);
+    renderer.beginFrame(game_.lighting(seconds), game_.spectators(seconds),
+                        {&solid_, &shades_, &seeThrough_}, game_.pictures(), focus, {});
+
+    // The pictures drawn into textures are small and seen from afar: every other frame is
+    // enough for them, and halves their share of the frame.
+    const bool textures = frames_++ % kTextureFrameInterval == 0;
+    for (const engine::Camera* camera :
+         textures ? game_.textureCameras() : std::vector<const engine::Camera*>{}) {
+        const int w =
+            std::max(1, static_cast<int>(static_cast<float>(width) * camera->targetScale));
+        const int h =
+            std::max(1, static_cast<int>(static_cast<float>(height) * camera->targetScale));
+        renderer.renderToTexture(
+            camera->targetTexture, w, h,
+            GameScene::viewOf(*camera, static_cast<float>(w) / static_cast<float>(h)), {});
+    }
+    const auto& delayed = game_.delayedCameras();
+    for (std::size_t i = 0; i < delayed.size(); ++i) {
+        const game::DelayedCamera& d = *delayed[i];
+        const TextureTarget* picture = renderer.target(d.renderTexture);
+        if (picture == nullptr || d.frames.empty()) {
+            continue;
+        }
+        rings_[i].capture(d.capturedFrameIndex, d.bufferSize, *picture);
+        renderer.setTexture(d.outputTexture, rings_[i].texture(d.renderedFrameIndex));
+    }
+    const int divisor = screen.resolutionDivisor();
+    renderer.renderToScreen(mainView, std::max(1, width / divisor), std::max(1, height / divisor),
+                            width, height, {});
 }
 
 }  // namespace app

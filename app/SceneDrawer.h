@@ -2,9 +2,10 @@
 
 #include <vector>
 
+#include "app/GameScene.h"
 #include "app/MeshBuilder.h"
+#include "app/PictureRing.h"
 #include "app/Renderer.h"
-#include "app/SideCamera.h"
 #include "app/StadiumLayout.h"
 
 namespace engine {
@@ -18,34 +19,36 @@ class StartingBlockController;
 
 namespace app {
 
-/// Turns the race's scene objects into meshes: the stadium scenery (the oval with its lanes
-/// and lines, the chute, infield, boards, stands and spectators) once, and each frame the
-/// starting blocks, the hurdles as their frames stand or lie, and the racers as articulated
-/// figures posed by their bones, tinted by their records' clothing colours, each over a
-/// contact shade. Also places the side camera.
+/// Turns the race's scene into pictures: the stadium scenery (the oval with its lanes and
+/// lines, the chute, infield, boards, stands, floodlights and the big screen's board) and its
+/// crowd once; each frame the starting blocks, the hurdles as their frames stand or lie, and
+/// the racers as articulated figures posed by their bones, tinted by their records' clothing
+/// colours; then the game's cameras' pictures: those drawn into textures (the big screen's,
+/// and its delayed copy), then the race camera's onto the screen.
 class SceneDrawer {
   public:
-    /// Builds the scenery into `renderer` and finds the blocks and the hurdle manager of
-    /// `race`.
+    /// Builds the scenery and the crowd into `renderer` and finds the blocks, the hurdle
+    /// manager and the presentation's parts of `race` (installed before this).
     void init(game::RaceSession& race, Renderer& renderer);
-    /// The side camera on the race's camera target (or the start before there is one);
-    /// once a frame, after the frame has run.
-    Camera camera(const game::RaceSession& race);
-    /// Draws the scenery near the camera and this frame's blocks, hurdles and racers.
-    void draw(const game::RaceSession& race, Renderer& renderer, const Camera& camera);
+    /// This frame's pictures, onto a screen of `width` × `height` pixels; once a frame, after
+    /// the frame has run.
+    void render(const game::RaceSession& race, Renderer& renderer, int width, int height);
 
   private:
-    void addRacers(const game::RaceSession& race);
+    void buildMeshes(const game::RaceSession& race, const glm::vec3& eye, bool shades);
+    void addRacers(const game::RaceSession& race, bool shades);
     void addBlocks();
-    void addHurdles(const game::RaceSession& race, const Camera& camera);
+    void addHurdles(const game::RaceSession& race, const glm::vec3& eye);
 
     StadiumLayout layout_;
-    SideCamera camera_;
+    GameScene game_;
+    std::vector<PictureRing> rings_;
     std::vector<game::StartingBlockController*> blocks_;
     const game::HurdleManager* hurdles_ = nullptr;
     MeshBuilder solid_;
     MeshBuilder shades_;
     MeshBuilder seeThrough_;
+    int frames_ = 0;
 };
 
 }  // namespace app

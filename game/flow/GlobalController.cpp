@@ -139,6 +139,10 @@ void GlobalController::readKeys() {
         if (pressed(Key::Escape)) {
             exitGame();
         }
+        if (pressed(Key::T) && environmentController != nullptr) {
+            const bool back = input->getKey(Key::LeftShift) || input->getKey(Key::RightShift);
+            back ? environmentController->prevTheme() : environmentController->nextTheme();
+        }
     } else if (screens.FinishScreen->activeSelf()) {
         if (pressed(Key::Return) || pressed(Key::R)) {
             OnButtonPressRaceAgain();

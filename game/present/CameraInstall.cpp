@@ -20,19 +20,22 @@ struct StartView {
     float up;
 };
 
-// The straight starts are seen from ahead of the line and outside lane 8, low enough to
-// see the racers' faces; the staggered ones (200 m, 400 m) from the stands beside their
-// bend, high enough to take in the whole stagger.
+// The straight starts are seen from ahead of the line, on the run-off outside lane 8, low
+// enough to see the racers' faces; the staggered ones (200 m, 400 m) from the stands beside
+// their bend, high enough to take in the whole stagger.
 constexpr std::array<StartView, 5> kStartViews{{
-    {RaceVocabulary::RACE_EVENT_60M, "60m", 9.0f, 7.0f, 2.2f},
-    {RaceVocabulary::RACE_EVENT_100M, "100m", 9.0f, 7.0f, 2.2f},
-    {RaceVocabulary::RACE_EVENT_110MH, "110mH", 9.0f, 9.0f, 2.6f},
+    {RaceVocabulary::RACE_EVENT_60M, "60m", 7.5f, 7.0f, 2.2f},
+    {RaceVocabulary::RACE_EVENT_100M, "100m", 7.5f, 7.0f, 2.2f},
+    {RaceVocabulary::RACE_EVENT_110MH, "110mH", 7.5f, 9.0f, 2.6f},
     {RaceVocabulary::RACE_EVENT_200M, "200m", 24.0f, -4.0f, 9.0f},
     {RaceVocabulary::RACE_EVENT_400M, "400m", 24.0f, -4.0f, 9.0f},
 }};
 
 /// The height (metres) a start view looks at above the start's middle.
 constexpr float kStartLookHeight = 0.6f;
+/// How far farther down the track than the 100 m's start view the game's first picture
+/// stands (metres).
+constexpr float kOpeningAhead = 10.0f;
 
 /// A marker that a STATIONARY camera, standing at the marker plus (0, 0.5, −5) in its frame
 /// and turned as the marker is, sees the event's start through.
@@ -63,15 +66,11 @@ engine::GameObject& startMarker(engine::Scene& scene, const StartView& view) {
 CameraController& installCamera(RaceSession& session) {
     engine::Scene& scene = session.scene();
     engine::GameObject& rig = scene.createObject("Main Camera");
-    // Until the first start view takes over, a wide view over the home straight's stands.
-    rig.setPosition({toUnits(60.0f), toUnits(30.0f), toUnits(-60.0f)});
-    rig.setRotation(engine::lookRotation(
-        engine::Vec3{toUnits(-36.5f), 0.0f, toUnits(-42.0f)} - rig.position(), engine::kUp));
     auto& controller = rig.addComponent<CameraController>();
     controller.t = &rig;
     engine::GameObject& lens = scene.createObject("Camera", &rig);
     controller.camera = &lens.addComponent<engine::Camera>();
-    controller.camera->nearClipPlane = 0.12f;
+    controller.camera->nearClipPlane = 0.25f;
     controller.camera->farClipPlane = 1400.0f;
     auto& shake = lens.addComponent<CameraShake>();
     shake.camera = controller.camera;
@@ -92,6 +91,15 @@ CameraController& installCamera(RaceSession& session) {
     for (std::size_t i = 0; i < kStartViews.size(); ++i) {
         *markers[i] = &startMarker(scene, kStartViews[i]);
     }
+    // The game opens on the 100 m's start view from farther down the track: the slow
+    // start-up mode then glides back to the start.
+    const engine::GameObject& hundred = *controller.trackReferenceObject_start_100m;
+    const engine::Vec3 eye = hundred.transformPoint(
+        CameraController::modeSettings(CameraController::STATIONARY, 1.0f).offset);
+    const engine::Vec3 ahead =
+        Stadium::pointAlongLane(RaceVocabulary::RACE_EVENT_100M, 4, 0.0f).forward;
+    rig.setPosition(eye + ahead * toUnits(kOpeningAhead));
+    rig.setRotation(hundred.rotation());
     session.installCamera(controller);
     return controller;
 }
