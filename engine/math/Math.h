@@ -18,6 +18,16 @@ Quat angleAxis(float degrees, const Vec3& axis);
 /// Signed angle in degrees from `from` to `to` measured around `axis`.
 float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
 
+/// A box in world space: its centre, its rotation and its half extents along its own axes.
+struct OrientedBox {
+    Vec3 centre{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 halfExtents{0.0f};
+};
+/// Whether a ray from `origin` along the unit vector `direction` enters the box within
+/// `length`. A ray that starts inside the box does not (nor do the physics world's rays).
+bool rayEntersBox(const Vec3& origin, const Vec3& direction, float length, const OrientedBox& box);
+
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};

@@ -108,6 +108,8 @@ void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string
     auto& body = frame.addComponent<engine::RigidBody>();
     body.setMass(hm::kHurdleMass);
     body.setAngularDrag(hm::kHurdleAngularDrag);
+    // A standing hurdle rests until a racer knocks it over.
+    body.setCanSleep(true);
     const float barCentre = height - hm::kBarThickness / 2.0f;
     addBox(frame, {hm::kHurdleWidth, hm::kBarThickness, hm::kBarDepth}, {0.0f, barCentre, 0.0f},
            false);

@@ -42,6 +42,8 @@ StartingBlockController& makeStartingBlock(engine::Scene& scene, const std::stri
                 toUnits(measures::kBlockLength)};
     auto& body = object.addComponent<engine::RigidBody>();
     body.setMass(measures::kBlockMass);
+    // A block rests in its lane until its racer kicks it away.
+    body.setCanSleep(true);
     auto& block = object.addComponent<StartingBlockController>();
     block.rb = &body;
     const float pedalX = toUnits(measures::kBlockWidth) / 4.0f;

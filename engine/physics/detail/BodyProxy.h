@@ -35,6 +35,10 @@ struct BodyProxy {
     /// v ← (v + Σ accelerations × dt + Σ velocity changes) × max(0, 1 − drag × dt), then the
     /// frozen axes are zeroed; the same for the angular velocity with the angular drag.
     void prepareStep(float seconds, const btVector3& gravity);
+    /// A sleeping body takes part in the simulation again.
+    void wake();
+    /// Asleep: not simulated, its velocity zero (forces and velocities set wake it first).
+    bool asleep() const { return !rigid->isActive(); }
     /// Forgets the gathered forces (after each step, whether or not the body took part).
     void clearPending();
     bool isDynamic() const { return !applied.isKinematic; }

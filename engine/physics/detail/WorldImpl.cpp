@@ -12,7 +12,7 @@ WorldImpl::WorldImpl()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<CanonicalSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get())),
       gravity_(toBullet(PhysicsWorld::kDefaultGravity)) {
@@ -22,6 +22,9 @@ WorldImpl::WorldImpl()
     world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
     // Static objects only move when code moves them; sync updates their bounds then.
     world_->setForceUpdateAllAabbs(false);
+    // With contacts solved in a canonical order (see CanonicalSolver), four iterations give
+    // the races that Bullet's default ten give, at less than half the cost.
+    world_->getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 WorldImpl::~WorldImpl() {
@@ -130,6 +133,9 @@ void WorldImpl::writeBackBodies() {
         }
         if (!body->isDynamic()) {
             body->velocityIntoStep = body->rigid->getLinearVelocity();
+            continue;
+        }
+        if (body->asleep()) {
             continue;
         }
         const btTransform& pose = body->rigid->getWorldTransform();

@@ -10,6 +10,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/BodyProxy.h"
+#include "engine/physics/detail/CanonicalSolver.h"
 #include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/CollisionFilter.h"
 #include "engine/physics/detail/ContactTracker.h"
@@ -53,6 +54,7 @@ class WorldImpl {
     std::optional<RaycastHit> raycast(const RayQuery& query);
 
   private:
+    static constexpr int kSolverIterations = 4;
     using RetiredShapes = std::vector<std::unique_ptr<btCollisionShape>>;
 
     void sync();
@@ -70,7 +72,7 @@ class WorldImpl {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<CanonicalSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
     std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;
