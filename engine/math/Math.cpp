@@ -48,7 +48,8 @@ float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
     return glm::dot(axis, glm::cross(from, to)) < 0.0f ? -angle : angle;
 }
 
-bool rayEntersBox(const Vec3& origin, const Vec3& direction, float length, const OrientedBox& box) {
+std::optional<float> rayEntry(const Vec3& origin, const Vec3& direction, float length,
+                              const OrientedBox& box) {
     // Slabs along the box's own axes.
     const Quat toBox = glm::inverse(box.rotation);
     const Vec3 start = toBox * (origin - box.centre);
@@ -59,7 +60,7 @@ bool rayEntersBox(const Vec3& origin, const Vec3& direction, float length, const
         const float half = box.halfExtents[axis];
         if (along[axis] == 0.0f) {
             if (start[axis] < -half || start[axis] > half) {
-                return false;
+                return std::nullopt;
             }
             continue;
         }
@@ -71,7 +72,10 @@ bool rayEntersBox(const Vec3& origin, const Vec3& direction, float length, const
         enter = std::max(enter, near);
         leave = std::min(leave, far);
     }
-    return enter <= leave && enter >= 0.0f && enter <= length;
+    if (enter > leave || enter < 0.0f || enter > length) {
+        return std::nullopt;
+    }
+    return enter;
 }
 
 }  // namespace engine

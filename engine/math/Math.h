@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -24,9 +26,11 @@ struct OrientedBox {
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 halfExtents{0.0f};
 };
-/// Whether a ray from `origin` along the unit vector `direction` enters the box within
-/// `length`. A ray that starts inside the box does not (nor do the physics world's rays).
-bool rayEntersBox(const Vec3& origin, const Vec3& direction, float length, const OrientedBox& box);
+/// How far along a ray from `origin` in the unit vector `direction` it enters the box, if it
+/// does within `length`. A ray that starts inside the box does not enter it (nor do the
+/// physics world's rays hit it).
+std::optional<float> rayEntry(const Vec3& origin, const Vec3& direction, float length,
+                              const OrientedBox& box);
 
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};

@@ -38,21 +38,38 @@ class Component {
     virtual void awake() {}
     /// Once, before the first fixed step or update that the component takes part in.
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
+    // The frame loop calls a hook only of the components whose type overrides it: the base
+    // implementation marks itself unused the first time it runs, and is not called again.
+    virtual void fixedUpdate() { markUnused(Hook::FixedUpdate); }
+    virtual void update() { markUnused(Hook::Update); }
     /// The animation phase, after routines and before lateUpdate (animators pose here).
-    virtual void animate() {}
-    virtual void lateUpdate() {}
+    virtual void animate() { markUnused(Hook::Animate); }
+    virtual void lateUpdate() { markUnused(Hook::LateUpdate); }
     /// At the end of the frame in which the object was destroyed, before it is freed.
     virtual void onDestroy() {}
 
     /// Contacts of a collider of this object (or of the body this object carries).
-    virtual void onCollisionEnter(const Collision&) {}
-    virtual void onCollisionStay(const Collision&) {}
-    virtual void onCollisionExit(const Collision&) {}
+    virtual void onCollisionEnter(const Collision&) { markUnused(Hook::CollisionEnter); }
+    virtual void onCollisionStay(const Collision&) { markUnused(Hook::CollisionStay); }
+    virtual void onCollisionExit(const Collision&) { markUnused(Hook::CollisionExit); }
     /// A collider entered or left a trigger volume that this object takes part in.
-    virtual void onTriggerEnter(Collider&) {}
-    virtual void onTriggerExit(Collider&) {}
+    virtual void onTriggerEnter(Collider&) { markUnused(Hook::TriggerEnter); }
+    virtual void onTriggerExit(Collider&) { markUnused(Hook::TriggerExit); }
+
+    /// The per-frame and physics hooks, as bits.
+    enum class Hook : std::uint16_t {
+        FixedUpdate = 1 << 0,
+        Update = 1 << 1,
+        Animate = 1 << 2,
+        LateUpdate = 1 << 3,
+        CollisionEnter = 1 << 4,
+        CollisionStay = 1 << 5,
+        CollisionExit = 1 << 6,
+        TriggerEnter = 1 << 7,
+        TriggerExit = 1 << 8,
+    };
+    /// False once the hook has been found to be the base one (it does nothing).
+    bool mayUse(Hook hook) const { return (unused_ & static_cast<std::uint16_t>(hook)) == 0; }
 
     /// Starts a routine under `name`; it runs at once up to its first wait.
     void startRoutine(std::string name, Routine routine);
@@ -65,8 +82,11 @@ class Component {
     friend class GameObject;
     friend class Scene;
 
+    void markUnused(Hook hook);
+
     GameObject* owner_ = nullptr;
     std::uint64_t serial_ = 0;
+    std::uint16_t unused_ = 0;
     bool enabled_ = true;
     bool started_ = false;
 };

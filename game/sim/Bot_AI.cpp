@@ -5,11 +5,8 @@
 #include <string>
 
 #include "engine/log/Log.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/random/Random.h"
 #include "engine/scene/GameObject.h"
-#include "game/sim/HurdleManager.h"
 #include "game/sim/PlayerAnimationV2.h"
 
 namespace game {
@@ -71,7 +68,7 @@ void Bot_AI::init(float d) {
     anim->powerMod = powerModifier;
     att->POWER *= d * d;
 
-    laneProbeTargets_.reset();
+    hurdleProbe_.reset();
     leftInputPath = att->leftInputPath;
     rightInputPath = att->rightInputPath;
     hurdleInputPath = att->hurdleInputPath;
@@ -275,47 +272,14 @@ void Bot_AI::adjustStride() {
     }
 }
 
-namespace {
-
-// The probe colliders among the hurdles of `lane`, as world-space boxes.
-std::vector<engine::OrientedBox> probeTargetsOfLane(int lane) {
-    std::vector<engine::OrientedBox> targets;
-    const int layer = engine::Layers::nameToLayer(Bot_AI::HURDLE_LAYER_NAME);
-    if (layer < 0 || HurdleManager::instance == nullptr) {
-        return targets;
-    }
-    for (engine::GameObject* hurdle : HurdleManager::instance->GetAllHurdlesForLane(lane)) {
-        for (engine::BoxCollider* box : hurdle->getComponentsInChildren<engine::BoxCollider>()) {
-            const engine::GameObject& object = box->gameObject();
-            if (object.layer != layer || !box->isActiveAndEnabled()) {
-                continue;
-            }
-            targets.push_back({object.transformPoint(box->center), object.rotation(),
-                               glm::abs(box->size * object.lossyScale()) * 0.5f});
-        }
-    }
-    return targets;
-}
-
-}  // namespace
-
 void Bot_AI::ProcessHurdle() {
     if (tickRate % kHurdleProbeRateDivisor != 0) {
         return;
     }
-    // The hurdles stand once the race is set up, after the bot's init: read them at the
-    // first probe.
-    if (!laneProbeTargets_) {
-        laneProbeTargets_ = probeTargetsOfLane(att->lane);
-    }
     const engine::GameObject& body = anim->gameObject();
     const engine::Vec3 heading = anim->gyro != nullptr ? anim->gyro->forward() : body.forward();
     const engine::Vec3 origin = body.position() + engine::kUp - heading * HURDLE_PROBE_BACK_OFFSET;
-    const bool hurdleAhead = std::any_of(
-        laneProbeTargets_->begin(), laneProbeTargets_->end(), [&](const engine::OrientedBox& box) {
-            return engine::rayEntersBox(origin, heading, HURDLE_PROBE_LENGTH, box);
-        });
-    if (hurdleAhead) {
+    if (hurdleProbe_.cast(att->lane, origin, heading, HURDLE_PROBE_LENGTH)) {
         inputHurdle = 1;
         anim->hurdleInput = true;
     } else {

@@ -1,15 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <vector>
-
-#include "engine/math/Math.h"
 
 #include "engine/scene/Component.h"
 #include "game/core/ExecutionOrder.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/RaceVocabulary.h"
+#include "game/sim/LaneProbe.h"
 #include "game/sim/RaceContext.h"
 
 namespace game {
@@ -83,13 +80,11 @@ class Bot_AI : public engine::Component {
     /// Stride rate from the speed, the drive phase, top end, maintenance, lean lock, pacing.
     void adjustStride();
     /// Holds the hurdle input while the forward probe sees a hurdle (ticks whose rate is a
-    /// multiple of 5 only). The probe looks only at the bot's own lane's probe colliders,
-    /// read from the hurdle set once: they stand still, and a bot never looks elsewhere.
+    /// multiple of 5 only). The probe sees only the probe colliders of the bot's own lane.
     void ProcessHurdle();
 
   private:
-    /// The probe colliders of the bot's lane, once read (empty without hurdles).
-    std::optional<std::vector<engine::OrientedBox>> laneProbeTargets_;
+    LaneProbe hurdleProbe_{HURDLE_LAYER_NAME};
     RaceEvent raceEvent_ = RaceVocabulary::RACE_EVENT_100M;
     /// The tick runAI is generating; adjustStride's posture checks and the lean-lock tick.
     int tick_ = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Color.h"
@@ -70,6 +72,23 @@ std::vector<engine::GameObject*> HurdleManager::GetAllHurdlesForLane(int lane) c
         }
     }
     return hurdles;
+}
+
+std::vector<engine::BoxCollider*> HurdleManager::GetLaneBoxesOnLayer(int lane,
+                                                                     const char* layerName) const {
+    std::vector<engine::BoxCollider*> boxes;
+    const int layer = engine::Layers::nameToLayer(layerName);
+    if (layer < 0) {
+        return boxes;
+    }
+    for (engine::GameObject* hurdle : GetAllHurdlesForLane(lane)) {
+        for (engine::BoxCollider* box : hurdle->getComponentsInChildren<engine::BoxCollider>()) {
+            if (box->gameObject().layer == layer) {
+                boxes.push_back(box);
+            }
+        }
+    }
+    return boxes;
 }
 
 void HurdleManager::SetHurdlesVisibility(int raceMode,

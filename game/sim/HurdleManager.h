@@ -9,8 +9,9 @@
 #include "game/core/RaceVocabulary.h"
 
 namespace engine {
+class BoxCollider;
 class Scene;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -55,6 +56,9 @@ class HurdleManager : public engine::Component {
                     const engine::GameObject* player);
     /// Every hurdle of the current set in `lane` (1-based); empty without a set.
     std::vector<engine::GameObject*> GetAllHurdlesForLane(int lane) const;
+    /// The box colliders on the layer `layerName` among the hurdles of `lane` and their
+    /// children, active or not: the probe targets of the lane's racer.
+    std::vector<engine::BoxCollider*> GetLaneBoxesOnLayer(int lane, const char* layerName) const;
 
   private:
     void SetHurdlesVisibility(int raceMode, const std::vector<engine::GameObject*>& racers,

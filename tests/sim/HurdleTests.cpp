@@ -189,7 +189,8 @@ TEST_F(HurdleTest, FinderOfThe400mHurdlesProbesThePlayersHurdles) {
     game::PlayerAnimationV2& anim = makeRacer("Player", RaceVocabulary::RACE_EVENT_400MH);
     auto& finder = *anim.gameObject().getComponent<game::HurdleFinder>();
     EXPECT_TRUE(finder.isActive);
-    engine::GameObject& panel = scene.createObject("PlayerHurdleObject");
+    engine::GameObject& panel =
+        scene.createObject("PlayerHurdleObject", &laneHurdle(anim.attributes->lane));
     panel.layer = engine::Layers::add(game::HurdleFinder::PROBE_LAYER_NAME);
     panel.addComponent<engine::BoxCollider>().isTrigger = true;
     panel.getComponent<engine::BoxCollider>()->size = {4.0f, 4.0f, 0.02f};

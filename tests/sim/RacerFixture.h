@@ -10,6 +10,7 @@
 #include "game/scene/RacerTemplate.h"
 #include "game/sim/Controls.h"
 #include "game/sim/GravityModifier.h"
+#include "game/sim/HurdleManager.h"
 #include "game/sim/PlayerAnimationV2.h"
 #include "game/sim/RaceContext.h"
 #include "game/sim/TimerController.h"
@@ -58,8 +59,23 @@ class RacerFixture : public ::testing::Test {
         return anim;
     }
 
+    /// A hurdle of `lane` in the race's hurdle set (the manager and the set are made at the
+    /// first call): the racers' forward probes look at their own lane's hurdles only.
+    engine::GameObject& laneHurdle(int lane) {
+        if (hurdleManager == nullptr) {
+            hurdleManager = &scene.createObject("Hurdles").addComponent<game::HurdleManager>();
+            hurdleManager->currentHurdlesSet = &scene.createObject("HurdlesSet");
+        }
+        ++hurdlesMade;
+        return scene.createObject(
+            "Hurdle (" + std::to_string(lane) + ") " + std::to_string(hurdlesMade),
+            hurdleManager->currentHurdlesSet);
+    }
+
     engine::Scene scene;
     FakeRace race;
+    game::HurdleManager* hurdleManager = nullptr;
+    int hurdlesMade = 0;
     engine::GameObject& controlsObject = scene.createObject("Controls");
     game::Controls& controls = controlsObject.addComponent<game::Controls>();
 };

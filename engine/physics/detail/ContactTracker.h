@@ -1,8 +1,8 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -23,13 +23,14 @@ struct Touch {
     int missingSteps = 0;
 };
 
-/// What changed in one step, each list ordered by the colliders' ids.
+/// What changed in one step, each list ordered by the colliders' ids. The touches belong to
+/// the tracker and stay valid until its next update.
 struct TouchEvents {
-    std::vector<Touch> triggerEnters;
-    std::vector<Touch> triggerExits;
-    std::vector<Touch> contactEnters;
-    std::vector<Touch> contactStays;
-    std::vector<Touch> contactExits;
+    std::vector<const Touch*> triggerEnters;
+    std::vector<const Touch*> triggerExits;
+    std::vector<const Touch*> contactEnters;
+    std::vector<const Touch*> contactStays;
+    std::vector<const Touch*> contactExits;
 };
 
 /// Keeps the touching collider pairs from one step to the next and turns Bullet's contact
@@ -40,6 +41,9 @@ struct TouchEvents {
 /// Bullet drops a resting contact's points for a step when a child of a compound body moves
 /// (an animated foot standing on the ground), and such a blip must not read as a lift and a
 /// new strike. While a pair is missing it reports nothing; if it comes back it stays on.
+///
+/// The pairs are kept in sorted vectors that are reused from step to step, so that a step
+/// allocates nothing once the world has settled.
 class ContactTracker {
   public:
     /// Points farther apart than this (world units) do not count as touching: Bullet keeps
@@ -49,7 +53,7 @@ class ContactTracker {
     static constexpr int kEndAfterMissingSteps = 2;
 
     /// Reads the manifolds of the step just taken.
-    TouchEvents update(btDispatcher& dispatcher, const CollisionFilter& filter);
+    const TouchEvents& update(btDispatcher& dispatcher, const CollisionFilter& filter);
     /// Drops every pair of a collider that is going away, without events.
     void forget(std::uint64_t colliderId);
 
@@ -59,13 +63,34 @@ class ContactTracker {
         std::uint64_t second;
         auto operator<=>(const Key&) const = default;
     };
-    using Pairs = std::map<Key, Touch>;
+    /// One touching point as read from a manifold.
+    struct Found {
+        Key key;
+        ColliderProxy* first;
+        ColliderProxy* second;
+        bool trigger;
+        ContactPoint point;
+    };
+    /// Touches sorted by key; entries past `count` are kept for their storage.
+    struct Pairs {
+        std::vector<Key> keys;
+        std::vector<Touch> touches;
+        std::size_t count = 0;
 
-    static void diff(Pairs& previous, const Pairs& current, std::vector<Touch>& enters,
-                     std::vector<Touch>* stays, std::vector<Touch>& exits);
+        Touch& add(const Key& key);
+        void clear() { count = 0; }
+    };
 
+    static void diff(Pairs& previous, const Pairs& current, std::vector<const Touch*>& enters,
+                     std::vector<const Touch*>* stays, std::vector<const Touch*>& exits);
+    void carryMissing(const CollisionFilter& filter);
+
+    std::vector<Found> found_;
     Pairs triggers_;
     Pairs contacts_;
+    Pairs nextTriggers_;
+    Pairs nextContacts_;
+    TouchEvents events_;
 };
 
 }  // namespace engine::detail

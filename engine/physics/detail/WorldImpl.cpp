@@ -4,7 +4,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/physics/detail/BulletMath.h"
-#include "engine/physics/detail/EventDispatch.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine::detail {
@@ -112,7 +111,7 @@ void WorldImpl::step(float seconds) {
     unsyncedBounds_.clear();
     world_->stepSimulation(seconds, 0);
     writeBackBodies();
-    deliverTouchEvents(tracker_.update(*dispatcher_, filter_));
+    dispatch_.deliver(tracker_.update(*dispatcher_, filter_));
 }
 
 std::optional<RaycastHit> WorldImpl::raycast(const RayQuery& query) {

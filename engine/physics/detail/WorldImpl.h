@@ -14,6 +14,7 @@
 #include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/CollisionFilter.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/EventDispatch.h"
 #include "engine/physics/detail/Raycast.h"
 #include "engine/physics/detail/SceneReader.h"
 
@@ -78,6 +79,7 @@ class WorldImpl {
     std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;
     std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies_;
     ContactTracker tracker_;
+    EventDispatch dispatch_;
     SceneReader reader_;
     /// Moving objects that sync moved since Bullet last updated their bounds (which rays need).
     std::vector<btCollisionObject*> unsyncedBounds_;
