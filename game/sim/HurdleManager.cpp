@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Color.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/sim/PlayerAnimationV2.h"
+#include "game/sim/ProbeTarget.h"
 
 namespace game {
 namespace {
@@ -74,15 +74,15 @@ std::vector<engine::GameObject*> HurdleManager::GetAllHurdlesForLane(int lane) c
     return hurdles;
 }
 
-std::vector<engine::BoxCollider*> HurdleManager::GetLaneBoxesOnLayer(int lane,
-                                                                     const char* layerName) const {
-    std::vector<engine::BoxCollider*> boxes;
+std::vector<ProbeTarget*> HurdleManager::GetLaneProbeTargets(int lane,
+                                                             const char* layerName) const {
+    std::vector<ProbeTarget*> boxes;
     const int layer = engine::Layers::nameToLayer(layerName);
     if (layer < 0) {
         return boxes;
     }
     for (engine::GameObject* hurdle : GetAllHurdlesForLane(lane)) {
-        for (engine::BoxCollider* box : hurdle->getComponentsInChildren<engine::BoxCollider>()) {
+        for (ProbeTarget* box : hurdle->getComponentsInChildren<ProbeTarget>()) {
             if (box->gameObject().layer == layer) {
                 boxes.push_back(box);
             }

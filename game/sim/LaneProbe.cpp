@@ -1,7 +1,7 @@
 #include "game/sim/LaneProbe.h"
 
-#include "engine/physics/Collider.h"
 #include "game/sim/HurdleManager.h"
+#include "game/sim/ProbeTarget.h"
 
 namespace game {
 
@@ -18,15 +18,19 @@ std::optional<float> LaneProbe::cast(int lane, const engine::Vec3& origin,
         found_ = true;
         lane_ = lane;
         set_ = set;
-        targets_ = set != nullptr ? hurdles->GetLaneBoxesOnLayer(lane, layerName_)
-                                  : std::vector<engine::BoxCollider*>{};
+        targets_.clear();
+        if (set != nullptr) {
+            for (const ProbeTarget* target : hurdles->GetLaneProbeTargets(lane, layerName_)) {
+                targets_.push_back({target, target->worldBox()});
+            }
+        }
     }
     std::optional<float> nearest;
-    for (const engine::BoxCollider* target : targets_) {
-        if (!target->isActiveAndEnabled()) {
+    for (const Target& target : targets_) {
+        if (!target.target->isActiveAndEnabled()) {
             continue;
         }
-        const auto entry = engine::rayEntry(origin, direction, length, target->worldBox());
+        const auto entry = engine::rayEntry(origin, direction, length, target.box);
         if (entry && (!nearest || *entry < *nearest)) {
             nearest = entry;
         }

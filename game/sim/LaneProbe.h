@@ -6,15 +6,16 @@
 #include "engine/math/Math.h"
 
 namespace engine {
-class BoxCollider;
 class GameObject;
 }  // namespace engine
 
 namespace game {
 
-/// A racer's forward probe of its own lane's hurdles: the box colliders of one layer among
-/// them, found once per hurdle set and cast against where they stand, without the physics
-/// world. A racer probes nothing but its own lane, and its hurdles' probe targets never move.
+class ProbeTarget;
+
+/// A racer's forward probe of its own lane's hurdles: the probe targets of one layer among
+/// them, found once per hurdle set with the boxes where they stand (the hurdles' targets
+/// never move), and cast against without the physics world.
 class LaneProbe {
   public:
     explicit LaneProbe(const char* layerName) : layerName_(layerName) {}
@@ -31,7 +32,11 @@ class LaneProbe {
     bool found_ = false;
     int lane_ = 0;
     const engine::GameObject* set_ = nullptr;
-    std::vector<engine::BoxCollider*> targets_;
+    struct Target {
+        const ProbeTarget* target;
+        engine::OrientedBox box;
+    };
+    std::vector<Target> targets_;
 };
 
 }  // namespace game

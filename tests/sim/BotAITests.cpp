@@ -12,6 +12,7 @@
 #include "engine/random/Random.h"
 #include "game/race/RaceManager.h"
 #include "game/sim/Bot_AI.h"
+#include "game/sim/ProbeTarget.h"
 
 namespace {
 
@@ -394,15 +395,13 @@ TEST_F(BotAITest, PaceNeverPassesOneOnTheWayDownToEmpty) {
 
 class BotHurdleProbeTest : public BotAITest {
   protected:
-    /// A trigger box ahead of the bot in a hurdle of its lane (the probe covers z −3 .. 2.5
+    /// A probe target ahead of the bot in a hurdle of its lane (the probe covers z −3 .. 2.5
     /// at height 1).
     engine::GameObject& hurdleAt(float z, int layer, int lane = kBotLane) {
         engine::GameObject& object = scene.createObject("Probe", &laneHurdle(lane));
         object.layer = layer;
         object.localPosition = {0.0f, 1.0f, z};
-        auto& box = object.addComponent<engine::BoxCollider>();
-        box.size = engine::Vec3(0.5f);
-        box.isTrigger = true;
+        object.addComponent<game::ProbeTarget>().size = engine::Vec3(0.5f);
         return object;
     }
 
@@ -411,7 +410,7 @@ class BotHurdleProbeTest : public BotAITest {
     const int otherLayer = engine::Layers::add("BotAITestsOther");
 };
 
-TEST_F(BotHurdleProbeTest, SeesATriggerOnTheHurdleLayerAheadAndNothingElse) {
+TEST_F(BotHurdleProbeTest, SeesATargetOfItsLaneOnTheHurdleLayerAheadAndNothingElse) {
     struct Case {
         const char* what;
         float z;
