@@ -31,35 +31,58 @@ Touch& ContactTracker::Pairs::add(const Key& key) {
     return touches[count++];
 }
 
-const TouchEvents& ContactTracker::update(btDispatcher& dispatcher, const CollisionFilter& filter) {
+void ContactTracker::read(const btPersistentManifold& manifold, const CollisionFilter& filter) {
+    // Bullet keeps one manifold per pair of colliders, so a manifold's points almost always
+    // belong to one pair: the pair is looked up and filtered once per run of points.
+    const ColliderProxy* lastA = nullptr;
+    const ColliderProxy* lastB = nullptr;
+    bool lastMeets = false;
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+        const btManifoldPoint& point = manifold.getContactPoint(i);
+        if (point.getDistance() > kContactDistance) {
+            continue;
+        }
+        ColliderProxy* a = colliderAt(*manifold.getBody0(), point.m_index0);
+        ColliderProxy* b = colliderAt(*manifold.getBody1(), point.m_index1);
+        if (a == nullptr || b == nullptr) {
+            continue;
+        }
+        const bool sameRun = a == lastA && b == lastB;
+        if (!sameRun) {
+            lastA = a;
+            lastB = b;
+            // Filtered again: a manifold may outlive a change of layers or ignored pairs.
+            lastMeets = filter.collidersMayMeet(*a, *b);
+        }
+        if (!lastMeets) {
+            continue;
+        }
+        const bool swapped = b->id < a->id;
+        ColliderProxy* first = swapped ? b : a;
+        ColliderProxy* second = swapped ? a : b;
+        if (!sameRun || found_.empty()) {
+            found_.push_back({Key{first->id, second->id}, first, second,
+                              a->isTrigger() || b->isTrigger(), points_.size(), points_.size()});
+        }
+        Found& run = found_.back();
+        if (run.trigger) {
+            continue;
+        }
+        // Bullet's normal lies on body 1 and points toward body 0.
+        const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+        const btVector3 middle = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+        points_.push_back({toVec3(middle), toVec3(normal), point.getDistance()});
+        run.end = points_.size();
+    }
+}
+
+const TouchEvents& ContactTracker::update(btDispatcher& dispatcher,
+                                          const CollisionFilter& filter) {
     found_.clear();
+    points_.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
-        for (int i = 0; i < manifold.getNumContacts(); ++i) {
-            const btManifoldPoint& point = manifold.getContactPoint(i);
-            if (point.getDistance() > kContactDistance) {
-                continue;
-            }
-            ColliderProxy* a = colliderAt(*manifold.getBody0(), point.m_index0);
-            ColliderProxy* b = colliderAt(*manifold.getBody1(), point.m_index1);
-            // Filtered again: a manifold may outlive a change of layers or ignored pairs.
-            if (a == nullptr || b == nullptr || !filter.collidersMayMeet(*a, *b)) {
-                continue;
-            }
-            const bool swapped = b->id < a->id;
-            ColliderProxy* first = swapped ? b : a;
-            ColliderProxy* second = swapped ? a : b;
-            // Bullet's normal lies on body 1 and points toward body 0.
-            const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
-            const btVector3 middle =
-                (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
-            found_.push_back({Key{first->id, second->id},
-                              first,
-                              second,
-                              a->isTrigger() || b->isTrigger(),
-                              {toVec3(middle), toVec3(normal), point.getDistance()}});
-        }
+        read(*dispatcher.getManifoldByIndexInternal(m), filter);
     }
     // By pair; a pair's points keep the order the manifolds gave them.
     std::stable_sort(found_.begin(), found_.end(),
@@ -73,9 +96,9 @@ const TouchEvents& ContactTracker::update(btDispatcher& dispatcher, const Collis
         touch.first = head.first;
         touch.second = head.second;
         for (; i < found_.size() && found_[i].key == head.key; ++i) {
-            if (!head.trigger) {
-                touch.points.push_back(found_[i].point);
-            }
+            touch.points.insert(touch.points.end(),
+                                points_.begin() + static_cast<std::ptrdiff_t>(found_[i].begin),
+                                points_.begin() + static_cast<std::ptrdiff_t>(found_[i].end));
         }
     }
     carryMissing(filter);
@@ -98,13 +121,16 @@ const TouchEvents& ContactTracker::update(btDispatcher& dispatcher, const Collis
 void ContactTracker::carryMissing(const CollisionFilter& filter) {
     // A contact missing for fewer steps than it takes to end is carried over as still touching.
     const std::size_t found = nextContacts_.count;
+    std::size_t next = 0;
     for (std::size_t i = 0; i < contacts_.count; ++i) {
         const Key& key = contacts_.keys[i];
         const Touch& touch = contacts_.touches[i];
-        const auto begin = nextContacts_.keys.begin();
-        const auto end = begin + static_cast<std::ptrdiff_t>(found);
-        if (!std::binary_search(begin, end, key) &&
-            touch.missingSteps + 1 < kEndAfterMissingSteps && takesPart(*touch.first) &&
+        // Both lists are sorted: walk the fresh one along.
+        while (next < found && nextContacts_.keys[next] < key) {
+            ++next;
+        }
+        const bool present = next < found && nextContacts_.keys[next] == key;
+        if (!present && touch.missingSteps + 1 < kEndAfterMissingSteps && takesPart(*touch.first) &&
             takesPart(*touch.second) && filter.collidersMayMeet(*touch.first, *touch.second)) {
             Touch& carried = nextContacts_.add(key);
             carried.first = touch.first;

@@ -63,13 +63,15 @@ class ContactTracker {
         std::uint64_t second;
         auto operator<=>(const Key&) const = default;
     };
-    /// One touching point as read from a manifold.
+    /// A run of touching points of one pair read from one manifold; its points lie in
+    /// points_[begin, end).
     struct Found {
         Key key;
         ColliderProxy* first;
         ColliderProxy* second;
         bool trigger;
-        ContactPoint point;
+        std::size_t begin;
+        std::size_t end;
     };
     /// Touches sorted by key; entries past `count` are kept for their storage.
     struct Pairs {
@@ -85,7 +87,10 @@ class ContactTracker {
                      std::vector<const Touch*>* stays, std::vector<const Touch*>& exits);
     void carryMissing(const CollisionFilter& filter);
 
+    void read(const btPersistentManifold& manifold, const CollisionFilter& filter);
+
     std::vector<Found> found_;
+    std::vector<ContactPoint> points_;
     Pairs triggers_;
     Pairs contacts_;
     Pairs nextTriggers_;
