@@ -9,13 +9,6 @@ Scene& Component::scene() const {
     return owner_->scene();
 }
 
-void Component::markUnused(Hook hook) {
-    unused_ |= static_cast<std::uint16_t>(hook);
-    if (owner_ != nullptr) {
-        owner_->scene().hookMarkedUnused();
-    }
-}
-
 bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ != nullptr && !owner_->isDestroyed() && owner_->activeInHierarchy();
 }

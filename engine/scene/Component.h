@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/routine/Routine.h"
 
@@ -38,25 +39,26 @@ class Component {
     virtual void awake() {}
     /// Once, before the first fixed step or update that the component takes part in.
     virtual void start() {}
-    // The frame loop calls a hook only of the components whose type overrides it: the base
-    // implementation marks itself unused the first time it runs, and is not called again.
-    virtual void fixedUpdate() { markUnused(Hook::FixedUpdate); }
-    virtual void update() { markUnused(Hook::Update); }
+    // The frame loop and the physics world call a hook only on components whose type
+    // overrides it (see Hook).
+    virtual void fixedUpdate() {}
+    virtual void update() {}
     /// The animation phase, after routines and before lateUpdate (animators pose here).
-    virtual void animate() { markUnused(Hook::Animate); }
-    virtual void lateUpdate() { markUnused(Hook::LateUpdate); }
+    virtual void animate() {}
+    virtual void lateUpdate() {}
     /// At the end of the frame in which the object was destroyed, before it is freed.
     virtual void onDestroy() {}
 
     /// Contacts of a collider of this object (or of the body this object carries).
-    virtual void onCollisionEnter(const Collision&) { markUnused(Hook::CollisionEnter); }
-    virtual void onCollisionStay(const Collision&) { markUnused(Hook::CollisionStay); }
-    virtual void onCollisionExit(const Collision&) { markUnused(Hook::CollisionExit); }
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionStay(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
     /// A collider entered or left a trigger volume that this object takes part in.
-    virtual void onTriggerEnter(Collider&) { markUnused(Hook::TriggerEnter); }
-    virtual void onTriggerExit(Collider&) { markUnused(Hook::TriggerExit); }
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
 
-    /// The per-frame and physics hooks, as bits.
+    /// The per-frame and physics hooks, as bits: which of them a component's type overrides
+    /// is known when it is added (GameObject::addComponent), and only those are called.
     enum class Hook : std::uint16_t {
         FixedUpdate = 1 << 0,
         Update = 1 << 1,
@@ -68,8 +70,11 @@ class Component {
         TriggerEnter = 1 << 7,
         TriggerExit = 1 << 8,
     };
-    /// False once the hook has been found to be the base one (it does nothing).
-    bool mayUse(Hook hook) const { return (unused_ & static_cast<std::uint16_t>(hook)) == 0; }
+    /// The component's type overrides the hook.
+    bool mayUse(Hook hook) const { return (hooks_ & static_cast<std::uint16_t>(hook)) != 0; }
+    /// The hooks that T overrides (T derives from Component).
+    template <class T>
+    static constexpr std::uint16_t hooksOf();
 
     /// Starts a routine under `name`; it runs at once up to its first wait.
     void startRoutine(std::string name, Routine routine);
@@ -82,13 +87,34 @@ class Component {
     friend class GameObject;
     friend class Scene;
 
-    void markUnused(Hook hook);
-
     GameObject* owner_ = nullptr;
     std::uint64_t serial_ = 0;
-    std::uint16_t unused_ = 0;
+    std::uint16_t hooks_ = 0;
     bool enabled_ = true;
     bool started_ = false;
 };
+
+template <class T>
+constexpr std::uint16_t Component::hooksOf() {
+    // A type that overrides a hook (or inherits an override) names it with its own class.
+    std::uint16_t hooks = 0;
+    const auto mark = [&hooks](bool overridden, Hook hook) {
+        if (overridden) {
+            hooks |= static_cast<std::uint16_t>(hook);
+        }
+    };
+    mark(!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>, Hook::FixedUpdate);
+    mark(!std::is_same_v<decltype(&T::update), void (Component::*)()>, Hook::Update);
+    mark(!std::is_same_v<decltype(&T::animate), void (Component::*)()>, Hook::Animate);
+    mark(!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>, Hook::LateUpdate);
+    using CollisionHook = void (Component::*)(const Collision&);
+    mark(!std::is_same_v<decltype(&T::onCollisionEnter), CollisionHook>, Hook::CollisionEnter);
+    mark(!std::is_same_v<decltype(&T::onCollisionStay), CollisionHook>, Hook::CollisionStay);
+    mark(!std::is_same_v<decltype(&T::onCollisionExit), CollisionHook>, Hook::CollisionExit);
+    using TriggerHook = void (Component::*)(Collider&);
+    mark(!std::is_same_v<decltype(&T::onTriggerEnter), TriggerHook>, Hook::TriggerEnter);
+    mark(!std::is_same_v<decltype(&T::onTriggerExit), TriggerHook>, Hook::TriggerExit);
+    return hooks;
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,7 +71,7 @@ class GameObject {
     T& addComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
-        attach(std::move(component));
+        attach(std::move(component), Component::hooksOf<T>());
         return added;
     }
     /// The first component of type T on this object, or null.
@@ -114,11 +115,15 @@ class GameObject {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Whether any component of this object overrides the hook.
+    bool anyComponentUses(Component::Hook hook) const {
+        return (hooks_ & static_cast<std::uint16_t>(hook)) != 0;
+    }
 
   private:
     friend class Scene;
 
-    void attach(std::unique_ptr<Component> component);
+    void attach(std::unique_ptr<Component> component, std::uint16_t hooks);
     template <class T>
     void collect(std::vector<T*>& found) const {
         for (const auto& c : components_) {
@@ -135,6 +140,8 @@ class GameObject {
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    /// The hooks its components override, together.
+    std::uint16_t hooks_ = 0;
     bool active_ = true;
     bool destroyed_ = false;
     bool destroyNotified_ = false;

@@ -158,9 +158,8 @@ void Scene::forEachLive(Phase phase, const char* what, Call call) {
     // start; destroyed ones stay allocated until the end of the frame, so the pointers
     // remain valid.
     const std::vector<Component*>& list = phaseLists_[static_cast<std::size_t>(phase)];
-    const Component::Hook hook = kPhaseHooks[static_cast<std::size_t>(phase)];
     for (Component* c : list) {
-        if (c->started_ && c->mayUse(hook) && c->isActiveAndEnabled()) {
+        if (c->started_ && c->isActiveAndEnabled()) {
             guarded(what, [&] { call(*c); });
         }
     }

@@ -55,15 +55,12 @@ class Scene {
     void runFrames(int count);
 
   private:
-    friend class Component;
     friend class GameObject;
 
     /// The frame's per-component phases, each with the components that may use its hook.
     enum Phase { kFixedUpdatePhase, kUpdatePhase, kAnimatePhase, kLateUpdatePhase, kPhaseCount };
 
     void registerComponent(Component& component);
-    /// A component's hook turned out to be the base one: the phase lists leave it out.
-    void hookMarkedUnused() { phaseListsStale_ = true; }
     void rebuildPhaseLists();
     void runPendingStarts();
     void fixedStep();
@@ -77,8 +74,8 @@ class Scene {
     RoutineRunner routines_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> ordered_;
-    /// ordered_ filtered by phase; rebuilt at the start of a phase after ordered_ or a
-    /// component's hooks changed, never during one.
+    /// ordered_ filtered by phase; rebuilt at the start of a phase after ordered_ changed,
+    /// never during one.
     std::array<std::vector<Component*>, kPhaseCount> phaseLists_;
     bool phaseListsStale_ = true;
     std::vector<Component*> pendingStarts_;

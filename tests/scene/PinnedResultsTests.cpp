@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <string_view>
 
 #include "FieldRaces.h"
@@ -51,6 +52,10 @@ struct Pinned {
     std::uint64_t hash;
 };
 
+void PrintTo(const Pinned& p, std::ostream* out) {
+    *out << RaceVocabulary::RaceEventToString(p.event);
+}
+
 class PinnedResultsTest : public testing::TestWithParam<Pinned> {};
 
 // One seeded race per event (a scripted player and seven bots) gives exactly the pinned
@@ -65,16 +70,15 @@ TEST_P(PinnedResultsTest, ASeededRaceGivesThePinnedResult) {
     EXPECT_EQ(hash, GetParam().hash) << "new hash: 0x" << std::hex << hash << "ULL";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryEvent, PinnedResultsTest,
-    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x0ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x0ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x0ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0x0ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x0ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0x0ULL}),
-    [](const testing::TestParamInfo<Pinned>& info) {
-        return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
-    });
+INSTANTIATE_TEST_SUITE_P(EveryEvent, PinnedResultsTest,
+                         testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x0ULL},
+                                         Pinned{RaceVocabulary::RACE_EVENT_100M, 0x0ULL},
+                                         Pinned{RaceVocabulary::RACE_EVENT_200M, 0x0ULL},
+                                         Pinned{RaceVocabulary::RACE_EVENT_400M, 0x0ULL},
+                                         Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x0ULL},
+                                         Pinned{RaceVocabulary::RACE_EVENT_400MH, 0x0ULL}),
+                         [](const testing::TestParamInfo<Pinned>& info) {
+                             return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
+                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "engine/physics/detail/BodyProxy.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/CollisionFilter.h"
@@ -15,6 +16,18 @@ namespace {
 
 bool takesPart(const ColliderProxy& proxy) {
     return proxy.role != ColliderRole::None && !proxy.collider->gameObject().isDestroyed();
+}
+
+// Whether a component of the collider's object, or of its body's object, takes contacts.
+bool hearsContacts(const ColliderProxy& proxy) {
+    using Hook = Component::Hook;
+    const auto hears = [](const GameObject& object) {
+        return object.anyComponentUses(Hook::CollisionEnter) ||
+               object.anyComponentUses(Hook::CollisionStay) ||
+               object.anyComponentUses(Hook::CollisionExit);
+    };
+    return hears(proxy.collider->gameObject()) ||
+           (proxy.owner != nullptr && hears(proxy.owner->body->gameObject()));
 }
 
 }  // namespace
@@ -51,8 +64,11 @@ void ContactTracker::read(const btPersistentManifold& manifold, const CollisionF
         if (!sameRun) {
             lastA = a;
             lastB = b;
-            // Filtered again: a manifold may outlive a change of layers or ignored pairs.
-            lastMeets = filter.collidersMayMeet(*a, *b);
+            // Filtered again: a manifold may outlive a change of layers or ignored pairs. A
+            // contact that no component on either side hears is not tracked at all (a prop
+            // resting on the ground).
+            lastMeets = filter.collidersMayMeet(*a, *b) && (a->isTrigger() || b->isTrigger() ||
+                                                            hearsContacts(*a) || hearsContacts(*b));
         }
         if (!lastMeets) {
             continue;
@@ -76,8 +92,7 @@ void ContactTracker::read(const btPersistentManifold& manifold, const CollisionF
     }
 }
 
-const TouchEvents& ContactTracker::update(btDispatcher& dispatcher,
-                                          const CollisionFilter& filter) {
+const TouchEvents& ContactTracker::update(btDispatcher& dispatcher, const CollisionFilter& filter) {
     found_.clear();
     points_.clear();
     const int manifolds = dispatcher.getNumManifolds();

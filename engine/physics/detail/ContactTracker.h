@@ -42,6 +42,9 @@ struct TouchEvents {
 /// (an animated foot standing on the ground), and such a blip must not read as a lift and a
 /// new strike. While a pair is missing it reports nothing; if it comes back it stays on.
 ///
+/// Contacts that no component on either side hears (no component of either collider's
+/// object or body object overrides a collision hook) are not tracked.
+///
 /// The pairs are kept in sorted vectors that are reused from step to step, so that a step
 /// allocates nothing once the world has settled.
 class ContactTracker {

@@ -48,24 +48,15 @@ void callSide(const ColliderProxy& side, const char* what, Component::Hook hook,
     }
 }
 
-bool anyMayUse(const GameObject& object, Component::Hook hook) {
-    for (const auto& component : object.components()) {
-        if (component->mayUse(hook)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether any component of either side may take the call: most pairs (a resting prop on the
 // ground) have no receiver at all, and their points need not be copied.
 bool anyReceiver(const Touch& touch, Component::Hook hook) {
     for (const ColliderProxy* side : {touch.first, touch.second}) {
-        if (anyMayUse(side->collider->gameObject(), hook)) {
+        if (side->collider->gameObject().anyComponentUses(hook)) {
             return true;
         }
         if (const GameObject* bodyObject = bodyObjectOf(*side);
-            bodyObject != nullptr && anyMayUse(*bodyObject, hook)) {
+            bodyObject != nullptr && bodyObject->anyComponentUses(hook)) {
             return true;
         }
     }
