@@ -92,12 +92,31 @@ void ContactTracker::read(const btPersistentManifold& manifold, const CollisionF
     }
 }
 
-const TouchEvents& ContactTracker::update(btDispatcher& dispatcher, const CollisionFilter& filter) {
+const TouchEvents& ContactTracker::update(btDispatcher& dispatcher, const CollisionFilter& filter,
+                                          const std::vector<GroundContacts::Touch>& onPlanes) {
     found_.clear();
     points_.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         read(*dispatcher.getManifoldByIndexInternal(m), filter);
+    }
+    for (const GroundContacts::Touch& touch : onPlanes) {
+        if (!hearsContacts(*touch.box) && !hearsContacts(*touch.plane)) {
+            continue;
+        }
+        const bool boxFirst = touch.box->id < touch.plane->id;
+        ColliderProxy* first = boxFirst ? touch.box : touch.plane;
+        ColliderProxy* second = boxFirst ? touch.plane : touch.box;
+        found_.push_back({Key{first->id, second->id}, first, second, false, points_.size(),
+                          points_.size() + static_cast<std::size_t>(touch.pointCount)});
+        for (int i = 0; i < touch.pointCount; ++i) {
+            ContactPoint point = touch.points[static_cast<std::size_t>(i)];
+            // The plane's normal points at the box; contact normals point toward `first`.
+            if (!boxFirst) {
+                point.normal = -point.normal;
+            }
+            points_.push_back(point);
+        }
     }
     // By pair; a pair's points keep the order the manifolds gave them.
     std::stable_sort(found_.begin(), found_.end(),

@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/Collision.h"
+#include "engine/physics/detail/GroundContacts.h"
 
 namespace engine::detail {
 
@@ -55,8 +56,9 @@ class ContactTracker {
     /// Steps in a row a contact must be missing before it ends.
     static constexpr int kEndAfterMissingSteps = 2;
 
-    /// Reads the manifolds of the step just taken.
-    const TouchEvents& update(btDispatcher& dispatcher, const CollisionFilter& filter);
+    /// Reads the manifolds of the step just taken, and the boxes found on ground planes.
+    const TouchEvents& update(btDispatcher& dispatcher, const CollisionFilter& filter,
+                              const std::vector<GroundContacts::Touch>& onPlanes);
     /// Drops every pair of a collider that is going away, without events.
     void forget(std::uint64_t colliderId);
 

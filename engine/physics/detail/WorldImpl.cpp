@@ -53,6 +53,7 @@ void WorldImpl::removeCollider(ColliderProxy& proxy) {
     }
     tracker_.forget(proxy.id);
     filter_.forget(proxy.id);
+    planesChanged_ = true;
     colliders_.erase(proxy.id);
 }
 
@@ -61,6 +62,7 @@ BodyProxy& WorldImpl::addBody(RigidBody& body) {
     auto proxy = std::make_unique<BodyProxy>(body, id);
     BodyProxy& added = *proxy;
     bodies_.emplace(id, std::move(proxy));
+    bodiesChanged_ = true;
     const GameObject& object = body.gameObject();
     if (reader_.bodyOn(object) != nullptr) {
         log("ERROR: \"" + object.name + "\" already has a RigidBody; its colliders keep the first");
@@ -85,6 +87,7 @@ void WorldImpl::removeBody(BodyProxy& body) {
     }
     reader_.removeBody(body.body->gameObject(), *body.body);
     std::erase(unsyncedBounds_, body.rigid.get());
+    bodiesChanged_ = true;
     bodies_.erase(body.id);
 }
 
@@ -107,11 +110,15 @@ void WorldImpl::step(float seconds) {
         }
         body->clearPending();
     }
+    gatherPlanesAndBodies();
+    ground_.beforeStep(bodyList_, planes_, filter_, world_->getSolverInfo(), seconds,
+                       ContactTracker::kContactDistance);
     // Bullet brings the bounds of every moving object up to date itself.
     unsyncedBounds_.clear();
     world_->stepSimulation(seconds, 0);
+    ground_.afterStep(seconds);
     writeBackBodies();
-    dispatch_.deliver(tracker_.update(*dispatcher_, filter_));
+    dispatch_.deliver(tracker_.update(*dispatcher_, filter_, ground_.touches()));
 }
 
 std::optional<RaycastHit> WorldImpl::raycast(const RayQuery& query) {
@@ -123,6 +130,25 @@ std::optional<RaycastHit> WorldImpl::raycast(const RayQuery& query) {
     }
     unsyncedBounds_.clear();
     return castRay(*world_, query);
+}
+
+void WorldImpl::gatherPlanesAndBodies() {
+    if (planesChanged_) {
+        planesChanged_ = false;
+        planes_.clear();
+        for (auto& [id, proxy] : colliders_) {
+            if (proxy->groundPlane) {
+                planes_.push_back(proxy.get());
+            }
+        }
+    }
+    if (bodiesChanged_) {
+        bodiesChanged_ = false;
+        bodyList_.clear();
+        for (auto& [id, body] : bodies_) {
+            bodyList_.push_back(body.get());
+        }
+    }
 }
 
 void WorldImpl::writeBackBodies() {

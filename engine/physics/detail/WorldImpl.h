@@ -15,6 +15,7 @@
 #include "engine/physics/detail/CollisionFilter.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/EventDispatch.h"
+#include "engine/physics/detail/GroundContacts.h"
 #include "engine/physics/detail/Raycast.h"
 #include "engine/physics/detail/SceneReader.h"
 
@@ -66,6 +67,8 @@ class WorldImpl {
     void refreshPairs(btCollisionObject& object);
     void refreshAllPairs();
     void writeBackBodies();
+    void gatherPlanesAndBodies();
+    void updateGroundPlane(ColliderProxy& proxy);
 
     // Bullet's parts, in the order they depend on each other; the filter is declared first
     // so that it outlives the pair cache that calls it.
@@ -80,6 +83,12 @@ class WorldImpl {
     std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies_;
     ContactTracker tracker_;
     EventDispatch dispatch_;
+    GroundContacts ground_;
+    /// The ground planes and the bodies in creation order, gathered again when they change.
+    std::vector<ColliderProxy*> planes_;
+    std::vector<BodyProxy*> bodyList_;
+    bool planesChanged_ = true;
+    bool bodiesChanged_ = true;
     SceneReader reader_;
     /// Moving objects that sync moved since Bullet last updated their bounds (which rays need).
     std::vector<btCollisionObject*> unsyncedBounds_;

@@ -79,6 +79,7 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
         }
         // New pairs are filtered as they form; a body whose children changed refilters.
         proxy.refilter = false;
+        updateGroundPlane(proxy);
         return;
     }
     if (role == ColliderRole::Child && proxy.refilter) {
@@ -105,6 +106,18 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
     if (proxy.refilter) {
         proxy.refilter = false;
         refreshPairs(own);
+    }
+    if (shapeChanged || state.changed) {
+        updateGroundPlane(proxy);
+    }
+}
+
+void WorldImpl::updateGroundPlane(ColliderProxy& proxy) {
+    const bool plane =
+        proxy.hasOwnObject() && GroundContacts::isPlane(proxy, proxy.object->getWorldTransform());
+    if (plane != proxy.groundPlane) {
+        proxy.groundPlane = plane;
+        planesChanged_ = true;
     }
 }
 
