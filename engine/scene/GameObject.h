@@ -12,6 +12,9 @@
 namespace engine {
 
 class Scene;
+namespace detail {
+class SceneReader;
+}
 
 /// A scene object: name, tag, physics layer, active flag, a transform in a hierarchy and
 /// components. Objects are made and destroyed only through their Scene, which owns them.
@@ -122,6 +125,13 @@ class GameObject {
 
   private:
     friend class Scene;
+    friend class detail::SceneReader;
+
+    /// Where the physics world's scene reader keeps what it last read of this object.
+    struct ReaderSlot {
+        std::uint32_t epoch = 0;
+        std::uint32_t index = 0;
+    };
 
     void attach(std::unique_ptr<Component> component, std::uint16_t hooks);
     template <class T>
@@ -142,6 +152,7 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     /// The hooks its components override, together.
     std::uint16_t hooks_ = 0;
+    mutable ReaderSlot readerSlot_;
     bool active_ = true;
     bool destroyed_ = false;
     bool destroyNotified_ = false;

@@ -70,15 +70,16 @@ TEST_P(PinnedResultsTest, ASeededRaceGivesThePinnedResult) {
     EXPECT_EQ(hash, GetParam().hash) << "new hash: 0x" << std::hex << hash << "ULL";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryEvent, PinnedResultsTest,
-                         testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x0ULL},
-                                         Pinned{RaceVocabulary::RACE_EVENT_100M, 0x0ULL},
-                                         Pinned{RaceVocabulary::RACE_EVENT_200M, 0x0ULL},
-                                         Pinned{RaceVocabulary::RACE_EVENT_400M, 0x0ULL},
-                                         Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x0ULL},
-                                         Pinned{RaceVocabulary::RACE_EVENT_400MH, 0x0ULL}),
-                         [](const testing::TestParamInfo<Pinned>& info) {
-                             return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryEvent, PinnedResultsTest,
+    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x3a388cbcd6fc3146ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x951b51a4e239ec5eULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x7e239dced6f0bfddULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0xc916664a2260459aULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x66b0d2ee91585474ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0x2acb66fc7a99f3cbULL}),
+    [](const testing::TestParamInfo<Pinned>& info) {
+        return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
+    });
 
 }  // namespace

@@ -37,7 +37,7 @@ ColliderProxy& WorldImpl::addCollider(Collider& collider) {
     const std::uint64_t id = nextId_++;
     auto proxy = std::make_unique<ColliderProxy>(collider, id, filter_);
     ColliderProxy& added = *proxy;
-    colliders_.emplace(id, std::move(proxy));
+    colliders_.push_back(std::move(proxy));
     return added;
 }
 
@@ -54,14 +54,14 @@ void WorldImpl::removeCollider(ColliderProxy& proxy) {
     tracker_.forget(proxy.id);
     filter_.forget(proxy.id);
     planesChanged_ = true;
-    colliders_.erase(proxy.id);
+    eraseById(colliders_, proxy.id);
 }
 
 BodyProxy& WorldImpl::addBody(RigidBody& body) {
     const std::uint64_t id = nextId_++;
     auto proxy = std::make_unique<BodyProxy>(body, id);
     BodyProxy& added = *proxy;
-    bodies_.emplace(id, std::move(proxy));
+    bodies_.push_back(std::move(proxy));
     bodiesChanged_ = true;
     const GameObject& object = body.gameObject();
     if (reader_.bodyOn(object) != nullptr) {
@@ -73,7 +73,7 @@ BodyProxy& WorldImpl::addBody(RigidBody& body) {
 
 void WorldImpl::removeBody(BodyProxy& body) {
     // Its colliders find their new place at the next sync.
-    for (auto& [id, collider] : colliders_) {
+    for (auto& collider : colliders_) {
         if (collider->owner == &body) {
             if (collider->hasOwnObject()) {
                 removeOwnObject(*collider);
@@ -88,7 +88,7 @@ void WorldImpl::removeBody(BodyProxy& body) {
     reader_.removeBody(body.body->gameObject(), *body.body);
     std::erase(unsyncedBounds_, body.rigid.get());
     bodiesChanged_ = true;
-    bodies_.erase(body.id);
+    eraseById(bodies_, body.id);
 }
 
 Vec3 WorldImpl::gravity() const {
@@ -104,7 +104,7 @@ void WorldImpl::step(float seconds) {
         return;
     }
     sync();
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         if (body->inWorld && body->isDynamic()) {
             body->prepareStep(seconds, gravity_);
         }
@@ -136,7 +136,7 @@ void WorldImpl::gatherPlanesAndBodies() {
     if (planesChanged_) {
         planesChanged_ = false;
         planes_.clear();
-        for (auto& [id, proxy] : colliders_) {
+        for (auto& proxy : colliders_) {
             if (proxy->groundPlane) {
                 planes_.push_back(proxy.get());
             }
@@ -145,14 +145,14 @@ void WorldImpl::gatherPlanesAndBodies() {
     if (bodiesChanged_) {
         bodiesChanged_ = false;
         bodyList_.clear();
-        for (auto& [id, body] : bodies_) {
+        for (auto& body : bodies_) {
             bodyList_.push_back(body.get());
         }
     }
 }
 
 void WorldImpl::writeBackBodies() {
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         if (!body->inWorld) {
             continue;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,7 +27,7 @@ namespace engine::detail {
 /// Before every step and query, sync() (WorldSync.cpp) reads the scene (who takes part,
 /// shapes, layers, transforms, body settings) and brings Bullet up to date, walking colliders
 /// and bodies in the order they were created so that Bullet sees the same sequence on every
-/// run. The id maps give that order; nothing is ordered by pointer.
+/// run. The id-ordered lists give that order; nothing is ordered by pointer.
 class WorldImpl {
   public:
     WorldImpl();
@@ -57,6 +57,17 @@ class WorldImpl {
 
   private:
     static constexpr int kSolverIterations = 4;
+
+    // Removes the proxy with `id` from a list sorted by id.
+    template <class Proxy>
+    static void eraseById(std::vector<std::unique_ptr<Proxy>>& list, std::uint64_t id) {
+        const auto at = std::lower_bound(
+            list.begin(), list.end(), id,
+            [](const std::unique_ptr<Proxy>& p, std::uint64_t wanted) { return p->id < wanted; });
+        if (at != list.end() && (*at)->id == id) {
+            list.erase(at);
+        }
+    }
     using RetiredShapes = std::vector<std::unique_ptr<btCollisionShape>>;
 
     void sync();
@@ -79,8 +90,10 @@ class WorldImpl {
     std::unique_ptr<CanonicalSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-    std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;
-    std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies_;
+    // In creation order (ids only grow), so walking them gives Bullet the same sequence on
+    // every run.
+    std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    std::vector<std::unique_ptr<BodyProxy>> bodies_;
     ContactTracker tracker_;
     EventDispatch dispatch_;
     GroundContacts ground_;

@@ -18,16 +18,16 @@ void WorldImpl::sync() {
     reader_.clear();
     // Shapes replaced this sync stay alive until the compounds that held them are rebuilt.
     RetiredShapes retired;
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         body->gathered.clear();
     }
-    for (auto& [id, proxy] : colliders_) {
+    for (auto& proxy : colliders_) {
         syncCollider(*proxy, retired);
         if (proxy->role == ColliderRole::Child) {
             proxy->owner->gathered.push_back(proxy.get());
         }
     }
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         syncBody(*body);
     }
     if (refilterAll_) {
