@@ -76,6 +76,12 @@ bool RigidBody::isSleeping() const {
     return proxy_ != nullptr && proxy_->inWorld && !proxy_->rigid->isActive();
 }
 
+void RigidBody::sleep() {
+    if (proxy_ != nullptr && settings_.canSleep) {
+        proxy_->sleepRequested = true;
+    }
+}
+
 void RigidBody::setVelocity(const Vec3& velocity) {
     if (proxy_ != nullptr && acceptable(*this, "velocity", velocity)) {
         const btVector3 wanted = detail::toBullet(velocity);

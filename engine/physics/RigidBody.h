@@ -101,6 +101,9 @@ class RigidBody : public Component {
     void setCanSleep(bool canSleep) { settings_.canSleep = canSleep; }
     /// Resting and no longer simulated (only a body that can sleep ever is).
     bool isSleeping() const;
+    /// Puts a body that can sleep to sleep at once, as a prop placed at rest is: it wakes as
+    /// a resting one does.
+    void sleep();
 
     /// Velocity in world units per second.
     Vec3 velocity() const;

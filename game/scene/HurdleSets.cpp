@@ -111,8 +111,9 @@ void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string
     auto& body = frame.addComponent<engine::RigidBody>();
     body.setMass(hm::kHurdleMass);
     body.setAngularDrag(hm::kHurdleAngularDrag);
-    // A standing hurdle rests until a racer knocks it over.
+    // A standing hurdle rests until a racer knocks it over: it stands asleep from the start.
     body.setCanSleep(true);
+    body.sleep();
     const float barCentre = height - hm::kBarThickness / 2.0f;
     addBox(frame, {hm::kHurdleWidth, hm::kBarThickness, hm::kBarDepth}, {0.0f, barCentre, 0.0f},
            false);

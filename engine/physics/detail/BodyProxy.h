@@ -57,6 +57,8 @@ struct BodyProxy {
     bool inWorld = false;
     /// The body's collision pairs must be filtered again (a child's layer, an ignored pair).
     bool refilter = false;
+    /// Code asked for the body to sleep; done at the next sync.
+    bool sleepRequested = false;
     /// The object's pose as the simulation last left it; a difference means code moved it.
     Vec3 knownPosition{0.0f};
     Quat knownRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -186,6 +186,14 @@ void WorldImpl::syncBody(BodyProxy& body) {
     }
     body.knownPosition = object.position;
     body.knownRotation = object.rotation;
+    if (body.sleepRequested) {
+        body.sleepRequested = false;
+        if (body.applied.canSleep) {
+            body.rigid->setLinearVelocity(btVector3(0, 0, 0));
+            body.rigid->setAngularVelocity(btVector3(0, 0, 0));
+            body.rigid->setActivationState(ISLAND_SLEEPING);
+        }
+    }
     if (body.refilter) {
         body.refilter = false;
         refreshPairs(*body.rigid);
