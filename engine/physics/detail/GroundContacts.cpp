@@ -23,7 +23,8 @@ struct Plane {
 };
 
 Plane planeOf(const ColliderProxy& collider) {
-    const btVector3 half = static_cast<const btBoxShape&>(*collider.shape).getHalfExtentsWithMargin();
+    const btVector3 half =
+        static_cast<const btBoxShape&>(*collider.shape).getHalfExtentsWithMargin();
     const btVector3& centre = collider.object->getWorldTransform().getOrigin();
     return {centre.y() + half.y(), centre.x() - half.x(), centre.x() + half.x(),
             centre.z() - half.z(), centre.z() + half.z()};
@@ -32,7 +33,8 @@ Plane planeOf(const ColliderProxy& collider) {
 }  // namespace
 
 bool GroundContacts::isPlane(const ColliderProxy& collider, const btTransform& pose) {
-    return collider.role == ColliderRole::Static && collider.scaled.kind == ScaledShape::Kind::Box &&
+    return collider.role == ColliderRole::Static &&
+           collider.scaled.kind == ScaledShape::Kind::Box &&
            pose.getRotation() == btQuaternion::getIdentity();
 }
 
@@ -70,8 +72,7 @@ void GroundContacts::beforeStep(const std::vector<BodyProxy*>& bodies,
             if (box.scaled.kind != ScaledShape::Kind::Box) {
                 continue;
             }
-            const btTransform world =
-                pose * body->compound->getChildTransform(static_cast<int>(i));
+            const btTransform world = pose * body->compound->getChildTransform(static_cast<int>(i));
             const btVector3 half =
                 static_cast<const btBoxShape&>(*box.shape).getHalfExtentsWithMargin();
             std::array<btVector3, 8> corners;
