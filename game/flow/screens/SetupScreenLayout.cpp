@@ -47,9 +47,9 @@ SetupScreenWidgets buildSetupScreen(engine::Scene& scene, engine::GameObject& pa
         const std::string name = RaceVocabulary::RaceEventToString(e);
         engine::Button& b = button(scene, names::EVENT_BUTTON_PREFIX + name, events,
                                    {{0.0f, 0.0f}, {0.0f, 0.0f}, {x, y}, kEventButton},
-                                   "<b>" + RaceVocabulary::RaceEventToStringFancy(e) +
-                                       "</b>  <size=34>(" + std::to_string(e + 1) + ")</size>\n\n",
-                                   52.0f);
+                                   "<b>" + std::string(kEventLabels[i]) + "</b>  <size=32>(" +
+                                       std::to_string(e + 1) + ")</size>\n\n",
+                                   46.0f);
         setup.eventButtons[i] = &b;
         setup.eventBests[i] =
             &text(place(scene, name + "Best", b.gameObject(),
