@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <stb_image_write.h>
+#include <glm/geometric.hpp>
 
 #include "app/AudioMixer.h"
 #include "app/AutoPilot.h"
@@ -17,13 +18,14 @@
 #include "app/SceneDrawer.h"
 #include "app/UiRenderer.h"
 #include "app/Window.h"
+#include "engine/resources/AssetFolder.h"
 #include "engine/scene/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/LegControls.h"
 #include "game/flow/RaceSession.h"
 #include "game/flow/SystemClock.h"
-#include "game/present/RaceSounds.h"
+#include "game/present/SessionAudio.h"
 
 namespace app {
 namespace {
@@ -49,6 +51,14 @@ bool writeScreenshot(const std::string& file, int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
+}
+
+/// The camera's ear: at its eye, its right the screen's right.
+Listener listenerAt(const Camera& camera) {
+    const glm::vec3 look = camera.target - camera.eye;
+    const glm::vec3 right = glm::cross(look, glm::vec3(0.0f, 1.0f, 0.0f));
+    const float length = glm::length(right);
+    return {camera.eye, length > 1e-5f ? right / length : glm::vec3(1.0f, 0.0f, 0.0f)};
 }
 
 double median(std::vector<double> values) {
@@ -96,7 +106,7 @@ int runApp(const Options& options) {
     settings.clock = &clock;
     settings.seed = options.seed;
     game::RaceSession session(settings);
-    static_cast<void>(game::installRaceSounds(session));
+    static_cast<void>(game::installAudio(session));
     if (options.scriptedPlayer) {
         auto& player =
             session.scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();
@@ -112,7 +122,7 @@ int runApp(const Options& options) {
     SceneDrawer drawer;
     drawer.init(session, renderer);
     AudioMixer mixer;
-    static_cast<void>(mixer.init());
+    static_cast<void>(mixer.init((engine::locateAssets().found / "sounds").string()));
     const auto* canvas = session.screens().canvas->getComponent<engine::Canvas>();
 
     using Clock = std::chrono::steady_clock;
@@ -134,9 +144,10 @@ int runApp(const Options& options) {
 
         pilot.beforeFrame(frame);
         const auto start = Clock::now();
-        session.runFrame(fixedRun ? engine::Time::kHeadlessFrameTime : measured);
-        mixer.update(session.scene());
+        const double seconds = fixedRun ? engine::Time::kHeadlessFrameTime : measured;
+        session.runFrame(seconds);
         const Camera camera = drawer.camera(session);
+        mixer.update(session.scene(), listenerAt(camera), seconds);
         renderer.beginFrame(pw, ph, camera);
         drawer.draw(session, renderer, camera);
         ui.draw(session.scene(), {pw, ph});
@@ -159,6 +170,7 @@ int runApp(const Options& options) {
             "sprintline: %zu frames, median frame cost %.2f ms (simulation and render "
             "submission)\n",
             frameCosts.size(), median(frameCosts));
+        std::printf("sprintline: %s\n", mixer.report().c_str());
     }
     return shotsFailed == 0 && pilot.failures() == 0 ? 0 : 1;
 }

@@ -66,6 +66,9 @@ void GlobalController::startUp() {
     }
     raceManager->raceStatus = RaceVocabulary::STATUS_INACTIVE;
     raceManager->cameraController = cameraController;
+    if (musicManager != nullptr) {
+        musicManager->init(readKey(*store, keys::audioVolume), !hasInitialSetup);
+    }
     setupManager->opponentDifficulty = readKey(*store, keys::opponentDifficulty);
     setupManager->init();
 

@@ -9,6 +9,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/text/ProfanityCensor.h"
 #include "game/flow/FlowServices.h"
+#include "game/flow/MusicControl.h"
 #include "game/flow/screens/Screens.h"
 #include "game/race/SetupHooks.h"
 #include "game/scene/Stadium.h"
@@ -78,6 +79,9 @@ class RaceSession {
     /// Makes `sound` the player of every sound the race, the countdown, the results and the
     /// hurdles ask for; it must outlive the session.
     void installSound(SoundPlayer& sound);
+    /// Makes `music` the music and volume setting that start-up and the settings drive; it
+    /// must outlive the session.
+    void installMusic(MusicControl& music);
 
     /// The game's start-up: store upkeep, settings, then the setup screen or, on a first
     /// start, the name window.

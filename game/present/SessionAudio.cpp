@@ -1,0 +1,46 @@
+#include "game/present/SessionAudio.h"
+
+#include <array>
+#include <iterator>
+
+#include "game/flow/RaceSession.h"
+#include "game/present/AudioController.h"
+#include "game/present/MusicManager.h"
+
+namespace game {
+namespace {
+
+/// The clip of each sound id; FALSE_START has a source and the gun's clip, but nothing
+/// plays it.
+constexpr std::array<const char*, SoundIds::SOUND_COUNT> kTableClips{
+    clips::GUN,     clips::BLOCK_RATTLE, clips::BLOCK_EXIT, clips::CHEERING,
+    clips::VOICE_MARKS, clips::VOICE_SET, clips::GUN,       clips::QUICK_CHEER};
+
+}  // namespace
+
+SessionAudio installAudio(RaceSession& session) {
+    engine::Scene& scene = session.scene();
+    engine::GameObject& object = scene.createObject("AudioController");
+    auto& effects = object.addComponent<AudioController>();
+    for (std::size_t i = 0; i < kTableClips.size(); ++i) {
+        auto& source = scene.createObject(std::string("Sound ") + std::to_string(i), &object)
+                           .addComponent<engine::AudioSource>();
+        source.clip = kTableClips[i];
+        effects.audioSources[i] = &source;
+    }
+    effects.crowdSource =
+        &scene.createObject("Crowd", &object).addComponent<engine::AudioSource>();
+    effects.rm = &session.raceManager();
+
+    engine::GameObject& musicObject = scene.createObject("MusicManager");
+    auto& music = musicObject.addComponent<MusicManager>();
+    music.tracks.assign(std::begin(kMusicTracks), std::end(kMusicTracks));
+    music.audio = &musicObject.addComponent<engine::AudioSource>();
+    music.audioController = &effects;
+
+    session.installSound(effects);
+    session.installMusic(music);
+    return {effects, music};
+}
+
+}  // namespace game
