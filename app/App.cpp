@@ -153,6 +153,7 @@ int runApp(const Options& options) {
         ui.draw(session.scene(), {pw, ph});
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        mixer.waitForFile();
 
         for (const Screenshot& shot : options.screenshots) {
             if (shot.frame == frame && !writeScreenshot(shot.file, pw, ph)) {

@@ -108,21 +108,24 @@ void AudioMixer::update(engine::Scene& scene, const Listener& listener, double s
         return;
     }
     const auto limit = static_cast<std::size_t>(kMaxQueuedSeconds * SoundMix::kSampleRate * 2);
-    if (toFile_) {
-        // The file takes every frame: wait until the device has room.
-        for (;;) {
-            {
-                std::lock_guard lock(queueMutex_);
-                if (queue_.size() < 2 * kDeviceBuffer * 2) {
-                    break;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
     std::lock_guard lock(queueMutex_);
     if (toFile_ || queue_.size() + frame_.size() <= limit) {
         queue_.insert(queue_.end(), frame_.begin(), frame_.end());
+    }
+}
+
+void AudioMixer::waitForFile() {
+    if (!open_ || !toFile_) {
+        return;
+    }
+    for (;;) {
+        {
+            std::lock_guard lock(queueMutex_);
+            if (queue_.size() < 2 * kDeviceBuffer * 2) {
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

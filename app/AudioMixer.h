@@ -27,11 +27,13 @@ class AudioMixer {
     ~AudioMixer();
 
     /// Opens the device and decodes the clips of `soundFolder`; false (logged) when there is
-    /// no sound. When the device writes to a file (SDL's disk driver) every frame waits for
-    /// it, so the file holds each frame's sound however fast the frames run.
+    /// no sound.
     bool init(const std::string& soundFolder);
     /// Follows the scene's sources and queues `seconds` of the mix heard from `listener`.
     void update(engine::Scene& scene, const Listener& listener, double seconds);
+    /// When the sound goes to a file: waits until the device has taken what is queued, so
+    /// that the file holds every frame's sound however fast the frames run.
+    void waitForFile();
     /// The closing line of a fixed run: what was mixed, clipped, and the music's and the
     /// effects' volumes and levels.
     std::string report() const;
