@@ -150,7 +150,9 @@ int runApp(const Options& options) {
         mixer.update(session.scene(), listenerAt(camera), seconds);
         renderer.beginFrame(pw, ph, camera);
         drawer.draw(session, renderer, camera);
-        ui.draw(session.scene(), {pw, ph});
+        ui.draw(session.scene(), {pw, ph},
+                drawer.nametags(session, renderer, camera,
+                                {static_cast<float>(pw), static_cast<float>(ph)}));
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         mixer.waitForFile();

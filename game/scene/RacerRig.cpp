@@ -163,10 +163,16 @@ float RacerRig::dipWeight() const {
 void RacerRig::drawUpperBody(const Layers& layers, float setBend, float dip) {
     const float hunch = anim != nullptr ? anim->hunchWeight : 0.0f;
     const float drive = anim != nullptr ? anim->driveWeight * anim->runWeight : 0.0f;
-    const float lean = setBend + hunch * rig::kHunchDegrees * 0.5f +
-                       drive * rig::kDriveLeanDegrees +
-                       layers.hurdleTorso * rig::kHurdleDiveDegrees + dip * rig::kDipDegrees -
-                       layers.cruise * rig::kCruiseUprightDegrees;
+    // The drawn torso shows a share of the lean that the running model gives the root; the
+    // layers draw the rest of its carriage.
+    const float rootLean = anim != nullptr ? anim->zTilt : 0.0f;
+    const float carriage = layers.lean * rig::kLeanCarriageDegrees +
+                           hunch * rig::kHunchDegrees * 0.5f + drive * rig::kDriveLeanDegrees +
+                           layers.hurdleTorso * rig::kHurdleDiveDegrees + dip * rig::kDipDegrees -
+                           layers.cruise * rig::kCruiseUprightDegrees;
+    const float running = anim != nullptr ? anim->runWeight : 0.0f;
+    const float lean = setBend + running * (rig::kRunningLeanDegrees + carriage -
+                                            rootLean * (1.0f - rig::kRootLeanShare));
     if (hips != nullptr) {
         hips->localRotation = engine::angleAxis(
             -racer_settings::kRootRestPitch + lean * (1.0f - 0.6f * jog), engine::kRight);
@@ -176,7 +182,7 @@ void RacerRig::drawUpperBody(const Layers& layers, float setBend, float dip) {
     }
     if (neck != nullptr) {
         // The eyes stay on the track ahead; in the blocks they look down at the line.
-        const float look = -(lean - setBend) * 0.6f + layers.set * 10.0f;
+        const float look = -(lean + rootLean - setBend) * 0.5f + layers.set * 10.0f;
         neck->localRotation = engine::angleAxis(look, engine::kRight);
     }
 }
@@ -190,8 +196,11 @@ void RacerRig::drawArms(const engine::Animator& animator, const Layers& layers, 
         const float rate = (target > arm ? flex : extend) * rig::kArmFollowRate * deltaTime;
         return approach(arm, target, std::max(rate, 0.0f));
     };
-    armRight = follow(armRight, left.reach, flexR, extendR);
-    armLeft = follow(armLeft, right.reach, flexL, extendL);
+    // Each arm swings against its own leg: forward as the other leg leads. The legs' reaches
+    // sit mostly ahead of the hip, so their difference is what swings.
+    const float stride = std::clamp((left.reach - right.reach) * 0.6f, -1.0f, 1.0f);
+    armRight = follow(armRight, stride, flexR, extendR);
+    armLeft = follow(armLeft, -stride, flexL, extendL);
 
     const float running = std::max(layers.runArms + layers.driveArms, 1e-4f);
     const float amplitude = (layers.runArms * rig::kRunArmSwingDegrees +

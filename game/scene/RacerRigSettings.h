@@ -58,8 +58,13 @@ inline constexpr const char* kRacerLayerNames[] = {
     "RunArmL", "DriveArmR",   "DriveArmL",  "HurdleArmR", "HurdleArmL"};
 /// Upper body: the rounded back of the hunch, the drive phase's forward lean, the dive over
 /// a hurdle at full torso weight, the dip at the line, a cruising runner's straighter back.
-inline constexpr float kHunchDegrees = 22.0f;
-inline constexpr float kDriveLeanDegrees = 12.0f;
+inline constexpr float kHunchDegrees = 14.0f;
+inline constexpr float kDriveLeanDegrees = 32.0f;
+/// A running torso's lean from the vertical, what the lean layer adds to it, and the share
+/// of the running model's own lean (the root's tilt) that the drawn torso shows.
+inline constexpr float kRunningLeanDegrees = 5.0f;
+inline constexpr float kLeanCarriageDegrees = 6.0f;
+inline constexpr float kRootLeanShare = 0.25f;
 inline constexpr float kHurdleDiveDegrees = 55.0f;
 inline constexpr float kDipDegrees = 38.0f;
 inline constexpr float kCruiseUprightDegrees = 6.0f;

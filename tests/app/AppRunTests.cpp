@@ -91,10 +91,9 @@ class AppRun : public ::testing::Test {
             const std::string& audio = "SDL_AUDIODRIVER=dummy") {
         const fs::path log = dir / "output.txt";
         const std::string command = "SDL_VIDEODRIVER=" + videoDriver + " " + audio +
-                                    " ASAN_OPTIONS=detect_leaks=0 '" +
-                                    SPRINTLINE_APP + "' --offline --data-dir '" +
-                                    (dir / "data").string() + "' " + arguments + " > '" +
-                                    log.string() + "' 2>&1";
+                                    " ASAN_OPTIONS=detect_leaks=0 '" + SPRINTLINE_APP +
+                                    "' --offline --data-dir '" + (dir / "data").string() + "' " +
+                                    arguments + " > '" + log.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(log);
         output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -221,10 +220,10 @@ TEST_F(AppRun, AWholeRaceSoundsThroughTheDeviceWithoutAClippedSample) {
     }
     const fs::path sound = dir / "race.raw";
     constexpr int kFrames = 1000;
-    ASSERT_EQ(run("--event 60m --player scripted --size 320x180 --frames " +
-                      std::to_string(kFrames),
-                  "offscreen", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sound.string() + "'"),
-              0)
+    ASSERT_EQ(
+        run("--event 60m --player scripted --size 320x180 --frames " + std::to_string(kFrames),
+            "offscreen", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sound.string() + "'"),
+        0)
         << output;
 
     // The device's file: 16-bit stereo at 44.1 kHz, every frame's 1/60 s of it.
