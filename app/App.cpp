@@ -114,6 +114,7 @@ int runApp(const Options& options) {
         player.raceManager = &session.raceManager();
         player.raceScreen = session.screens().RaceScreen;
         player.legButtons = session.screens().controls.root;
+        player.hurdleControls = &session.controls();
     }
     session.startGame();
     engine::UiInput uiInput(session.scene());

@@ -1,10 +1,12 @@
 #include "game/scene/RacerRig.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "game/core/WorldMeasures.h"
 #include "game/scene/RacerPhysicalSettings.h"
@@ -235,24 +237,33 @@ void RacerRig::drawArms(const engine::Animator& animator, const Layers& layers, 
 }
 
 void RacerRig::drawLegs(const Layers& layers) {
-    const bool rightLegLeads = right.reach >= left.reach;
-    const std::pair<engine::GameObject*, engine::GameObject*> legs[] = {{thighRight, ankleRight},
-                                                                        {thighLeft, ankleLeft}};
+    // Over a hurdle the record's lead leg goes up straight ahead and the other comes round,
+    // its thigh out to the side and its knee bent: drawn over the cycle, which keeps the feet.
+    const bool rightLeadsHurdle = anim == nullptr || anim->leadLeg == 1;
+    const float w = std::clamp(layers.hurdleLegs, 0.0f, 1.0f);
+    const std::array<engine::GameObject*, 2> thighs{thighRight, thighLeft};
+    const std::array<engine::GameObject*, 2> shins{shinRight, shinLeft};
+    const std::array<engine::GameObject*, 2> ankles{ankleRight, ankleLeft};
     const Leg* cycle[] = {&right, &left};
     const float outward[] = {1.0f, -1.0f};
-    for (int s = 0; s < 2; ++s) {
-        const bool trailing = (s == 0) != rightLegLeads;
-        if (legs[s].first != nullptr && trailing && layers.hurdleLegs > 0.0f) {
-            // The trail leg comes round: its thigh swings out to the side, knee high.
-            const float out = layers.hurdleLegs * rig::kTrailLegOutDegrees * cycle[s]->lift;
-            legs[s].first->localRotation = engine::angleAxis(outward[s] * out, engine::kForward) *
-                                           legs[s].first->localRotation;
+    for (std::size_t s = 0; s < 2; ++s) {
+        if (w > 0.0f && thighs[s] != nullptr && shins[s] != nullptr) {
+            const bool leads = (s == 0) == rightLeadsHurdle;
+            const engine::Quat thigh =
+                leads ? engine::angleAxis(-rig::kLeadLegDegrees, engine::kRight)
+                      : engine::angleAxis(outward[s] * rig::kTrailLegOutDegrees, engine::kForward) *
+                            engine::angleAxis(-rig::kTrailThighDegrees, engine::kRight);
+            const engine::Quat shin =
+                engine::angleAxis(leads ? 4.0f : rig::kTrailKneeDegrees, engine::kRight);
+            thighs[s]->localRotation = glm::slerp(thighs[s]->localRotation, thigh, w);
+            shins[s]->localRotation = glm::slerp(shins[s]->localRotation, shin, w);
         }
-        if (legs[s].second != nullptr) {
+        if (ankles[s] != nullptr) {
             const float toe = cycle[s]->lift * (layers.runLegs * -rig::kToeUpDegrees) +
                               (1.0f - cycle[s]->lift) * layers.driveLegs * rig::kToePushDegrees *
-                                  std::max(0.0f, -cycle[s]->reach);
-            legs[s].second->localRotation = engine::angleAxis(toe, engine::kRight);
+                                  std::max(0.0f, -cycle[s]->reach) +
+                              w * rig::kToePushDegrees;
+            ankles[s]->localRotation = engine::angleAxis(toe, engine::kRight);
         }
     }
 }

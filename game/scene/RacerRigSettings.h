@@ -65,7 +65,7 @@ inline constexpr float kDriveLeanDegrees = 32.0f;
 inline constexpr float kRunningLeanDegrees = 5.0f;
 inline constexpr float kLeanCarriageDegrees = 6.0f;
 inline constexpr float kRootLeanShare = 0.25f;
-inline constexpr float kHurdleDiveDegrees = 55.0f;
+inline constexpr float kHurdleDiveDegrees = 40.0f;
 inline constexpr float kDipDegrees = 38.0f;
 inline constexpr float kCruiseUprightDegrees = 6.0f;
 /// The dip starts this far (metres) before the line.
@@ -81,7 +81,11 @@ inline constexpr float kArmFollowRate = 9.0f;
 /// swings out to the side.
 inline constexpr float kHurdleLeadArmDegrees = 80.0f;
 inline constexpr float kHurdleTrailArmDegrees = 35.0f;
-inline constexpr float kTrailLegOutDegrees = 60.0f;
+inline constexpr float kTrailLegOutDegrees = 65.0f;
+/// The lead leg's thigh swung up ahead, the trail thigh's swing ahead and its knee's bend.
+inline constexpr float kLeadLegDegrees = 80.0f;
+inline constexpr float kTrailThighDegrees = 10.0f;
+inline constexpr float kTrailKneeDegrees = 110.0f;
 /// The toes: pulled up in the running recovery, pointed in the drive's push.
 inline constexpr float kToeUpDegrees = 20.0f;
 inline constexpr float kToePushDegrees = 25.0f;
