@@ -64,7 +64,7 @@ void RacerEffects::add(const engine::GameObject& racer, double time, MeshBuilder
             const glm::vec3 out = side * std::cos(around) + back * std::sin(around) * 0.6f;
             const glm::vec3 at = head.position() + out * toUnits(0.14f + 0.2f * age) +
                                  glm::vec3(0.0f, toUnits(0.08f - 0.5f * age * age), 0.0f);
-            seeThrough.sphere(at, toUnits(0.018f + 0.02f * size),
+            seeThrough.sphere(at, toUnits(0.03f + 0.03f * size),
                               {kSweat.r, kSweat.g, kSweat.b, kSweat.a * (1.0f - age)});
         }
     }
