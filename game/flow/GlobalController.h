@@ -211,6 +211,20 @@ class GlobalController : public engine::Component,
     /// COOLDOWN_BUTTON_PRESS ago.
     bool acceptButtonPress();
 
+    // The daily challenge (DailyChallengeFlow.cpp).
+    /// The setup screen's daily-challenge button, with the buttons' cooldown.
+    void OnButtonPressStartDailyChallenge();
+    /// Reads the current iteration; a new one becomes the player's (the daily best reset, new
+    /// ghosts wanted), then its event is selected and the daily session starts. When the
+    /// iteration cannot be read the player stays where they are.
+    void StartDailyChallenge();
+    /// The event of a daily-challenge iteration; reseeds the shared generator with it.
+    static RaceEvent GetDailyChallengeRaceEvent(std::int32_t iteration);
+    /// Deletes the downloaded ghosts of `raceEvent` from the store (the list first, so it
+    /// never names a missing racer) and marks the event as needing new ones. False when a
+    /// write was refused (logged).
+    [[nodiscard]] bool ClearOnlineGhostMemory(RaceEvent raceEvent);
+
     // Opponents (Opponents.cpp).
     /// Fills racers_backEnd with the opponents of the selected event; ends by setting
     /// opponentsLoaded.
@@ -288,6 +302,7 @@ class GlobalController : public engine::Component,
     [[nodiscard]] bool CheckForUninitializedCustomRacerSlots();
 
   private:
+    engine::Routine _StartDailyChallenge();
     engine::Routine setupRaceWhenReady(RaceEvent raceEvent, RaceMode raceMode, bool newLanes);
     engine::Routine endRace();
     engine::Routine doTasks();

@@ -153,6 +153,11 @@ void GlobalController::restartRace() {
         racers_backEnd.clear();
         rm.racers.clear();
         rm.resetCounts();
+        if (RaceVocabulary::DAILY_CHALLENGE && RaceVocabulary::FORCE_NEW_RACE_FLAG) {
+            // A new iteration began: its own event and racer, whose session queues its tasks.
+            StartDailyChallenge();
+            return;
+        }
         if (setupManager->opponentType == SetupManager::ONLINE) {
             addTask(TaskIds::FETCH_NEW_GHOSTS);
         }
@@ -160,11 +165,7 @@ void GlobalController::restartRace() {
                                                 : TaskIds::LOAD_SELECTED_PLAYER);
         addTask(TaskIds::LOAD_SELECTED_RACERS);
         addTask(TaskIds::LOAD_OPPONENTS);
-        if (RaceVocabulary::DAILY_CHALLENGE && RaceVocabulary::FORCE_NEW_RACE_FLAG) {
-            OnRaceSelect(true);
-        } else {
-            startRaceAsLive(true);
-        }
+        startRaceAsLive(true);
         return;
     }
     static_cast<void>(
