@@ -57,7 +57,8 @@ engine::Routine OnlineServices::handleLeaderboardSend(std::string package, RaceE
         const std::shared_ptr<const ScoreSendOutcome> send =
             tallyhub->sendLeaderboard(raceEvent, package, overrideDate, dailyChallenge);
         if (!send->done()) {
-            co_await engine::until([send] { return send->done(); });
+            const ScoreSendOutcome* pending = send.get();
+            co_await engine::until([pending] { return pending->done(); });
         }
         sent = send->succeeded;
     }
@@ -112,7 +113,8 @@ engine::Routine OnlineServices::_CheckForScoreDeletion() {
         }
         const std::shared_ptr<const HasSentOutcome> sentBefore = tallyhub->GetHasSentEventData(e);
         if (!sentBefore->done()) {
-            co_await engine::until([sentBefore] { return sentBefore->done(); });
+            const HasSentOutcome* pending = sentBefore.get();
+            co_await engine::until([pending] { return pending->done(); });
         }
         if (sentBefore->failed) {
             co_return;
@@ -123,7 +125,8 @@ engine::Routine OnlineServices::_CheckForScoreDeletion() {
         const std::shared_ptr<const OwnEntryOutcome> own =
             tallyhub->getThisUserLeaderboardInfo(e, false);
         if (!own->done()) {
-            co_await engine::until([own] { return own->done(); });
+            const OwnEntryOutcome* pending = own.get();
+            co_await engine::until([pending] { return pending->done(); });
         }
         if (own->failed) {
             co_return;

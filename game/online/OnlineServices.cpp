@@ -50,10 +50,13 @@ void OnlineServices::handleLogin(bool successMsg, bool failMsg) {
 
 engine::Routine OnlineServices::handleLoginRoutine(bool successMsg, bool failMsg) {
     tallyhub->loggedIn = false;
-    // This routine goes by its own login's answer, whatever other logins run beside it.
+    // This routine goes by its own login's answer, whatever other logins run beside it. The
+    // routines here wait through plain pointers: g++ 12 destroys a lambda temporary of a
+    // co_await expression twice, which a captured shared_ptr does not survive.
     const std::shared_ptr<const RequestOutcome> attempt = tallyhub->login();
     if (!attempt->done()) {
-        co_await engine::until([attempt] { return attempt->done(); });
+        const RequestOutcome* pending = attempt.get();
+        co_await engine::until([pending] { return pending->done(); });
     }
     SetupManager& setup = *gc->setupManager;
     const bool preferOnline =
