@@ -50,6 +50,7 @@ class FakeServices : public game::FlowServices {
     std::int32_t dailyIteration = 0;
     std::int32_t lastIteration = 0;
     int dailyPlayersLoaded = 0;
+    int dailyInfoReads = 0;
     int logins = 0;
 
     std::string loginId() const override { return login; }
@@ -70,7 +71,7 @@ class FakeServices : public game::FlowServices {
         return ghostText;
     }
     void LoadDailyChallengePlayer() override { ++dailyPlayersLoaded; }
-    void UpdateDailyChallengeInfo() override {}
+    void UpdateDailyChallengeInfo() override { ++dailyInfoReads; }
     bool dailyChallengeInfoSucceeded() const override { return dailyInfoSucceeded; }
     bool dailyChallengeInfoFailed() const override { return dailyInfoFailed; }
     std::int32_t dailyChallengeIteration() const override { return dailyIteration; }
