@@ -118,7 +118,7 @@ void OnlineTest::startService(ServiceKind kind) {
     stopService();
     const std::filesystem::path database = dir_ / "service.db";
     if (kind == ServiceKind::Process) {
-        process_ = std::make_unique<ServerProcess>(database);
+        process_ = std::make_unique<ServerProcess>(SPRINTLINE_SERVER, database);
         return;
     }
     backend::EmbeddedServerSettings settings;

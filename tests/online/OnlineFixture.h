@@ -65,8 +65,6 @@ class Installation {
     std::optional<game::OnlineParts> parts_;
 };
 
-using Board = std::vector<std::pair<std::string, std::int32_t>>;
-
 /// Which real service a test plays against.
 enum class ServiceKind { Embedded, Process };
 

@@ -41,6 +41,9 @@ using namespace std::chrono_literals;
 
 inline constexpr const char* kOperatorToken = "online-test-operator-token";
 
+/// A board as (account id, value) in board order.
+using Board = std::vector<std::pair<std::string, std::int32_t>>;
+
 /// Raw calls to a service, as any HTTP client sees it; for checking what it holds.
 class ServiceReader {
   public:
@@ -98,11 +101,11 @@ class ServiceReader {
         return post(backend::routes::kTitleData, json::object(), reader().ticket)["data"];
     }
     /// (account id, value) in board order, the first 100.
-    std::vector<std::pair<std::string, std::int32_t>> board(const std::string& statistic) const {
+    Board board(const std::string& statistic) const {
         const json reply =
             post(backend::routes::kLeaderboard,
                  {{"statistic", statistic}, {"start", 0}, {"max", 100}}, reader().ticket);
-        std::vector<std::pair<std::string, std::int32_t>> entries;
+        Board entries;
         for (const json& entry : reply["entries"]) {
             entries.emplace_back(entry["accountId"], entry["value"]);
         }
@@ -127,11 +130,11 @@ class ServiceReader {
     std::string url_;
 };
 
-/// sprintline-server serve as its own process on an ephemeral loopback port, with the
-/// operator token; stopped (SIGTERM) when destroyed.
+/// sprintline-server (the program at `program`) serving as its own process on an ephemeral
+/// loopback port, with the operator token; stopped (SIGTERM) when destroyed.
 class ServerProcess {
   public:
-    ServerProcess(const std::filesystem::path& database) {
+    ServerProcess(const std::string& program, const std::filesystem::path& database) {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) {
             ADD_FAILURE() << "no pipe";
@@ -142,8 +145,7 @@ class ServerProcess {
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
         const std::string db = "sqlite:" + database.string();
-        std::vector<std::string> args{SPRINTLINE_SERVER, "serve", "--listen",
-                                      "127.0.0.1:0",     "--db",  db};
+        std::vector<std::string> args{program, "serve", "--listen", "127.0.0.1:0", "--db", db};
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());
@@ -160,9 +162,8 @@ class ServerProcess {
             envp.push_back(e.data());
         }
         envp.push_back(nullptr);
-        if (posix_spawn(&pid_, SPRINTLINE_SERVER, &actions, nullptr, argv.data(), envp.data()) !=
-            0) {
-            ADD_FAILURE() << "cannot start " << SPRINTLINE_SERVER;
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+            ADD_FAILURE() << "cannot start " << program;
         }
         posix_spawn_file_actions_destroy(&actions);
         close(pipeEnds[1]);
@@ -223,7 +224,10 @@ class ServiceProxy {
     explicit ServiceProxy(std::string target) : target_(std::move(target)) {
         server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
         const auto forward = [this](const httplib::Request& request, httplib::Response& response) {
-            waitWhileHeld(request.path);
+            if (!waitWhileHeld(request.path)) {
+                response.status = 503;
+                return;
+            }
             if (refused(request.body)) {
                 response.status = 500;
                 response.set_content(
@@ -280,6 +284,16 @@ class ServiceProxy {
         }
         changed_.notify_all();
     }
+    /// Held calls are dropped unanswered and never reach the service; nothing is held any
+    /// more.
+    void dropHeld() {
+        {
+            std::lock_guard lock(mutex_);
+            dropping_ = true;
+            held_.clear();
+        }
+        changed_.notify_all();
+    }
     void refuseBodiesWith(const std::string& text) {
         std::lock_guard lock(mutex_);
         refused_.push_back(text);
@@ -292,16 +306,19 @@ class ServiceProxy {
     }
 
   private:
-    void waitWhileHeld(const std::string& path) {
+    /// False when the call was held and then dropped.
+    bool waitWhileHeld(const std::string& path) {
         std::unique_lock lock(mutex_);
         const auto isHeld = [&] {
             return held_.count(path) > 0 ||
                    (held_.count("*") > 0 && path != backend::routes::kLogin);
         };
-        if (isHeld()) {
-            ++heldCount_[path];
-            changed_.wait(lock, [&] { return !isHeld(); });
+        if (!isHeld()) {
+            return true;
         }
+        ++heldCount_[path];
+        changed_.wait(lock, [&] { return !isHeld(); });
+        return !dropping_;
     }
     bool refused(const std::string& body) {
         std::lock_guard lock(mutex_);
@@ -322,6 +339,7 @@ class ServiceProxy {
     std::set<std::string> held_;
     std::map<std::string, int> heldCount_;
     std::vector<std::string> refused_;
+    bool dropping_ = false;
 };
 
 /// A port that takes connections into the kernel's queue and never reads or answers.
