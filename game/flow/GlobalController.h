@@ -114,6 +114,9 @@ class GlobalController : public engine::Component,
     bool opponentsLoaded = false;
     bool newGhostsFetched = false;
     bool hasInitialSetup = false;
+    /// This start shows the name window: the first start, or a later one while no name was
+    /// ever chosen (the first was closed at the name window).
+    bool firstStart = false;
     bool hasFirstLeaderboard = false;
     bool includePlayerGhost = false;
     bool userChoicePreventLeaderboardSend = false;
@@ -212,12 +215,9 @@ class GlobalController : public engine::Component,
     bool acceptButtonPress();
 
     // The daily challenge (DailyChallengeFlow.cpp).
-    /// The setup screen's daily-challenge button, with the buttons' cooldown.
+    /// The setup screen's daily-challenge button, with the buttons' cooldown: the services
+    /// start the daily session.
     void OnButtonPressStartDailyChallenge();
-    /// Reads the current iteration; a new one becomes the player's (the daily best reset, new
-    /// ghosts wanted), then its event is selected and the daily session starts. When the
-    /// iteration cannot be read the player stays where they are.
-    void StartDailyChallenge();
     /// The event of a daily-challenge iteration; reseeds the shared generator with it.
     static RaceEvent GetDailyChallengeRaceEvent(std::int32_t iteration);
     /// Deletes the downloaded ghosts of `raceEvent` from the store (the list first, so it
@@ -302,7 +302,6 @@ class GlobalController : public engine::Component,
     [[nodiscard]] bool CheckForUninitializedCustomRacerSlots();
 
   private:
-    engine::Routine _StartDailyChallenge();
     engine::Routine setupRaceWhenReady(RaceEvent raceEvent, RaceMode raceMode, bool newLanes);
     engine::Routine endRace();
     engine::Routine doTasks();

@@ -105,6 +105,7 @@ engine::Routine GlobalController::endRace() {
     RaceManager& rm = *raceManager;
     if (rm.raceMode == RaceVocabulary::RACE_MODE_LIVE && !rm.cancelSaveGhost) {
         if (rm.userPB) {
+            engine::log("endRace(): saving the race's best");
             lbUpdate = !userChoicePreventLeaderboardSend;
             addTask(TaskIds::SET_USER_RECORD);
             addTask(TaskIds::SAVE_PLAYER);
@@ -154,8 +155,9 @@ void GlobalController::restartRace() {
         rm.racers.clear();
         rm.resetCounts();
         if (RaceVocabulary::DAILY_CHALLENGE && RaceVocabulary::FORCE_NEW_RACE_FLAG) {
-            // A new iteration began: its own event and racer, whose session queues its tasks.
-            StartDailyChallenge();
+            // The daily start queues its own player and opponent tasks: queued here too, the
+            // field would get two players.
+            services->StartDailyChallenge();
             return;
         }
         if (setupManager->opponentType == SetupManager::ONLINE) {
@@ -249,7 +251,7 @@ engine::Routine GlobalController::doTask(int taskId) {
             }
             scene().destroy(racer);
             setupManager->SetSelectedRacerId(RacerIds::CUSTOM_PLAYER_SLOT_KEYS.front());
-            if (!hasInitialSetup) {
+            if (firstStart) {
                 screens.creatorBackButton->setActive(true);
             }
             break;
@@ -264,7 +266,10 @@ engine::Routine GlobalController::doTask(int taskId) {
             const RaceEvent event = selectedRaceEvent();
             if (!savePlayer(lbUpdate, daily)) {
                 engine::log("ERROR: the player's ghost was not saved");
-            } else if (lbUpdate && !services->scoreSendFinished(event, daily)) {
+                break;
+            }
+            engine::log("the race's best is saved");
+            if (lbUpdate && !services->scoreSendFinished(event, daily)) {
                 FlowServices* online = services;
                 co_await engine::until(
                     [online, event, daily] { return online->scoreSendFinished(event, daily); });

@@ -76,6 +76,11 @@ class OnlineServices : public engine::Component, public FlowServices, public Rec
     }
 
     // The daily challenge.
+    /// Reads the current iteration; a new one becomes the player's (the daily best reset, new
+    /// ghosts wanted, the daily event's downloaded ghosts deleted), then the iteration's event
+    /// is selected and the daily session starts. When the iteration cannot be read the player
+    /// stays where they are.
+    void StartDailyChallenge() override;
     /// The daily racer of the current iteration: body, clothing and stats drawn from the
     /// iteration, so that every player races the same one.
     void LoadDailyChallengePlayer() override;
@@ -115,6 +120,7 @@ class OnlineServices : public engine::Component, public FlowServices, public Rec
                                           std::string overrideDate, bool dailyChallenge,
                                           std::shared_ptr<SendProgress> progress);
     engine::Routine _CheckForScoreDeletion();
+    engine::Routine _StartDailyChallenge();
     /// After a send of `package` for `raceEvent`: a success removes the kept package unless
     /// a faster one has replaced it; a failure keeps `package` unless a faster one is kept.
     void settleUnsentScore(RaceEvent raceEvent, const std::string& package, bool sent);

@@ -50,8 +50,8 @@ class FakeServices : public game::FlowServices {
     std::int32_t dailyIteration = 0;
     std::int32_t lastIteration = 0;
     int dailyPlayersLoaded = 0;
-    int dailyInfoReads = 0;
     int logins = 0;
+    int dailyStarts = 0;
 
     std::string loginId() const override { return login; }
     std::string displayName() const override { return name; }
@@ -70,8 +70,9 @@ class FakeServices : public game::FlowServices {
     std::optional<std::string> downloadedGhostText(game::RaceEvent, int) const override {
         return ghostText;
     }
+    void StartDailyChallenge() override { ++dailyStarts; }
     void LoadDailyChallengePlayer() override { ++dailyPlayersLoaded; }
-    void UpdateDailyChallengeInfo() override { ++dailyInfoReads; }
+    void UpdateDailyChallengeInfo() override {}
     bool dailyChallengeInfoSucceeded() const override { return dailyInfoSucceeded; }
     bool dailyChallengeInfoFailed() const override { return dailyInfoFailed; }
     std::int32_t dailyChallengeIteration() const override { return dailyIteration; }
@@ -166,6 +167,8 @@ class FlowFixture : public ::testing::Test {
         scene = &session->scene();
         gc = &session->gc();
         setup = &session->setup();
+        // The first-time flags as this store holds them, whatever an earlier test left.
+        gc->readFirstTimeFlags();
     }
 
     /// An inactive racer with a short recording for `raceEvent`.

@@ -117,6 +117,69 @@ TEST_P(DailyChallengeTest, AnIterationThatMovesDuringTheRaceDoesNotCountItsDaily
     EXPECT_EQ(reader().board("DailyChallengeOdd"), Board{});
 }
 
+TEST_P(DailyChallengeTest, ANewIterationStartsAfreshOnceAndTheSameIterationChangesNothing) {
+    auto game = startGame("ada");
+    ASSERT_TRUE(game->runUntil([&] { return game->tallyhub().loggedIn; }));
+    engine::PreferenceStore& store = game->store();
+    const game::RaceEvent event =
+        game::GlobalController::GetDailyChallengeRaceEvent(kFirstIteration);
+    const auto keepGhost = [&](const std::string& id) {
+        ASSERT_TRUE(store.setString(game::keys::savedRacerIdsOfEvent(event).name, id + ":"));
+        ASSERT_TRUE(store.setString(id, "racer data"));
+        ASSERT_TRUE(store.setString(game::keys::racerPaths(id, event).name, "paths"));
+    };
+    const auto startAndWait = [&] {
+        game->services().StartDailyChallenge();
+        ASSERT_TRUE(game->runUntil(
+            [&] { return !game->services().isRoutineRunning("_StartDailyChallenge"); }));
+    };
+    game->services().setLastParticipatedIteration(kFirstIteration - 1);
+    ASSERT_TRUE(game::UserRecords(store).setUserDailyRecord(11.0f));
+    ASSERT_TRUE(store.setInt("new_ghosts_needed_dc", 0));
+    keepGhost("g1");
+
+    startAndWait();
+    EXPECT_TRUE(RaceVocabulary::DAILY_CHALLENGE);
+    EXPECT_EQ(game->gc().setupManager->selectedRaceEvent, event);
+    EXPECT_EQ(game->services().lastParticipatedIteration(), kFirstIteration);
+    EXPECT_EQ(game::UserRecords(store).getUserDailyRecord(),
+              game::UserRecords::DEFAULT_RECORD_TIME);
+    EXPECT_EQ(store.getInt("new_ghosts_needed_dc"), 1);
+    EXPECT_FALSE(store.hasKey("g1")) << "the daily event's downloaded ghosts are deleted";
+    EXPECT_FALSE(store.hasKey(game::keys::savedRacerIdsOfEvent(event).name));
+
+    // The same iteration again, with a daily best set and new ghosts downloaded meanwhile.
+    ASSERT_TRUE(game->runUntil(
+        [&] { return game->session().raceManager().raceStatus == RaceVocabulary::STATUS_MARKS; }));
+    ASSERT_TRUE(game::UserRecords(store).setUserDailyRecord(10.0f));
+    ASSERT_TRUE(store.setInt("new_ghosts_needed_dc", 0));
+    keepGhost("g2");
+    startAndWait();
+    EXPECT_FLOAT_EQ(game::UserRecords(store).getUserDailyRecord(), 10.0f);
+    EXPECT_EQ(store.getInt("new_ghosts_needed_dc"), 0);
+    EXPECT_TRUE(store.hasKey("g2"));
+}
+
+TEST_P(DailyChallengeTest, WithoutTheIterationTheStartLogsAndThePlayerStaysWhereTheyAre) {
+    reader().post(backend::routes::kAdminTitleDataDelete, {{"key", "DailyChallengeIteration"}}, "",
+                  kOperatorToken);
+    auto game = startGame("ada");
+    ASSERT_TRUE(game->runUntil([&] { return game->tallyhub().loggedIn; }));
+    const std::string screen = game->gc().currentScreen;
+    game->services().StartDailyChallenge();
+    ASSERT_TRUE(game->runUntil([&] {
+        return engine::Log::count(
+                   "Couldn't start daily challenge because iteration title data "
+                   "couldn't be loaded...") == 1;
+    }));
+    EXPECT_EQ(engine::Log::count("GetDailyChallengeIteration(): couldn't find "
+                                 "DailyChallengeIteration title data..."),
+              1);
+    EXPECT_EQ(game->gc().currentScreen, screen);
+    EXPECT_FALSE(RaceVocabulary::DAILY_CHALLENGE);
+    EXPECT_EQ(game->services().lastParticipatedIteration(), -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(EmbeddedService, DailyChallengeTest,
                          ::testing::Values(ServiceKind::Embedded));
 

@@ -126,13 +126,13 @@ TEST_P(OnlineFaultTest, APortThatNeverAnswersEndsEveryWaitingRoutineByItsTimeout
     EXPECT_EQ(unsentTime(*game, k200m), 22.5f);
     writeHeader(*game, k200m);
     EXPECT_EQ(game->session().raceManager().wr_name, "NA");
-    game->gc().StartDailyChallenge();
+    game->services().StartDailyChallenge();
     ASSERT_TRUE(game->runUntil([&] {
         return engine::Log::count(
                    "Couldn't start daily challenge because iteration title data "
                    "couldn't be loaded...") == 1;
     }));
-    EXPECT_FALSE(game->gc().isRoutineRunning("_StartDailyChallenge"));
+    EXPECT_FALSE(game->services().isRoutineRunning("_StartDailyChallenge"));
 }
 
 TEST_P(OnlineFaultTest, AServiceThatFallsSilentAfterTheLoginEndsEveryWaitingRoutineByItsTimeout) {
