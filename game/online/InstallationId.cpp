@@ -54,6 +54,15 @@ Decoded<std::string> InstallationId::loadOrCreate(const std::filesystem::path& f
     // not there.
     std::filesystem::path partial = file;
     partial += ".new";
+    // Whoever holds the id can log in as this player: the file is its owner's alone before
+    // the id goes in.
+    std::ofstream(partial, std::ios::trunc).close();
+    std::filesystem::permissions(
+        partial, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        return Decoded<std::string>::refused("cannot create " + partial.string());
+    }
     {
         std::ofstream out(partial, std::ios::trunc);
         out << id << '\n';

@@ -8,7 +8,8 @@
 namespace game {
 
 /// The id this installation logs in to the backend with: 128 random bits as 32 lowercase hex
-/// digits, made once and kept in a file of the data folder (never a hardware id).
+/// digits, made once and kept in a file of the data folder that only its owner may read
+/// (never a hardware id).
 struct InstallationId {
     static constexpr std::size_t HEX_DIGITS = 32;
 

@@ -27,10 +27,9 @@ std::shared_ptr<const ScoreSendOutcome> TallyhubManager::sendLeaderboard(
     const std::string shortName = RaceVocabulary::RaceEventToString(raceEvent);
     const std::string today = dates != nullptr ? dates->dateText() : std::string();
 
+    const std::string board = dailyChallenge ? GetDailyChallengeLeaderboardName() : shortName;
     backend::StatisticsUpdateRequest statistics;
-    statistics.statistics.push_back(
-        {dailyChallenge ? GetDailyChallengeLeaderboardName() : shortName,
-         ScoreEncoding::encodeTime(package->time)});
+    statistics.statistics.push_back({board, ScoreEncoding::encodeTime(package->time)});
     backend::PlayerDataWriteRequest data;
     if (dailyChallenge) {
         data.data["RacerName_DC"] = package->racerName;
@@ -56,9 +55,9 @@ std::shared_ptr<const ScoreSendOutcome> TallyhubManager::sendLeaderboard(
     };
     client_->updateStatistics(
         statistics,
-        [outcome, settle, shortName](const backend::EmptyReply&) {
+        [outcome, settle, board](const backend::EmptyReply&) {
             outcome->statisticsDone = outcome->statisticsOk = true;
-            engine::log("sendLeaderboard(): the statistics of " + shortName + " were accepted");
+            engine::log("sendLeaderboard(): the statistics of " + board + " were accepted");
             settle();
         },
         [this, outcome, settle](const backend::ApiError& error) {

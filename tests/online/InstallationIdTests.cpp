@@ -31,6 +31,8 @@ TEST_F(InstallationIdTest, TheFirstStartMakesA128BitIdThatLaterStartsKeep) {
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(*again, *first);
     EXPECT_FALSE(fs::exists(dir / "data" / "installation-id.new")) << "no partial file is left";
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
     const auto other = game::InstallationId::loadOrCreate(dir / "other" / "installation-id");
     ASSERT_TRUE(other.ok());
