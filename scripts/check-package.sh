@@ -48,8 +48,10 @@ run_installed() {
     grep -q "Player" "$work/race.txt" || fail "no result sheet from sprintline-race"
 
     "$games/sprintline" --help | grep -q "Usage: sprintline" || fail "sprintline --help"
-    SDL_VIDEODRIVER=offscreen timeout 120 "$games/sprintline" --offline --player scripted \
-        --size 640x360 --frames 420 --screenshot "$work/installed-app.png" >"$work/app.txt" 2>&1 ||
+    # A first start: the name window is answered, then a scripted 100 m is run to mid-race.
+    SDL_VIDEODRIVER=offscreen timeout 120 "$games/sprintline" --offline --name Tester \
+        --event 100m --player scripted --size 640x360 --frames 900 \
+        --screenshot "$work/installed-app.png" >"$work/app.txt" 2>&1 ||
         fail "the installed game failed: $(cat "$work/app.txt")"
     # A rendered stadium is far larger than the few hundred bytes of a blank frame.
     [ "$(stat -c %s "$work/installed-app.png")" -gt 20000 ] || fail "a blank screenshot"
