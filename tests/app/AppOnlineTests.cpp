@@ -137,7 +137,8 @@ class AppOnline : public ::testing::Test {
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("sprintline-app-online-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

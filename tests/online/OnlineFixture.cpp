@@ -1,5 +1,7 @@
 #include "tests/online/OnlineFixture.h"
 
+#include <unistd.h>
+
 #include <thread>
 
 #include "game/core/RaceVocabulary.h"
@@ -100,7 +102,8 @@ void OnlineTest::SetUp() {
     for (char& c : name) {
         c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     }
-    dir_ = std::filesystem::temp_directory_path() / ("sprintline-online-" + name);
+    dir_ = std::filesystem::temp_directory_path() /
+           ("sprintline-online-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     engine::Log::clear();
