@@ -1,6 +1,9 @@
 // sprintline-server: the game-backend service and its operator commands.
 //
-//   sprintline-server serve [--listen HOST:PORT] [--db URL] [--threads N]
+//   sprintline-server serve [--listen HOST:PORT] [--db URL] [--rank redis://…] [--threads N]
+//                           [--max-connections N] [--rate BURST:PER_SECOND]
+//                           [--login-rate BURST:PER_SECOND] [--address-login-rate BURST:PER_SECOND]
+//   sprintline-server reindex --db URL --rank redis://…
 //   sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND ARGS...
 //       title-data set KEY VALUE | title-data delete KEY
 //       statistics delete ACCOUNT_ID STATISTIC | player-data set ACCOUNT_ID KEY VALUE
@@ -21,6 +24,7 @@
 #include "backend/server/Clock.h"
 #include "backend/server/HttpServer.h"
 #include "backend/server/OpenStorage.h"
+#include "backend/server/RedisRanking.h"
 #include "backend/server/Service.h"
 
 namespace {
@@ -32,7 +36,12 @@ constexpr const char* kDefaultServer = "http://127.0.0.1:8080";
 
 int usage() {
     std::cerr << "usage:\n"
-                 "  sprintline-server serve [--listen HOST:PORT] [--db sqlite:PATH] [--threads N]\n"
+                 "  sprintline-server serve [--listen HOST:PORT] [--db URL] [--rank URL] [--threads N]\n"
+                 "      [--max-connections N] [--rate BURST:PER_SECOND] [--login-rate B:P]\n"
+                 "      [--address-login-rate B:P]\n"
+                 "      URL: sqlite:PATH | sqlite::memory: | postgres://USER@HOST:PORT/DB;\n"
+                 "      rank: redis://[:PASSWORD@]HOST:PORT | redis+unix:///PATH\n"
+                 "  sprintline-server reindex --db URL --rank URL\n"
                  "  sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND\n"
                  "      title-data set KEY VALUE | title-data delete KEY\n"
                  "      statistics delete ACCOUNT_ID STATISTIC\n"
@@ -72,6 +81,38 @@ std::string option(const Arguments& args, const std::string& name, const std::st
     return it == args.options.end() ? fallback : it->second;
 }
 
+/// "BURST:PER_SECOND" as a rate limit; nothing when it does not read as two positive numbers.
+std::optional<backend::RateLimit> rateOption(const Arguments& args, const std::string& name,
+                                             backend::RateLimit fallback) {
+    const auto it = args.options.find(name);
+    if (it == args.options.end()) {
+        return fallback;
+    }
+    const std::string& text = it->second;
+    const auto colon = text.find(':');
+    const double burst = std::atof(text.substr(0, colon).c_str());
+    const double perSecond =
+        colon == std::string::npos ? 0.0 : std::atof(text.c_str() + colon + 1);
+    if (burst < 1.0 || perSecond <= 0.0) {
+        return std::nullopt;
+    }
+    return backend::RateLimit{burst, perSecond};
+}
+
+/// The shared rank index named by --rank, or null for the in-memory one.
+backend::Result<std::unique_ptr<backend::Ranking>> openRanking(const Arguments& args,
+                                                               const backend::LogSink& log) {
+    const std::string url = option(args, "rank", "");
+    if (url.empty()) {
+        return std::unique_ptr<backend::Ranking>();
+    }
+    auto ranking = backend::RedisRanking::open(url, log);
+    if (!ranking) {
+        return ranking.error();
+    }
+    return std::unique_ptr<backend::Ranking>(std::move(ranking.value()));
+}
+
 std::optional<std::string> environmentToken() {
     const char* token = std::getenv(kTokenVariable);
     if (!token || !*token) {
@@ -89,21 +130,46 @@ int serve(const Arguments& args) {
     backend::HttpServerSettings http;
     http.host = listen.substr(0, colon);
     http.port = std::atoi(listen.c_str() + colon + 1);
-    http.threads = std::atoi(option(args, "threads", "16").c_str());
-    if (http.threads < 1) {
+    http.threads = std::atoi(option(args, "threads", "0").c_str());
+    http.maxConnections = std::strtoull(option(args, "max-connections", "10000").c_str(), nullptr, 10);
+    if (http.threads < 0 || http.maxConnections < 1) {
         return usage();
     }
 
     backend::ServiceSettings settings;
+    const auto rate = rateOption(args, "rate", settings.rateLimit);
+    const auto loginRate = rateOption(args, "login-rate", settings.loginRateLimit);
+    const auto addressRate = rateOption(args, "address-login-rate", settings.addressLoginRateLimit);
+    if (!rate || !loginRate || !addressRate) {
+        return usage();
+    }
+    settings.rateLimit = *rate;
+    settings.loginRateLimit = *loginRate;
+    settings.addressLoginRateLimit = *addressRate;
     settings.operatorToken = environmentToken();
     settings.log = backend::stderrLog();
-    auto storage = backend::openStorage(option(args, "db", kDefaultDatabase), settings.log);
+    const std::string database = option(args, "db", kDefaultDatabase);
+    auto storage = backend::openStorage(database, settings.log);
     if (!storage) {
         std::cerr << "sprintline-server: " << storage.error().message << '\n';
         return 1;
     }
+    auto ranking = openRanking(args, settings.log);
+    if (!ranking) {
+        std::cerr << "sprintline-server: " << ranking.error().message << '\n';
+        return 1;
+    }
+    // With a shared rank index other processes serve the same players: what this process
+    // has not seen is looked up in the database.
+    settings.sharedStorage = ranking.value() != nullptr;
+    if (settings.sharedStorage && !backend::isSharedDatabase(database)) {
+        std::cerr << "sprintline-server: --rank shares the boards between processes, so --db "
+                     "must name a database they share (postgres://…)\n";
+        return 2;
+    }
     const bool operatorEnabled = settings.operatorToken.has_value();
-    auto service = backend::Service::open(std::move(storage.value()), std::move(settings));
+    auto service = backend::Service::open(std::move(storage.value()), std::move(ranking.value()),
+                                          std::move(settings));
     if (!service) {
         std::cerr << "sprintline-server: " << service.error().message << '\n';
         return 1;
@@ -128,6 +194,7 @@ int serve(const Arguments& args) {
     sigwait(&stopSignals, &received);
     std::cerr << "sprintline-server: stopping\n";
     server.value()->stop();
+    service.value()->shutdown();
     return 0;
 }
 
@@ -162,6 +229,36 @@ int admin(const Arguments& args) {
         std::cerr << "sprintline-server: " << result->error().report() << '\n';
         return 1;
     }
+    return 0;
+}
+
+int reindex(const Arguments& args) {
+    if (!args.options.count("db") || !args.options.count("rank")) {
+        return usage();
+    }
+    const backend::LogSink log = backend::stderrLog();
+    auto storage = backend::openStorage(args.options.at("db"), log);
+    if (!storage) {
+        std::cerr << "sprintline-server: " << storage.error().message << '\n';
+        return 1;
+    }
+    auto ranking = openRanking(args, log);
+    if (!ranking) {
+        std::cerr << "sprintline-server: " << ranking.error().message << '\n';
+        return 1;
+    }
+    auto rows = storage.value()->loadStatistics();
+    auto accounts = storage.value()->loadAccounts();
+    if (!rows || !accounts) {
+        std::cerr << "sprintline-server: cannot read the database\n";
+        return 1;
+    }
+    if (auto built = ranking.value()->rebuild(rows.value(), accounts.value()); !built) {
+        std::cerr << "sprintline-server: " << built.error().message << '\n';
+        return 1;
+    }
+    std::cerr << "sprintline-server: reindexed " << rows.value().size() << " entries of "
+              << accounts.value().size() << " accounts\n";
     return 0;
 }
 
@@ -203,6 +300,9 @@ int main(int argc, char** argv) {
     }
     if (command == "admin") {
         return admin(args);
+    }
+    if (command == "reindex" && args.positional.empty()) {
+        return reindex(args);
     }
     if (command == "seed" && args.positional.empty()) {
         return seed(args);

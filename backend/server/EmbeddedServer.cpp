@@ -13,16 +13,21 @@ Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::start(EmbeddedServerSett
     ServiceSettings serviceSettings;
     serviceSettings.operatorToken = std::move(settings.operatorToken);
     serviceSettings.rateLimit = settings.rateLimit;
+    serviceSettings.loginRateLimit = settings.loginRateLimit;
+    serviceSettings.addressLoginRateLimit = settings.addressLoginRateLimit;
+    serviceSettings.dataQuota = settings.dataQuota;
+    serviceSettings.sessionPurgeInterval = settings.sessionPurgeInterval;
     serviceSettings.clock = std::move(settings.clock);
     serviceSettings.log = log;
-    auto service = Service::open(std::move(storage.value()), std::move(serviceSettings));
+    auto service = Service::open(std::move(storage.value()), nullptr, std::move(serviceSettings));
     if (!service) {
         return service.error();
     }
     std::unique_ptr<EmbeddedServer> embedded(new EmbeddedServer());
     embedded->service_ = std::move(service.value());
-    HttpServerSettings http;
-    http.threads = settings.threads;
+    HttpServerSettings http = settings.http;
+    http.host = "127.0.0.1";
+    http.port = 0;
     auto server = HttpServer::start(*embedded->service_, http);
     if (!server) {
         return server.error();
@@ -36,9 +41,17 @@ EmbeddedServer::~EmbeddedServer() {
 }
 
 void EmbeddedServer::stop() {
+    // The front end first, so that no new call arrives; then the service commits what it
+    // holds (its replies go nowhere); the event loop that those replies were posted to is
+    // destroyed only after that.
     if (http_) {
         http_->stop();
     }
+    if (service_) {
+        service_->shutdown();
+    }
+    http_.reset();
+    service_.reset();
 }
 
 }  // namespace backend

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,10 +18,19 @@ struct EmbeddedServerSettings {
     /// Passed to the service; leave unset in the game so that no operator calls exist.
     std::optional<std::string> operatorToken;
     RateLimit rateLimit;
+    RateLimit loginRateLimit = ServiceSettings{}.loginRateLimit;
+    RateLimit addressLoginRateLimit = ServiceSettings{}.addressLoginRateLimit;
+    DataQuota dataQuota = ServiceSettings{}.dataQuota;
+    std::chrono::milliseconds sessionPurgeInterval = ServiceSettings{}.sessionPurgeInterval;
     Clock clock = [] { return std::chrono::system_clock::now(); };
     /// Where the service logs; stderr when empty.
     LogSink log;
-    int threads = 4;
+    /// The front end's limits; its host and port are always 127.0.0.1 and an ephemeral one.
+    HttpServerSettings http = [] {
+        HttpServerSettings settings;
+        settings.threads = 2;
+        return settings;
+    }();
 };
 
 /// The whole service inside the calling process, on 127.0.0.1 and an ephemeral port: what the
@@ -34,7 +44,9 @@ class EmbeddedServer {
     /// "http://127.0.0.1:PORT", for the client package.
     [[nodiscard]] std::string url() const { return http_->url(); }
     [[nodiscard]] int port() const { return http_->port(); }
-    /// Stops serving; the database stays as it was after the last answered call.
+    /// Connections open now.
+    [[nodiscard]] std::size_t connections() const { return http_->connections(); }
+    /// Stops serving; every acknowledged write is in the database.
     void stop();
 
   private:

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tools/local/ChildProcess.h"
+
+namespace local {
+
+/// A private redis-server on a unix socket in a temporary folder, without persistence; stopped
+/// and removed when destroyed. For tests and benchmarks on one machine.
+class LocalRedis {
+  public:
+    /// Null and `error` set when redis-server is missing or does not come up.
+    [[nodiscard]] static std::unique_ptr<LocalRedis> start(std::string& error);
+    ~LocalRedis();
+
+    /// "redis+unix:///…/redis.sock", as --rank takes it.
+    [[nodiscard]] std::string url() const { return "redis+unix://" + socket_; }
+    [[nodiscard]] const std::string& socketPath() const { return socket_; }
+    [[nodiscard]] pid_t pid() const { return process_.pid(); }
+
+  private:
+    LocalRedis() : dir_("sprintline-redis") {}
+    TemporaryDirectory dir_;
+    ChildProcess process_;
+    std::string socket_;
+};
+
+}  // namespace local
