@@ -35,20 +35,21 @@ constexpr const char* kDefaultDatabase = "sqlite:sprintline-server.db";
 constexpr const char* kDefaultServer = "http://127.0.0.1:8080";
 
 int usage() {
-    std::cerr << "usage:\n"
-                 "  sprintline-server serve [--listen HOST:PORT] [--db URL] [--rank URL] [--threads N]\n"
-                 "      [--max-connections N] [--rate BURST:PER_SECOND] [--login-rate B:P]\n"
-                 "      [--address-login-rate B:P]\n"
-                 "      URL: sqlite:PATH | sqlite::memory: | postgres://USER@HOST:PORT/DB;\n"
-                 "      rank: redis://[:PASSWORD@]HOST:PORT | redis+unix:///PATH\n"
-                 "  sprintline-server reindex --db URL --rank URL\n"
-                 "  sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND\n"
-                 "      title-data set KEY VALUE | title-data delete KEY\n"
-                 "      statistics delete ACCOUNT_ID STATISTIC\n"
-                 "      player-data set ACCOUNT_ID KEY VALUE\n"
-                 "  sprintline-server seed --db sqlite:PATH --statistic NAME --count N [--seed S]\n"
-                 "The operator token is read from "
-              << kTokenVariable << ".\n";
+    std::cerr
+        << "usage:\n"
+           "  sprintline-server serve [--listen HOST:PORT] [--db URL] [--rank URL] [--threads N]\n"
+           "      [--max-connections N] [--rate BURST:PER_SECOND] [--login-rate B:P]\n"
+           "      [--address-login-rate B:P]\n"
+           "      URL: sqlite:PATH | sqlite::memory: | postgres://USER@HOST:PORT/DB;\n"
+           "      rank: redis://[:PASSWORD@]HOST:PORT | redis+unix:///PATH\n"
+           "  sprintline-server reindex --db URL --rank URL\n"
+           "  sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND\n"
+           "      title-data set KEY VALUE | title-data delete KEY\n"
+           "      statistics delete ACCOUNT_ID STATISTIC\n"
+           "      player-data set ACCOUNT_ID KEY VALUE\n"
+           "  sprintline-server seed --db sqlite:PATH --statistic NAME --count N [--seed S]\n"
+           "The operator token is read from "
+        << kTokenVariable << ".\n";
     return 2;
 }
 
@@ -91,8 +92,7 @@ std::optional<backend::RateLimit> rateOption(const Arguments& args, const std::s
     const std::string& text = it->second;
     const auto colon = text.find(':');
     const double burst = std::atof(text.substr(0, colon).c_str());
-    const double perSecond =
-        colon == std::string::npos ? 0.0 : std::atof(text.c_str() + colon + 1);
+    const double perSecond = colon == std::string::npos ? 0.0 : std::atof(text.c_str() + colon + 1);
     if (burst < 1.0 || perSecond <= 0.0) {
         return std::nullopt;
     }
@@ -131,7 +131,8 @@ int serve(const Arguments& args) {
     http.host = listen.substr(0, colon);
     http.port = std::atoi(listen.c_str() + colon + 1);
     http.threads = std::atoi(option(args, "threads", "0").c_str());
-    http.maxConnections = std::strtoull(option(args, "max-connections", "10000").c_str(), nullptr, 10);
+    http.maxConnections =
+        std::strtoull(option(args, "max-connections", "10000").c_str(), nullptr, 10);
     if (http.threads < 0 || http.maxConnections < 1) {
         return usage();
     }
@@ -163,9 +164,8 @@ int serve(const Arguments& args) {
     // has not seen is looked up in the database.
     settings.sharedStorage = ranking.value() != nullptr;
     if (settings.sharedStorage && !backend::isSharedDatabase(database)) {
-        std::cerr << "sprintline-server: --rank shares the boards between processes, so --db "
-                     "must name a database they share (postgres://…)\n";
-        return 2;
+        std::cerr << "sprintline-server: warning: --rank shares the boards between processes, "
+                     "but only this process may use a SQLite database\n";
     }
     const bool operatorEnabled = settings.operatorToken.has_value();
     auto service = backend::Service::open(std::move(storage.value()), std::move(ranking.value()),

@@ -54,8 +54,8 @@ std::vector<Account> AccountDirectory::describe(const std::vector<AccountKey>& k
     std::shared_lock lock(mutex_);
     for (AccountKey key : keys) {
         const auto it = byKey_.find(key);
-        accounts.push_back(it == byKey_.end() ? Account{}
-                                              : Account{key, it->second.id, it->second.displayName});
+        accounts.push_back(
+            it == byKey_.end() ? Account{} : Account{key, it->second.id, it->second.displayName});
     }
     return accounts;
 }

@@ -143,9 +143,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                        std::to_string(settings().maxHeaderBytes) + " bytes"),
                          false);
         }
-        const bool malformed = ec.category() == http::make_error_code(http::error::bad_method).category() &&
-                               ec != http::error::end_of_stream &&
-                               ec != http::error::partial_message;
+        const bool malformed =
+            ec.category() == http::make_error_code(http::error::bad_method).category() &&
+            ec != http::error::end_of_stream && ec != http::error::partial_message;
         if (malformed) {
             return reply(400, errorBody(400, errc::kInvalidRequest, "malformed HTTP request"),
                          false);
@@ -186,17 +186,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
         response_->body() = std::move(body);
         response_->prepare_payload();
         stream_.expires_after(settings().writeTimeout);
-        http::async_write(stream_, *response_,
-                          [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
-                              if (ec) {
-                                  return self->close();
-                              }
-                              if (!keepAlive) {
-                                  return lingerAndClose(self, self->stream_, self->buffer_);
-                              }
-                              self->response_.reset();
-                              self->awaitRequest();
-                          });
+        http::async_write(
+            stream_, *response_,
+            [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
+                if (ec) {
+                    return self->close();
+                }
+                if (!keepAlive) {
+                    return lingerAndClose(self, self->stream_, self->buffer_);
+                }
+                self->response_.reset();
+                self->awaitRequest();
+            });
     }
 
     void close() {
@@ -296,9 +297,9 @@ Result<std::unique_ptr<HttpServer>> HttpServer::start(Service& service,
                                                       const HttpServerSettings& settings) {
     auto impl = std::make_unique<Impl>(service, settings);
     const auto refused = [&](const std::string& why) {
-        return ApiError{500, errc::kTransport,
-                        "cannot listen on " + settings.host + ":" + std::to_string(settings.port) +
-                            ": " + why};
+        return ApiError{
+            500, errc::kTransport,
+            "cannot listen on " + settings.host + ":" + std::to_string(settings.port) + ": " + why};
     };
     beast::error_code ec;
     const net::ip::address address = net::ip::make_address(settings.host, ec);

@@ -33,8 +33,9 @@ Result<std::string> storedDisplayName(std::string_view name) {
         std::all_of(name.begin(), name.end(), [](char c) { return isAlnum(c) || c == ' '; });
     const bool blank = std::all_of(name.begin(), name.end(), [](char c) { return c == ' '; });
     if (blank || name.size() > kMaxDisplayNameInputChars || !allowed) {
-        return invalid("displayName must be letters, digits or spaces, not only spaces, and at most " +
-                       std::to_string(kMaxDisplayNameInputChars) + " of them");
+        return invalid(
+            "displayName must be letters, digits or spaces, not only spaces, and at most " +
+            std::to_string(kMaxDisplayNameInputChars) + " of them");
     }
     return std::string(name.substr(0, kMaxDisplayNameChars));
 }
@@ -74,8 +75,7 @@ Result<Done> checkStatistic(const StatisticUpdate& update) {
         "60m", "100m", "200m", "400m", "110mH", "400mH", "DailyChallengeEven", "DailyChallengeOdd"};
     if (update.value == 0 && std::find(std::begin(kTimeBoards), std::end(kTimeBoards),
                                        update.name) != std::end(kTimeBoards)) {
-        return invalid("a time of 0 cannot go on " + update.name +
-                       ": 0 means not on the board");
+        return invalid("a time of 0 cannot go on " + update.name + ": 0 means not on the board");
     }
     return Done{};
 }

@@ -541,8 +541,9 @@ Result<Done> PostgresStorage::seedBoard(const std::string& statistic,
     }
     for (const SeedEntry& entry : entries) {
         auto inserted = c.run(kInsertAccount, entry.accountId, entry.customId, entry.displayName);
-        const bool ok = inserted && PQntuples(inserted.get()) == 1 &&
-                        c.run(kSeedStatistic, statistic, integer(inserted.get(), 0, 0), entry.value);
+        const bool ok =
+            inserted && PQntuples(inserted.get()) == 1 &&
+            c.run(kSeedStatistic, statistic, integer(inserted.get(), 0, 0), entry.value);
         if (!ok) {
             const ApiError error = c.failure("seeding a board");
             c.exec("ROLLBACK");

@@ -212,8 +212,9 @@ Result<RedisRanking::Borrowed> RedisRanking::connection() {
         }
     }
     const Endpoint& e = *endpoint_;
-    redisContext* context = e.socket.empty() ? redisConnectWithTimeout(e.host.c_str(), e.port, kTimeout)
-                                             : redisConnectUnixWithTimeout(e.socket.c_str(), kTimeout);
+    redisContext* context = e.socket.empty()
+                                ? redisConnectWithTimeout(e.host.c_str(), e.port, kTimeout)
+                                : redisConnectUnixWithTimeout(e.socket.c_str(), kTimeout);
     const auto fail = [&](const std::string& why) {
         log_("rank index: " + why);
         return ApiError{503, errc::kStorageFailure, "the rank index is unavailable"};
@@ -229,9 +230,9 @@ Result<RedisRanking::Borrowed> RedisRanking::connection() {
     if (!e.password.empty() && !c->command({"AUTH", e.password}, error)) {
         return fail("Redis refused the password: " + error);
     }
-    for (auto [sha, script] : {std::pair{&c->applySha, kApplyScript},
-                               std::pair{&c->removeSha, kRemoveScript},
-                               std::pair{&c->aroundSha, kAroundScript}}) {
+    for (auto [sha, script] :
+         {std::pair{&c->applySha, kApplyScript}, std::pair{&c->removeSha, kRemoveScript},
+          std::pair{&c->aroundSha, kAroundScript}}) {
         Reply loaded = c->command({"SCRIPT", "LOAD", script}, error);
         if (!loaded) {
             return fail("cannot load a script: " + error);
@@ -407,8 +408,8 @@ void readRange(const redisReply* range, std::int64_t position, std::vector<Board
 
 }  // namespace
 
-Result<std::vector<BoardEntry>> RedisRanking::page(const std::string& statistic,
-                                                   std::int64_t start, std::int64_t max) {
+Result<std::vector<BoardEntry>> RedisRanking::page(const std::string& statistic, std::int64_t start,
+                                                   std::int64_t max) {
     auto c = connection();
     if (!c) {
         return c.error();
@@ -436,10 +437,10 @@ Result<std::vector<BoardEntry>> RedisRanking::around(const Account& account,
         return c.error();
     }
     std::string error;
-    Reply window = c.value()->command({"EVALSHA", c.value()->aroundSha, "2", boardKey(statistic),
-                                       membersKey(statistic), std::to_string(account.key),
-                                       std::to_string(max)},
-                                      error);
+    Reply window = c.value()->command(
+        {"EVALSHA", c.value()->aroundSha, "2", boardKey(statistic), membersKey(statistic),
+         std::to_string(account.key), std::to_string(max)},
+        error);
     if (!window || window->type != REDIS_REPLY_ARRAY || window->elements < 1) {
         return redisFailure(log_, "reading around a player", error);
     }

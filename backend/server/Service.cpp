@@ -90,7 +90,8 @@ void Service::shutdown() {
 
 void Service::purgeLoop() {
     std::unique_lock lock(purgeMutex_);
-    while (!purgeWake_.wait_for(lock, settings_.sessionPurgeInterval, [this] { return stopping_; })) {
+    while (
+        !purgeWake_.wait_for(lock, settings_.sessionPurgeInterval, [this] { return stopping_; })) {
         const std::int64_t now = unixSeconds(settings_.clock());
         sessions_.purge(now);
         committer_.submit(SessionPurgeWrite{now}, [log = settings_.log](Result<WriteResult> r) {
@@ -102,7 +103,8 @@ void Service::purgeLoop() {
 }
 
 void Service::handle(ServiceRequest request, ReplyHandler done) {
-    Respond respond = [this, path = request.path, done = std::move(done)](Result<std::string> reply) {
+    Respond respond = [this, path = request.path,
+                       done = std::move(done)](Result<std::string> reply) {
         if (reply) {
             done({200, std::move(reply.value())});
             return;
@@ -120,9 +122,9 @@ void Service::handle(ServiceRequest request, ReplyHandler done) {
         return;
     }
     if (request.method != route->second.method) {
-        respond(ApiError{405, errc::kUnknownOperation,
-                         request.path + " takes " + route->second.method + ", not " +
-                             request.method});
+        respond(
+            ApiError{405, errc::kUnknownOperation,
+                     request.path + " takes " + route->second.method + ", not " + request.method});
         return;
     }
     Caller caller;
@@ -220,8 +222,8 @@ Result<Account> Service::accountByKey(AccountKey key) {
 
 void Service::commit(Write write, Respond respond,
                      std::function<Result<std::string>(WriteResult&)> reply) {
-    committer_.submit(std::move(write), [respond = std::move(respond), reply = std::move(reply)](
-                                            Result<WriteResult> result) {
+    committer_.submit(std::move(write), [respond = std::move(respond),
+                                         reply = std::move(reply)](Result<WriteResult> result) {
         if (!result) {
             respond(result.error());
             return;
@@ -320,9 +322,9 @@ void Service::readPlayerData(const Caller&, const ServiceRequest& http, Respond 
     }
     if (const auto& keys = request.value().keys) {
         if (keys->size() > kMaxKeysPerRead) {
-            return respond(ApiError{400, errc::kInvalidRequest,
-                                    "at most " + std::to_string(kMaxKeysPerRead) +
-                                        " keys per read"});
+            return respond(
+                ApiError{400, errc::kInvalidRequest,
+                         "at most " + std::to_string(kMaxKeysPerRead) + " keys per read"});
         }
         for (const std::string& key : *keys) {
             if (auto ok = checkKey(key, "a data key"); !ok) {
@@ -358,17 +360,16 @@ void Service::writePlayerData(const Caller& caller, const ServiceRequest& http, 
            std::move(respond), [](WriteResult&) { return encode(EmptyReply{}); });
 }
 
-void Service::updateStatistics(const Caller& caller, const ServiceRequest& http,
-                               Respond respond) {
+void Service::updateStatistics(const Caller& caller, const ServiceRequest& http, Respond respond) {
     auto request = decode<StatisticsUpdateRequest>(http.body);
     if (!request) {
         return respond(request.error());
     }
     auto& updates = request.value().statistics;
     if (updates.empty() || updates.size() > kMaxStatisticsPerUpdate) {
-        return respond(ApiError{400, errc::kInvalidRequest,
-                                "send 1 to " + std::to_string(kMaxStatisticsPerUpdate) +
-                                    " statistics"});
+        return respond(
+            ApiError{400, errc::kInvalidRequest,
+                     "send 1 to " + std::to_string(kMaxStatisticsPerUpdate) + " statistics"});
     }
     for (const StatisticUpdate& update : updates) {
         if (auto ok = checkStatistic(update); !ok) {
@@ -470,8 +471,8 @@ void Service::adminDeleteStatistic(const Caller&, const ServiceRequest& http, Re
     if (!account) {
         return respond(account.error());
     }
-    commit(StatisticDeleteWrite{account.value().key, request.value().statistic},
-           std::move(respond), [this](WriteResult& result) -> Result<std::string> {
+    commit(StatisticDeleteWrite{account.value().key, request.value().statistic}, std::move(respond),
+           [this](WriteResult& result) -> Result<std::string> {
                for (const StatisticRow& row : result.rows) {
                    if (auto removed = ranking_->remove(row); !removed) {
                        return removed.error();

@@ -15,8 +15,8 @@
 #include "backend/server/AccountDirectory.h"
 #include "backend/server/Clock.h"
 #include "backend/server/GroupCommitter.h"
-#include "backend/server/RateLimiter.h"
 #include "backend/server/Ranking.h"
+#include "backend/server/RateLimiter.h"
 #include "backend/server/SessionTable.h"
 #include "backend/server/Storage.h"
 

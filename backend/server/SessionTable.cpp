@@ -28,7 +28,8 @@ std::optional<Session> SessionTable::find(const std::string& ticketHash) const {
 
 std::size_t SessionTable::purge(std::int64_t now) {
     std::unique_lock lock(mutex_);
-    return std::erase_if(sessions_, [now](const auto& item) { return item.second.expiresAt < now; });
+    return std::erase_if(sessions_,
+                         [now](const auto& item) { return item.second.expiresAt < now; });
 }
 
 }  // namespace backend

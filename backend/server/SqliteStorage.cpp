@@ -116,8 +116,9 @@ struct SqliteStorage::Connection {
                         "INSERT OR REPLACE INTO sessions(ticket_hash, account, expires_at) "
                         "VALUES(?, ?, ?)"),
           findSession(db, "SELECT account, expires_at FROM sessions WHERE ticket_hash = ?"),
-          liveSessions(db, "SELECT ticket_hash, account, expires_at FROM sessions WHERE "
-                           "expires_at >= ?"),
+          liveSessions(db,
+                       "SELECT ticket_hash, account, expires_at FROM sessions WHERE "
+                       "expires_at >= ?"),
           purgeSessions(db, "DELETE FROM sessions WHERE expires_at < ?"),
           titleData(db, "SELECT key, value FROM title_data ORDER BY key"),
           setTitleData(db, "INSERT OR REPLACE INTO title_data(key, value) VALUES(?, ?)"),
@@ -149,13 +150,35 @@ struct SqliteStorage::Connection {
     ~Connection() { sqlite3_close(db); }
 
     [[nodiscard]] bool valid() const {
-        for (const Statement* s :
-             {&accountByCustomId, &accountByPublicId, &accountByKey, &allAccounts, &insertAccount,
-              &setDisplayName, &insertSession, &findSession, &liveSessions, &purgeSessions,
-              &titleData, &setTitleData, &deleteTitleData, &allPlayerData, &onePlayerData,
-              &setPlayerData, &playerDataUsage, &loadStatistics, &upsertStatistic,
-              &insertStatistic, &oneStatistic, &deleteStatistic, &lastSeq, &begin, &commit,
-              &rollback, &savepoint, &release, &rollbackToSavepoint}) {
+        for (const Statement* s : {&accountByCustomId,
+                                   &accountByPublicId,
+                                   &accountByKey,
+                                   &allAccounts,
+                                   &insertAccount,
+                                   &setDisplayName,
+                                   &insertSession,
+                                   &findSession,
+                                   &liveSessions,
+                                   &purgeSessions,
+                                   &titleData,
+                                   &setTitleData,
+                                   &deleteTitleData,
+                                   &allPlayerData,
+                                   &onePlayerData,
+                                   &setPlayerData,
+                                   &playerDataUsage,
+                                   &loadStatistics,
+                                   &upsertStatistic,
+                                   &insertStatistic,
+                                   &oneStatistic,
+                                   &deleteStatistic,
+                                   &lastSeq,
+                                   &begin,
+                                   &commit,
+                                   &rollback,
+                                   &savepoint,
+                                   &release,
+                                   &rollbackToSavepoint}) {
             if (!s->valid()) {
                 return false;
             }
@@ -163,7 +186,9 @@ struct SqliteStorage::Connection {
         return true;
     }
 
-    bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool exec(const char* sql) {
+        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
 
     sqlite3* db;
     Statement accountByCustomId, accountByPublicId, accountByKey, allAccounts, insertAccount,
@@ -181,8 +206,7 @@ class SqliteStorage::Borrowed {
     Borrowed(SqliteStorage& owner, std::unique_ptr<Connection> connection)
         : owner_(&owner), connection_(std::move(connection)) {}
     /// The writer itself, held under its mutex (in-memory databases).
-    explicit Borrowed(SqliteStorage& owner)
-        : owner_(&owner), writerLock_(owner.writerMutex_) {}
+    explicit Borrowed(SqliteStorage& owner) : owner_(&owner), writerLock_(owner.writerMutex_) {}
     Borrowed(Borrowed&&) = default;
     ~Borrowed() {
         if (connection_) {
@@ -280,8 +304,8 @@ class SqliteStorage::Applier {
                 stored.reset();
                 return fail("reading a statistic");
             }
-            result.rows.push_back({name, w.account, static_cast<std::int32_t>(stored.integer(0)),
-                                   stored.integer(1)});
+            result.rows.push_back(
+                {name, w.account, static_cast<std::int32_t>(stored.integer(0)), stored.integer(1)});
             stored.reset();
         }
         return result;
@@ -579,8 +603,7 @@ Result<std::vector<StatisticRow>> SqliteStorage::loadStatistics() {
     return rows;
 }
 
-Result<std::vector<std::pair<std::string, Session>>> SqliteStorage::loadSessions(
-    std::int64_t now) {
+Result<std::vector<std::pair<std::string, Session>>> SqliteStorage::loadSessions(std::int64_t now) {
     auto c = reader();
     if (!c) {
         return c.error();

@@ -4,12 +4,11 @@ namespace backend {
 
 Result<Done> checkQuota(const DataUsage& used, const DataQuota& quota) {
     if (used.keys > quota.maxKeys || used.bytes > quota.maxBytes) {
-        return ApiError{413, errc::kQuotaExceeded,
-                        "player data is limited to " + std::to_string(quota.maxKeys) +
-                            " keys and " + std::to_string(quota.maxBytes) +
-                            " bytes per account; this write would make " +
-                            std::to_string(used.keys) + " keys and " + std::to_string(used.bytes) +
-                            " bytes"};
+        return ApiError{
+            413, errc::kQuotaExceeded,
+            "player data is limited to " + std::to_string(quota.maxKeys) + " keys and " +
+                std::to_string(quota.maxBytes) + " bytes per account; this write would make " +
+                std::to_string(used.keys) + " keys and " + std::to_string(used.bytes) + " bytes"};
     }
     return Done{};
 }

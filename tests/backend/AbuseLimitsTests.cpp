@@ -70,8 +70,8 @@ TEST_F(AbuseLimitsTests, PlayerDataHasAKeyAndByteQuotaPerAccount) {
     EXPECT_EQ(playerData(player.id)["k0"]["value"], "v");
     // Another account has its own quota; the operator's keys are not the player's.
     EXPECT_EQ(write(login("device-b"), eight).status, 200);
-    EXPECT_EQ(admin(routes::kAdminPlayerDataSet, {{"accountId", player.id}, {"key", "link"},
-                                                  {"value", std::string(5000, 'o')}})
+    EXPECT_EQ(admin(routes::kAdminPlayerDataSet,
+                    {{"accountId", player.id}, {"key", "link"}, {"value", std::string(5000, 'o')}})
                   .status,
               200);
 }
@@ -97,9 +97,9 @@ TEST_F(AbuseLimitsTests, ATimeOfZeroIsRefusedOnTimeBoardsOnly) {
     const Player player = login("device-a");
     for (const char* board : {"60m", "100m", "200m", "400m", "110mH", "400mH", "DailyChallengeEven",
                               "DailyChallengeOdd"}) {
-        const Reply refused = post(routes::kStatisticsUpdate,
-                                   {{"statistics", {{{"name", board}, {"value", 0}}}}},
-                                   player.ticket);
+        const Reply refused =
+            post(routes::kStatisticsUpdate, {{"statistics", {{{"name", board}, {"value", 0}}}}},
+                 player.ticket);
         EXPECT_EQ(refused.status, 400) << board;
         EXPECT_EQ(errorCode(refused.body), errc::kInvalidRequest);
         EXPECT_TRUE(this->board(board).empty()) << board;

@@ -55,8 +55,9 @@ TEST_F(FrontEndTests, AnEndlessChunkedBodyIsRefusedEarlyWithTheMemoryFlat) {
 
 TEST_F(FrontEndTests, AnOversizedContentLengthIsRefusedBeforeTheBody) {
     RawSocket socket(port());
-    ASSERT_TRUE(socket.send("POST /v1/player-data/write HTTP/1.1\r\nHost: test\r\n"
-                            "Content-Type: application/json\r\nContent-Length: 67108864\r\n\r\n"));
+    ASSERT_TRUE(
+        socket.send("POST /v1/player-data/write HTTP/1.1\r\nHost: test\r\n"
+                    "Content-Type: application/json\r\nContent-Length: 67108864\r\n\r\n"));
     // No body follows: the answer must not wait for one.
     const std::string reply = socket.readAll(3s);
     EXPECT_EQ(reply.rfind("HTTP/1.1 413", 0), 0u) << reply.substr(0, 200);

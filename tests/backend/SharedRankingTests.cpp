@@ -1,9 +1,9 @@
 #include <chrono>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,18 +155,19 @@ TEST(SharedRankingTests, TwoServersOverPostgresAndRedisRankLikeOneOverSqlite) {
                            {{"accountId", one.ids[player]}, {"statistic", "100m"}, {"max", 5}},
                            one.tickets[0])["entries"][0]["position"]);
     }
-    const json seven = a.post(routes::kLeaderboardAround,
-                              {{"accountId", a.ids[7]}, {"statistic", "100m"}, {"max", 1}},
-                              a.tickets[0]);
+    const json seven =
+        a.post(routes::kLeaderboardAround,
+               {{"accountId", a.ids[7]}, {"statistic", "100m"}, {"max", 1}}, a.tickets[0]);
     EXPECT_EQ(seven["entries"][0]["displayName"], "Named On B");
 
     // A fresh Redis rebuilt from the database by the reindex command ranks the same.
     auto fresh = local::LocalRedis::start(error);
     ASSERT_NE(fresh, nullptr) << error;
     local::ChildProcess reindex;
-    ASSERT_EQ(reindex.start({SPRINTLINE_SERVER, "reindex", "--db", database, "--rank", fresh->url()},
-                            dir.path() + "/reindex.log"),
-              "");
+    ASSERT_EQ(
+        reindex.start({SPRINTLINE_SERVER, "reindex", "--db", database, "--rank", fresh->url()},
+                      dir.path() + "/reindex.log"),
+        "");
     const auto status = reindex.wait(60s);
     ASSERT_TRUE(status.has_value() && *status == 0) << "see " << dir.path() << "/reindex.log";
     local::ChildProcess third;

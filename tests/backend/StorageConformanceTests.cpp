@@ -34,7 +34,8 @@ class StorageConformanceTests : public ::testing::TestWithParam<StorageOpener> {
         return std::move(results.at(0));
     }
     Account account(const std::string& customId, std::int64_t expiresAt = 1000) {
-        auto result = one(LoginWrite{customId, true, "ID-" + customId, "hash-" + customId, expiresAt});
+        auto result =
+            one(LoginWrite{customId, true, "ID-" + customId, "hash-" + customId, expiresAt});
         EXPECT_TRUE(result.ok() && result.value().account.has_value());
         return result.ok() && result.value().account ? *result.value().account : Account{};
     }
@@ -124,7 +125,8 @@ TEST_P(StorageConformanceTests, AQuotaRefusesTheWriteThatPassesItAndOnlyThatOne)
     const Account a = account("device-a");
     const DataQuota quota{3, 40};
     // "k1"+"0123456789" is 12 bytes; three such keys are 36.
-    ASSERT_TRUE(one(PlayerDataWrite{a.key, {{"k1", "0123456789"}, {"k2", "0123456789"}}, quota}).ok());
+    ASSERT_TRUE(
+        one(PlayerDataWrite{a.key, {{"k1", "0123456789"}, {"k2", "0123456789"}}, quota}).ok());
     std::vector<Write> group = {
         PlayerDataWrite{a.key, {{"k3", "0123456789"}, {"k4", "x"}}, quota},  // 4 keys
         PlayerDataWrite{a.key, {{"k1", std::string(30, 'y')}}, quota},       // 54 bytes
@@ -140,11 +142,10 @@ TEST_P(StorageConformanceTests, AQuotaRefusesTheWriteThatPassesItAndOnlyThatOne)
     }
     EXPECT_TRUE(results[2].ok());
     EXPECT_TRUE(results[3].ok());
-    EXPECT_EQ(storage_->readPlayerData(a.key, std::nullopt).value(),
-              (StringMap{{"k1", "0123456789"},
-                         {"k2", "0123456789"},
-                         {"k3", "0123456789"},
-                         {"k4", "operator"}}));
+    EXPECT_EQ(
+        storage_->readPlayerData(a.key, std::nullopt).value(),
+        (StringMap{
+            {"k1", "0123456789"}, {"k2", "0123456789"}, {"k3", "0123456789"}, {"k4", "operator"}}));
     // The operator's key counts against the player's next write.
     EXPECT_FALSE(one(PlayerDataWrite{a.key, {{"k1", "shorter"}}, quota}).ok())
         << "four keys are over a three-key quota";
@@ -221,8 +222,7 @@ TEST_P(StorageConformanceTests, SeedsContinueTheSequenceAndFailWhole) {
     EXPECT_GT(submit(account("device-b").key, {{"100m", -1}})[0].seq, rows.at("S2").seq);
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, StorageConformanceTests,
-                         ::testing::ValuesIn(storageOpeners()),
+INSTANTIATE_TEST_SUITE_P(Databases, StorageConformanceTests, ::testing::ValuesIn(storageOpeners()),
                          [](const ::testing::TestParamInfo<StorageOpener>& info) {
                              return std::string(info.param.name);
                          });

@@ -25,8 +25,9 @@ std::unique_ptr<LocalPostgres> LocalPostgres::start(std::string& error) {
     const std::string initdb = findProgram("initdb", kServerDirs);
     const std::string pgCtl = findProgram("pg_ctl", kServerDirs);
     if (initdb.empty() || pgCtl.empty()) {
-        error = "PostgreSQL's initdb and pg_ctl are not installed (scripts/setup.sh installs "
-                "the postgresql package)";
+        error =
+            "PostgreSQL's initdb and pg_ctl are not installed (scripts/setup.sh installs "
+            "the postgresql package)";
         return nullptr;
     }
     std::unique_ptr<LocalPostgres> pg(new LocalPostgres());
@@ -52,8 +53,9 @@ std::unique_ptr<LocalPostgres> LocalPostgres::start(std::string& error) {
     }
     // Unix socket only, in the folder; no fsync: a test's database need not survive a crash
     // of the machine.
-    if (!run(pg->asUser_ + pgCtl + " -D " + data + " -l " + dir + "/server.log -w -t 60 -o \"-c listen_addresses='' -k " +
-             dir + " -c fsync=off -c max_connections=200\" start > /dev/null 2>&1")) {
+    if (!run(pg->asUser_ + pgCtl + " -D " + data + " -l " + dir +
+             "/server.log -w -t 60 -o \"-c listen_addresses='' -k " + dir +
+             " -c fsync=off -c max_connections=200\" start > /dev/null 2>&1")) {
         error = "PostgreSQL did not start; see " + dir + "/server.log";
         return nullptr;
     }
@@ -62,7 +64,8 @@ std::unique_ptr<LocalPostgres> LocalPostgres::start(std::string& error) {
 
 LocalPostgres::~LocalPostgres() {
     if (!pgCtl_.empty()) {
-        run(asUser_ + pgCtl_ + " -D " + dir_.path() + "/data -m immediate -w stop > /dev/null 2>&1");
+        run(asUser_ + pgCtl_ + " -D " + dir_.path() +
+            "/data -m immediate -w stop > /dev/null 2>&1");
     }
 }
 
@@ -75,8 +78,8 @@ std::string LocalPostgres::newDatabase(std::string& error) {
     std::unique_ptr<PGconn, decltype(&PQfinish)> admin(PQconnectdb(url("postgres").c_str()),
                                                        &PQfinish);
     if (PQstatus(admin.get()) != CONNECTION_OK) {
-        error = std::string("cannot connect to the private PostgreSQL: ") +
-                PQerrorMessage(admin.get());
+        error =
+            std::string("cannot connect to the private PostgreSQL: ") + PQerrorMessage(admin.get());
         return "";
     }
     PGresult* created = PQexec(admin.get(), ("CREATE DATABASE " + name).c_str());

@@ -34,16 +34,17 @@ std::unique_ptr<LocalRedis> LocalRedis::start(std::string& error) {
         return nullptr;
     }
     redis->socket_ = redis->dir_.path() + "/redis.sock";
-    error = redis->process_.start({program, "--port", "0", "--unixsocket", redis->socket_,
-                                   "--unixsocketperm", "700", "--save", "", "--appendonly", "no",
-                                   "--dir", redis->dir_.path()},
-                                  redis->dir_.path() + "/redis.log");
+    error = redis->process_.start(
+        {program, "--port", "0", "--unixsocket", redis->socket_, "--unixsocketperm", "700",
+         "--save", "", "--appendonly", "no", "--dir", redis->dir_.path()},
+        redis->dir_.path() + "/redis.log");
     if (!error.empty()) {
         return nullptr;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!accepts(redis->socket_)) {
-        if (std::chrono::steady_clock::now() > deadline || redis->process_.wait(std::chrono::milliseconds(0))) {
+        if (std::chrono::steady_clock::now() > deadline ||
+            redis->process_.wait(std::chrono::milliseconds(0))) {
             error = "redis-server did not start; see " + redis->process_.logPath();
             return nullptr;
         }
