@@ -12,6 +12,9 @@ namespace backend {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+/// How often the WAL is copied back into the database file (and how stale a checkpoint may
+/// be); SQLite's own checkpoints would run inside whichever commit crossed 1000 pages.
+constexpr auto kCheckpointInterval = std::chrono::milliseconds(500);
 /// 64 MiB of page cache (negative: KiB) instead of SQLite's 2 MiB: the account indexes of a
 /// million-entry board stay in memory while it is seeded and loaded.
 constexpr const char* kCacheSizePragma = "PRAGMA cache_size=-65536";
@@ -147,7 +150,8 @@ struct SqliteStorage::Connection {
           release(db, "RELEASE one_write"),
           rollbackToSavepoint(db, "ROLLBACK TO one_write") {}
 
-    ~Connection() { sqlite3_close(db); }
+    // The statements are finalised after this body runs; close_v2 waits for them.
+    ~Connection() { sqlite3_close_v2(db); }
 
     [[nodiscard]] bool valid() const {
         for (const Statement* s : {&accountByCustomId,
@@ -354,7 +358,25 @@ class SqliteStorage::Applier {
 SqliteStorage::SqliteStorage(std::string path, LogSink log)
     : path_(std::move(path)), inMemory_(path_ == ":memory:"), log_(std::move(log)) {}
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointer_.joinable()) {
+        checkpointer_.join();
+    }
+}
+
+void SqliteStorage::checkpointLoop(std::unique_ptr<Connection> connection) {
+    std::unique_lock lock(checkpointMutex_);
+    while (!checkpointWake_.wait_for(lock, kCheckpointInterval, [this] { return stopping_; })) {
+        // PASSIVE never blocks the writer or the readers; what it cannot copy now it copies
+        // next time.
+        connection->exec("PRAGMA wal_checkpoint(PASSIVE)");
+    }
+}
 
 Result<std::unique_ptr<SqliteStorage::Connection>> SqliteStorage::connect() {
     sqlite3* db = nullptr;
@@ -397,6 +419,16 @@ Result<std::unique_ptr<SqliteStorage>> SqliteStorage::open(const std::string& pa
     }
     storage->nextSeq_ = last.integer(0) + 1;
     last.reset();
+    if (!storage->inMemory_) {
+        auto checkpointer = storage->connect();
+        if (!checkpointer || !storage->writer_->exec("PRAGMA wal_autocheckpoint=0")) {
+            return storage->failure(*storage->writer_, "setting up checkpoints");
+        }
+        storage->checkpointer_ =
+            std::thread([s = storage.get(), c = std::move(checkpointer.value())]() mutable {
+                s->checkpointLoop(std::move(c));
+            });
+    }
     return storage;
 }
 

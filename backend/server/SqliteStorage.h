@@ -1,8 +1,10 @@
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend/server/Clock.h"
@@ -13,7 +15,8 @@ namespace backend {
 /// Storage in one SQLite database: a file (WAL journal) or ":memory:". Writes go through one
 /// writer connection, one group at a time; reads of a file take a connection of their own
 /// from a small pool, so in WAL mode they never wait for the writer. An in-memory database
-/// exists only in its one connection, which then serves reads too.
+/// exists only in its one connection, which then serves reads too. A file's WAL is
+/// checkpointed by a thread of its own, so that no commit waits for a checkpoint's sync.
 class SqliteStorage final : public Storage {
   public:
     /// Opens or creates the database at `path` (":memory:" for one that lives as long as the
@@ -48,6 +51,7 @@ class SqliteStorage final : public Storage {
     [[nodiscard]] Result<std::unique_ptr<Connection>> connect();
     [[nodiscard]] Result<Borrowed> reader();
     ApiError failure(Connection& connection, const char* what);
+    void checkpointLoop(std::unique_ptr<Connection> connection);
 
     std::string path_;
     bool inMemory_ = false;
@@ -58,6 +62,10 @@ class SqliteStorage final : public Storage {
     std::int64_t nextSeq_ = 1;
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<Connection>> idleReaders_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace backend
