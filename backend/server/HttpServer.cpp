@@ -173,6 +173,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
         // Reads answer on this thread; writes answer from the committer's, so the reply is
         // brought back to this connection's strand.
         shared_.service.handle(std::move(call), [self = shared_from_this()](ServiceReply r) {
+            if (self->stream_.get_executor().running_in_this_thread()) {
+                return self->reply(r.status, std::move(r.body), self->keepAlive_);
+            }
             net::post(self->stream_.get_executor(), [self, r = std::move(r)]() mutable {
                 self->reply(r.status, std::move(r.body), self->keepAlive_);
             });
