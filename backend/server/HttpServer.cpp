@@ -7,7 +7,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -21,6 +21,7 @@ namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = net::ip::tcp;
+using Executor = net::io_context::executor_type;
 
 constexpr const char* kJson = "application/json";
 /// Bytes read at once while a connection waits for its next request.
@@ -80,6 +81,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     ~Connection() { shared_.connections.fetch_sub(1); }
 
     void start() { awaitRequest(); }
+    [[nodiscard]] auto executor() { return stream_.get_executor(); }
 
   private:
     const HttpServerSettings& settings() const { return shared_.settings; }
@@ -171,9 +173,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
         }
         call.clientAddress = address_;
         // Reads answer on this thread; writes answer from the committer's, so the reply is
-        // brought back to this connection's strand.
+        // brought back to this connection's thread.
         shared_.service.handle(std::move(call), [self = shared_from_this()](ServiceReply r) {
-            if (self->stream_.get_executor().running_in_this_thread()) {
+            const auto* executor = self->stream_.get_executor().target<Executor>();
+            if (executor && executor->running_in_this_thread()) {
                 return self->reply(r.status, std::move(r.body), self->keepAlive_);
             }
             net::post(self->stream_.get_executor(), [self, r = std::move(r)]() mutable {
@@ -251,21 +254,30 @@ class Rejection : public std::enable_shared_from_this<Rejection> {
 
 }  // namespace
 
+/// One event loop per I/O thread, each connection on one of them for its whole life: its
+/// handlers never change threads (no strands, no hand-offs between threads per request),
+/// which keeps a single connection's latency low. A shared loop run by all threads would
+/// balance better but wakes a second thread for nearly every event.
 struct HttpServer::Impl {
-    Impl(Service& service, const HttpServerSettings& settings)
-        : shared{service, settings, {}, {}}, acceptor(context) {}
+    Impl(Service& service, const HttpServerSettings& settings, int threads)
+        : shared{service, settings, {}, {}} {
+        for (int i = 0; i < threads; ++i) {
+            contexts.push_back(std::make_unique<net::io_context>(1));
+        }
+        acceptor.emplace(*contexts[0]);
+    }
 
     void accept() {
-        acceptor.async_accept(net::make_strand(context),
-                              [this](beast::error_code ec, tcp::socket socket) {
-                                  if (ec == net::error::operation_aborted) {
-                                      return;
-                                  }
-                                  if (!ec) {
-                                      admit(std::move(socket));
-                                  }
-                                  accept();
-                              });
+        net::io_context& next = *contexts[nextContext++ % contexts.size()];
+        acceptor->async_accept(next, [this](beast::error_code ec, tcp::socket socket) {
+            if (ec == net::error::operation_aborted) {
+                return;
+            }
+            if (!ec) {
+                admit(std::move(socket));
+            }
+            accept();
+        });
     }
 
     void admit(tcp::socket socket) {
@@ -278,13 +290,16 @@ struct HttpServer::Impl {
             std::make_shared<Rejection>(std::move(socket), shared)->start();
             return;
         }
-        std::make_shared<Connection>(std::move(socket), shared)->start();
+        // Started on the connection's own loop.
+        auto connection = std::make_shared<Connection>(std::move(socket), shared);
+        net::post(connection->executor(), [connection] { connection->start(); });
     }
 
-    // Shared first: handlers that the context destroys still release their connection.
+    // Shared first: handlers that the loops destroy still release their connection.
     Shared shared;
-    net::io_context context;
-    tcp::acceptor acceptor;
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    std::optional<tcp::acceptor> acceptor;
+    std::size_t nextContext = 0;
     std::vector<std::thread> threads;
     std::string host;
     int port = 0;
@@ -298,7 +313,10 @@ HttpServer::~HttpServer() {
 
 Result<std::unique_ptr<HttpServer>> HttpServer::start(Service& service,
                                                       const HttpServerSettings& settings) {
-    auto impl = std::make_unique<Impl>(service, settings);
+    const int threads = settings.threads > 0
+                            ? settings.threads
+                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    auto impl = std::make_unique<Impl>(service, settings, threads);
     const auto refused = [&](const std::string& why) {
         return ApiError{
             500, errc::kTransport,
@@ -310,27 +328,28 @@ Result<std::unique_ptr<HttpServer>> HttpServer::start(Service& service,
         return refused(ec.message());
     }
     const tcp::endpoint endpoint(address, static_cast<unsigned short>(settings.port));
-    impl->acceptor.open(endpoint.protocol(), ec);
+    impl->acceptor->open(endpoint.protocol(), ec);
     if (!ec) {
-        impl->acceptor.set_option(net::socket_base::reuse_address(true), ec);
+        impl->acceptor->set_option(net::socket_base::reuse_address(true), ec);
     }
     if (!ec) {
-        impl->acceptor.bind(endpoint, ec);
+        impl->acceptor->bind(endpoint, ec);
     }
     if (!ec) {
-        impl->acceptor.listen(net::socket_base::max_listen_connections, ec);
+        impl->acceptor->listen(net::socket_base::max_listen_connections, ec);
     }
     if (ec) {
         return refused(ec.message());
     }
     impl->host = settings.host;
-    impl->port = impl->acceptor.local_endpoint().port();
+    impl->port = impl->acceptor->local_endpoint().port();
     impl->accept();
-    const int threads = settings.threads > 0
-                            ? settings.threads
-                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    for (int i = 0; i < threads; ++i) {
-        impl->threads.emplace_back([context = &impl->context] { context->run(); });
+    for (auto& context : impl->contexts) {
+        impl->threads.emplace_back([context = context.get()] {
+            // Runs until stop(), even while it has no connection.
+            auto work = net::make_work_guard(*context);
+            context->run();
+        });
     }
     return std::unique_ptr<HttpServer>(new HttpServer(std::move(impl)));
 }
@@ -351,11 +370,9 @@ void HttpServer::stop() {
     if (impl_->threads.empty()) {
         return;
     }
-    net::post(impl_->acceptor.get_executor(), [impl = impl_.get()] {
-        beast::error_code ignored;
-        impl->acceptor.close(ignored);
-    });
-    impl_->context.stop();
+    for (auto& context : impl_->contexts) {
+        context->stop();
+    }
     for (std::thread& thread : impl_->threads) {
         thread.join();
     }
