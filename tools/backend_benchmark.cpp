@@ -5,7 +5,8 @@
 //
 // Seeds one board of --size entries (1,000,000) into a SQLite database and the same entries
 // into a private redis-server as a sorted set, then, for each connection count, times two
-// calls against both with one client loop that speaks HTTP to the service and RESP to Redis:
+// calls against both with one client loop that speaks HTTP to the service and RESP to Redis,
+// both over TCP on loopback:
 //   rank + around-player of 10: the service's around-player call with max 10; in Redis
 //     ZREVRANK, then ZREVRANGE of the 10 entries around that rank, WITHSCORES;
 //   top page of 10: the service's page call; in Redis ZREVRANGE 0 9 WITHSCORES.
@@ -109,12 +110,11 @@ void report(const std::string& what, int connections, const Side& service, const
               << (service.errors + redis.errors ? "  ERRORS" : "") << '\n';
 }
 
-bool compare(const std::string& mode, int port, const std::string& ticket,
-             const std::string& redisSocket, const std::vector<std::string>& ids,
-             const Options& options) {
+bool compare(const std::string& mode, int port, const std::string& ticket, int redisPort,
+             const std::vector<std::string>& ids, const Options& options) {
     std::cout << mode << '\n';
     const auto http = [port] { return std::make_unique<local::HttpConnection>(port); };
-    const auto resp = [&] { return std::make_unique<local::RespConnection>(redisSocket); };
+    const auto resp = [&] { return std::make_unique<local::RespConnection>(redisPort); };
     const auto pick = [&](std::mt19937& random) -> const std::string& {
         return ids[random() % ids.size()];
     };
@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
     const std::string database = dir.path() + "/bench.db";
     std::vector<std::string> sample;
     std::string error;
-    auto baseline = local::LocalRedis::start(error);
+    // Both sides on TCP loopback, as the service's clients are.
+    auto baseline = local::LocalRedis::start(error, true);
     auto index = baseline ? local::LocalRedis::start(error) : nullptr;
     if (!index) {
         std::cerr << "sprintline-backend-bench: " << error << '\n';
@@ -280,7 +281,7 @@ int main(int argc, char** argv) {
         const auto [id, ticket] = load::login(c, "bench");
         ok = compare(shared ? "--rank redis:// (boards in a second redis-server)"
                             : "boards in memory (the default)",
-                     server.port(), ticket, baseline->socketPath(), sample, options) &&
+                     server.port(), ticket, baseline->port(), sample, options) &&
              ok;
     }
     return ok ? 0 : 1;

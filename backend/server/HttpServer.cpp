@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -175,8 +175,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
         // Reads answer on this thread; writes answer from the committer's, so the reply is
         // brought back to this connection's thread.
         shared_.service.handle(std::move(call), [self = shared_from_this()](ServiceReply r) {
-            const auto* executor = self->stream_.get_executor().target<Executor>();
-            if (executor && executor->running_in_this_thread()) {
+            const auto executor = self->stream_.get_executor();
+            const auto* loop = executor.target<Executor>();
+            if (loop && loop->running_in_this_thread()) {
                 return self->reply(r.status, std::move(r.body), self->keepAlive_);
             }
             net::post(self->stream_.get_executor(), [self, r = std::move(r)]() mutable {

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <thread>
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -20,9 +21,25 @@ bool accepts(const std::string& path) {
     return ok;
 }
 
+/// A loopback port that nothing listens on now (the system's choice for port 0).
+int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    ::close(fd);
+    return port;
+}
+
 }  // namespace
 
-std::unique_ptr<LocalRedis> LocalRedis::start(std::string& error) {
+std::unique_ptr<LocalRedis> LocalRedis::start(std::string& error, bool tcp) {
     const std::string program = findProgram("redis-server", {"/usr/bin", "/usr/local/bin"});
     if (program.empty()) {
         error = "redis-server is not installed (scripts/setup.sh installs it)";
@@ -34,9 +51,11 @@ std::unique_ptr<LocalRedis> LocalRedis::start(std::string& error) {
         return nullptr;
     }
     redis->socket_ = redis->dir_.path() + "/redis.sock";
+    redis->port_ = tcp ? freePort() : 0;
     error = redis->process_.start(
-        {program, "--port", "0", "--unixsocket", redis->socket_, "--unixsocketperm", "700",
-         "--save", "", "--appendonly", "no", "--dir", redis->dir_.path()},
+        {program, "--port", std::to_string(redis->port_), "--bind", "127.0.0.1", "--unixsocket",
+         redis->socket_, "--unixsocketperm", "700", "--save", "", "--appendonly", "no", "--dir",
+         redis->dir_.path()},
         redis->dir_.path() + "/redis.log");
     if (!error.empty()) {
         return nullptr;

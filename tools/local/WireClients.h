@@ -35,11 +35,13 @@ class HttpConnection {
     std::string buffer_;
 };
 
-/// One blocking connection to a redis-server's unix socket speaking RESP: commands out,
+/// One blocking connection to a redis-server speaking RESP: commands out,
 /// replies parsed only as far as the benchmark needs (their shape is checked, not kept).
 class RespConnection {
   public:
     explicit RespConnection(const std::string& socketPath);
+    /// Over TCP to 127.0.0.1:`port`, as the service's clients connect.
+    explicit RespConnection(int port);
     ~RespConnection();
     RespConnection(const RespConnection&) = delete;
     RespConnection& operator=(const RespConnection&) = delete;
