@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <fcntl.h>
@@ -83,9 +84,13 @@ std::optional<std::string> ChildProcess::awaitLine(const std::string& prefix,
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         std::ifstream in(logPath_);
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind(prefix, 0) == 0) {
-                return line.substr(prefix.size());
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        // Whole lines only: the program may be half-way through writing the last one.
+        for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            if (text.compare(start, prefix.size(), prefix) == 0) {
+                return text.substr(start + prefix.size(), end - start - prefix.size());
             }
         }
         int status = 0;
