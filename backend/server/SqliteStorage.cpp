@@ -13,8 +13,10 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 /// How often the WAL is copied back into the database file (and how stale a checkpoint may
-/// be); SQLite's own checkpoints would run inside whichever commit crossed 1000 pages.
+/// be); SQLite's own checkpoints run inside whichever commit crosses their threshold.
 constexpr auto kCheckpointInterval = std::chrono::milliseconds(500);
+/// Pages (4 KiB) the WAL may reach before a commit checkpoints it itself.
+constexpr const char* kBackstopCheckpointPragma = "PRAGMA wal_autocheckpoint=8192";
 /// 64 MiB of page cache (negative: KiB) instead of SQLite's 2 MiB: the account indexes of a
 /// million-entry board stay in memory while it is seeded and loaded.
 constexpr const char* kCacheSizePragma = "PRAGMA cache_size=-65536";
@@ -421,7 +423,11 @@ Result<std::unique_ptr<SqliteStorage>> SqliteStorage::open(const std::string& pa
     last.reset();
     if (!storage->inMemory_) {
         auto checkpointer = storage->connect();
-        if (!checkpointer || !storage->writer_->exec("PRAGMA wal_autocheckpoint=0")) {
+        // The background checkpoints keep the WAL short; SQLite's own, inside a commit, stay
+        // as a backstop should they fall behind (or a process never live long enough to run
+        // one). Whatever a crashed process left in the WAL is copied back now.
+        if (!checkpointer || !storage->writer_->exec(kBackstopCheckpointPragma) ||
+            !storage->writer_->exec("PRAGMA wal_checkpoint(TRUNCATE)")) {
             return storage->failure(*storage->writer_, "setting up checkpoints");
         }
         storage->checkpointer_ =
