@@ -84,10 +84,6 @@ std::string text(const redisReply* r) {
 
 }  // namespace
 
-bool isRedisUrl(const std::string& url) {
-    return url.starts_with("redis://") || url.starts_with("redis+unix://");
-}
-
 struct RedisRanking::Endpoint {
     std::string host;
     int port = 6379;

@@ -50,7 +50,4 @@ class RedisRanking final : public Ranking {
     std::vector<std::unique_ptr<Connection>> idle_;
 };
 
-/// Whether `url` names a Redis that --rank takes.
-[[nodiscard]] bool isRedisUrl(const std::string& url);
-
 }  // namespace backend

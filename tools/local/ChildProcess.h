@@ -21,7 +21,6 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     [[nodiscard]] pid_t pid() const { return pid_; }
-    [[nodiscard]] bool running() const { return pid_ > 0; }
     /// Sends `signal`; nothing when not running.
     void signal(int signal) const;
     /// Waits for the process to end and returns its wait status; nothing after `timeout`.
@@ -37,7 +36,7 @@ class ChildProcess {
     std::string logPath_;
 };
 
-/// The first of `names` found on PATH or in `extraDirs` (tried in order, each as a glob
+/// The program `name` found on PATH or in `extraDirs` (tried in order, each a glob
 /// pattern), or "" when none is.
 [[nodiscard]] std::string findProgram(const std::string& name,
                                       const std::vector<std::string>& extraDirs = {});

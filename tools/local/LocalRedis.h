@@ -19,7 +19,6 @@ class LocalRedis {
     /// "redis+unix:///…/redis.sock", as --rank takes it.
     [[nodiscard]] std::string url() const { return "redis+unix://" + socket_; }
     [[nodiscard]] const std::string& socketPath() const { return socket_; }
-    [[nodiscard]] pid_t pid() const { return process_.pid(); }
     /// The loopback port; 0 without `tcp`.
     [[nodiscard]] int port() const { return port_; }
 
