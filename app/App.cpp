@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <stb_image_write.h>
@@ -18,19 +21,25 @@
 #include "app/SceneDrawer.h"
 #include "app/UiRenderer.h"
 #include "app/Window.h"
+#include "backend/server/EmbeddedServer.h"
 #include "engine/resources/AssetFolder.h"
 #include "engine/scene/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
+#include "game/flow/KeyCatalogue.h"
 #include "game/flow/LegControls.h"
 #include "game/flow/RaceSession.h"
 #include "game/flow/SystemClock.h"
+#include "game/online/InstallationId.h"
+#include "game/online/OnlineSession.h"
 #include "game/present/SessionAudio.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kStoreFile = "preferences.sqlite";
+constexpr const char* kLocalWorldFile = "local-world.sqlite";
+constexpr const char* kInstallationIdFile = "installation-id";
 
 std::filesystem::path dataDir(const Options& options) {
     if (!options.dataDir.empty()) {
@@ -59,6 +68,39 @@ Listener listenerAt(const Camera& camera) {
     const glm::vec3 right = glm::cross(look, glm::vec3(0.0f, 1.0f, 0.0f));
     const float length = glm::length(right);
     return {camera.eye, length > 1e-5f ? right / length : glm::vec3(1.0f, 0.0f, 0.0f)};
+}
+
+/// The service the game plays online against: the one --server names, or else the local
+/// world started here (kept in `localWorld`); nothing offline or when it cannot start.
+std::optional<std::string> onlineService(const Options& options, const std::filesystem::path& dir,
+                                         std::unique_ptr<backend::EmbeddedServer>& localWorld) {
+    if (options.offline) {
+        return std::nullopt;
+    }
+    if (!options.server.empty()) {
+        std::fprintf(stderr, "sprintline: online against %s\n", options.server.c_str());
+        return options.server;
+    }
+    backend::EmbeddedServerSettings settings;
+    settings.databasePath = (dir / kLocalWorldFile).string();
+    backend::WorldSettings world;
+    world.latestVersion = std::string(game::keys::thisAppVersion());
+    settings.world = world;
+    settings.log = [](std::string_view line) {
+        std::fprintf(stderr, "sprintline: local world: %.*s\n", static_cast<int>(line.size()),
+                     line.data());
+    };
+    auto started = backend::EmbeddedServer::start(std::move(settings));
+    if (!started) {
+        std::fprintf(stderr, "sprintline: the local world cannot start (%s); playing offline\n",
+                     started.error().report().c_str());
+        return std::nullopt;
+    }
+    localWorld = std::move(started.value());
+    std::fprintf(stderr, "sprintline: local world on %s (port %d, database %s)\n",
+                 localWorld->url().c_str(), localWorld->port(),
+                 (dir / kLocalWorldFile).string().c_str());
+    return localWorld->url();
 }
 
 double median(std::vector<double> values) {
@@ -99,6 +141,22 @@ int runApp(const Options& options) {
                      dir.string().c_str());
     }
 
+    // Declared before the session, which must stop calling it first.
+    std::unique_ptr<backend::EmbeddedServer> localWorld;
+    std::optional<std::string> service =
+        store.isOpen() ? onlineService(options, dir, localWorld) : std::nullopt;
+    std::string loginId;
+    if (service) {
+        const game::Decoded<std::string> id =
+            game::InstallationId::loadOrCreate(dir / kInstallationIdFile);
+        if (id) {
+            loginId = *id;
+        } else {
+            std::fprintf(stderr, "sprintline: %s; playing offline\n", id.reason().c_str());
+            service.reset();
+        }
+    }
+
     engine::PreferenceStore memoryStore(":memory:");
     game::SystemClock clock;
     game::RaceSessionSettings settings;
@@ -107,6 +165,12 @@ int runApp(const Options& options) {
     settings.seed = options.seed;
     game::RaceSession session(settings);
     static_cast<void>(game::installAudio(session));
+    if (service) {
+        game::OnlineSettings online;
+        online.connection.url = *service;
+        online.loginId = loginId;
+        static_cast<void>(game::installOnline(session, online));
+    }
     if (options.scriptedPlayer) {
         auto& player =
             session.scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();

@@ -57,6 +57,14 @@ run_installed() {
     [ "$(stat -c %s "$work/installed-app.png")" -gt 20000 ] || fail "a blank screenshot"
     [ -f "$XDG_DATA_HOME/sprintline/preferences.sqlite" ] ||
         fail "the records are not under XDG_DATA_HOME"
+    # Online by default: the installed game plays in its own local world.
+    SDL_VIDEODRIVER=offscreen timeout 120 "$games/sprintline" --size 320x180 --frames 120 \
+        >"$work/online.txt" 2>&1 || fail "the installed game failed online: $(cat "$work/online.txt")"
+    grep -q "local world on http://127.0.0.1:" "$work/online.txt" &&
+        grep -q "login/account create success" "$work/online.txt" ||
+        fail "the installed game did not play in its local world: $(cat "$work/online.txt")"
+    [ -f "$XDG_DATA_HOME/sprintline/local-world.sqlite" ] ||
+        fail "the local world is not under XDG_DATA_HOME"
 
     "$root/usr/bin/sprintline-server" serve --listen 127.0.0.1:0 --db sqlite::memory: \
         2>"$work/server.txt" &
