@@ -200,7 +200,7 @@ void RacerRig::drawArms(const engine::Animator& animator, const Layers& layers, 
     };
     // Each arm swings against its own leg: forward as the other leg leads. The legs' reaches
     // sit mostly ahead of the hip, so their difference is what swings.
-    const float stride = std::clamp((left.reach - right.reach) * 0.6f, -1.0f, 1.0f);
+    const float stride = std::clamp(left.reach - right.reach, -1.0f, 1.0f);
     armRight = follow(armRight, stride, flexR, extendR);
     armLeft = follow(armLeft, -stride, flexL, extendL);
 
