@@ -13,8 +13,8 @@ namespace {
 /// The clip of each sound id; FALSE_START has a source and the gun's clip, but nothing
 /// plays it.
 constexpr std::array<const char*, SoundIds::SOUND_COUNT> kTableClips{
-    clips::GUN,     clips::BLOCK_RATTLE, clips::BLOCK_EXIT, clips::CHEERING,
-    clips::VOICE_MARKS, clips::VOICE_SET, clips::GUN,       clips::QUICK_CHEER};
+    clips::GUN,         clips::BLOCK_RATTLE, clips::BLOCK_EXIT, clips::CHEERING,
+    clips::VOICE_MARKS, clips::VOICE_SET,    clips::GUN,        clips::QUICK_CHEER};
 
 }  // namespace
 
@@ -28,8 +28,7 @@ SessionAudio installAudio(RaceSession& session) {
         source.clip = kTableClips[i];
         effects.audioSources[i] = &source;
     }
-    effects.crowdSource =
-        &scene.createObject("Crowd", &object).addComponent<engine::AudioSource>();
+    effects.crowdSource = &scene.createObject("Crowd", &object).addComponent<engine::AudioSource>();
     effects.rm = &session.raceManager();
 
     engine::GameObject& musicObject = scene.createObject("MusicManager");
