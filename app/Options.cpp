@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/Window.h"
+
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -8,8 +10,10 @@
 namespace app {
 namespace {
 
-/// The largest window the command line may ask for, per side.
+/// The largest window the command line may ask for, per side; the smallest is the window's
+/// own minimum.
 constexpr int kMaxWindowSide = 8192;
+constexpr int kMinWindowSide = Window::kMinimumSide;
 
 template <class T>
 bool number(std::string_view text, T& out) {
@@ -58,9 +62,10 @@ const char* const kUsage =
     "                     $XDG_DATA_HOME/sprintline, or ~/.local/share/sprintline)\n"
     "  --seed S           seed the game's draws (bots, lanes' order, ids); unset, every\n"
     "                     start draws anew\n"
-    "  --size WxH         the window size (1280x720)\n"
+    "  --size WxH         the window size (1280x720; 360 to 8192 a side; 720x1280 is an\n"
+    "                     upright phone, with the interface laid out for it)\n"
     "  --player PLAYER    none (the default): you press the legs; scripted: the scripted\n"
-    "                     player does, in every race\n"
+    "                     player does, in every race, and closes the first-time tips\n"
     "  --name NAME        on a first start, take NAME in the name window and go on to the\n"
     "                     setup screen\n"
     "  --event EVENT      start EVENT as soon as the setup screen shows: 60m, 100m, 200m,\n"
@@ -70,16 +75,27 @@ const char* const kUsage =
     "                     frame cost, then stop\n"
     "  --screenshot FILE  with --frames: write the last frame as PNG\n"
     "  --shot FRAME:FILE  with --frames: write frame FRAME as PNG (repeatable)\n"
+    "  --hide-interface   draw the stadium and the racers only, no screens (for pictures)\n"
     "  -h, --help         print this text and stop\n"
     "\n"
-    "Keys:\n"
+    "Keys (A, L, Space, R and V can be changed in the settings window):\n"
     "  A or Left, L or Right  the left and the right leg, held while pressed\n"
     "  Space (held)           the hurdle input, in the hurdle events\n"
     "  1 to 6                 on the setup screen: the 60 m, 100 m, 200 m, 400 m, 110 m\n"
     "                         hurdles or 400 m hurdles\n"
     "  R                      in a race: restart it\n"
     "  Enter, V               on the finish screen: race again, watch the replay\n"
-    "  Esc                    quit the race, leave the finish screen, close the game\n"
+    "  arrows, Tab, Enter     move through a screen's buttons and choose one\n"
+    "  Esc                    close a window, quit the race, leave the finish screen,\n"
+    "                         close the game\n"
+    "\n"
+    "Gamepad:\n"
+    "  LT or LB, RT or RB     the left and the right leg\n"
+    "  A, or a stick flicked  the hurdle input (a stick lifts its own side)\n"
+    "  Y, Back                in a race: restart it, quit it\n"
+    "  d-pad or left stick, A, B\n"
+    "                         move through the menus, choose, go back\n"
+    "  Start                  on the setup screen: the settings\n"
     "\n"
     "Environment:\n"
     "  SPRINTLINE_DATA_DIR\n"
@@ -93,6 +109,10 @@ ParsedOptions parseOptions(int argc, char** argv) {
         const std::string_view flag = argv[i];
         if (flag == "--offline") {
             o.offline = true;
+            continue;
+        }
+        if (flag == "--hide-interface") {
+            o.hideInterface = true;
             continue;
         }
         if (flag == "--help" || flag == "-h") {
@@ -138,8 +158,9 @@ ParsedOptions parseOptions(int argc, char** argv) {
         } else if (flag == "--size") {
             const auto x = value.find('x');
             ok = ok && x != std::string_view::npos && number(value.substr(0, x), o.width) &&
-                 number(value.substr(x + 1), o.height) && o.width > 0 && o.height > 0 &&
-                 o.width <= kMaxWindowSide && o.height <= kMaxWindowSide;
+                 number(value.substr(x + 1), o.height) && o.width >= kMinWindowSide &&
+                 o.height >= kMinWindowSide && o.width <= kMaxWindowSide &&
+                 o.height <= kMaxWindowSide;
         } else {
             ok = false;
         }

@@ -41,6 +41,7 @@ bool Window::open(const std::string& title, int width, int height) {
         error_ = std::string("the window cannot be created: ") + SDL_GetError();
         return false;
     }
+    SDL_SetWindowMinimumSize(window_, kMinimumSide, kMinimumSide);
     if (!tryContext(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3)) {
         gles_ = tryContext(SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
         if (!gles_) {

@@ -12,6 +12,9 @@ class Window {
   public:
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 720;
+    /// The window refuses to shrink below this on either side (points): a phone's 640 × 360
+    /// held either way still fits, and the interface's smallest texts stay readable.
+    static constexpr int kMinimumSide = 360;
 
     Window() = default;
     Window(const Window&) = delete;
