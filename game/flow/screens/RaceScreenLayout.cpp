@@ -91,7 +91,7 @@ RaceScreenWidgets buildRaceScreen(engine::Scene& scene, engine::GameObject& pare
          TextAlignment::MiddleCenter, "<b>Energy</b>");
 
     race.eventTitle = &text(
-        place(scene, "RaceEventTitle", *race.root, at(kTopLeft, {kMargin, 20.0f}, {560.0f, 70.0f}),
+        place(scene, "RaceEventTitle", *race.root, at(kTopLeft, {kMargin, 20.0f}, {480.0f, 70.0f}),
               at(kTopLeft, {kMargin, 176.0f}, {500.0f, 64.0f})),
         52.0f, engine::colors::kWhite, TextAlignment::MiddleLeft);
 

@@ -116,7 +116,7 @@ ScreenSet buildScreens(engine::Scene& scene) {
               {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {1100.0f, 100.0f}},
               {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {1000.0f, 100.0f}});
     s.statusText = &text(place(scene, "StatusText", status,
-                               {{0.5f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {800.0f, 100.0f}}),
+                               {{0.5f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {480.0f, 100.0f}}),
                          56.0f, engine::colors::kWhite, TextAlignment::MiddleRight);
     s.dotdotdotText = &text(place(scene, "DotDotDotText", status,
                                   {{0.5f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {160.0f, 100.0f}}),

@@ -23,6 +23,7 @@ constexpr Vec2 kBottomRight{1.0f, 1.0f};
 constexpr Vec2 kEventButton{310.0f, 176.0f};
 constexpr Vec2 kEventButtonPortrait{300.0f, 176.0f};
 constexpr float kGap = 20.0f;
+constexpr float kBestHeight = 48.0f;
 /// The labels of the opponent types, in type order.
 constexpr const char* kOpponentLabels[] = {"Online", "Bots", "None"};
 /// The events' names and what each is, by event id.
@@ -57,11 +58,17 @@ void buildEvents(engine::Scene& scene, SetupScreenWidgets& setup) {
                 ")</size>\n<size=32>" + kEventKinds[i] + "</size>",
             48.0f);
         placeInPortrait(b.gameObject(), at(kTopLeft, portrait, kEventButtonPortrait));
-        captionOf(b).alignment = TextAlignment::UpperCenter;
+        // The caption takes the top, the best the foot of the button.
+        engine::Text& caption = captionOf(b);
+        caption.alignment = TextAlignment::UpperCenter;
+        auto& captionRect = *caption.gameObject().getComponent<engine::RectTransform>();
+        captionRect.pivot = {0.5f, 0.0f};
+        captionRect.position = {0.0f, 6.0f};
+        captionRect.size = {-12.0f, -kBestHeight - 24.0f};
         setup.eventButtons[i] = &b;
         setup.eventBests[i] =
             &text(place(scene, name + "Best", b.gameObject(),
-                        {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {280.0f, 48.0f}}),
+                        {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {280.0f, kBestHeight}}),
                   30.0f, kAccent, TextAlignment::MiddleCenter);
     }
 }
@@ -183,7 +190,7 @@ SetupScreenWidgets buildSetupScreen(engine::Scene& scene, engine::GameObject& pa
     setup.leaderboard = &button(scene, names::LEADERBOARD_BUTTON, root,
                                 at(kBottomLeft, {60.0f, -50.0f}, {380.0f, 110.0f}), "Leaderboards");
     placeInPortrait(setup.leaderboard->gameObject(),
-                    at(kBottomLeft, {40.0f, -40.0f}, {400.0f, 110.0f}));
+                    at(kBottomLeft, {40.0f, -40.0f}, {340.0f, 110.0f}));
     setup.quit = &button(scene, names::QUIT_GAME_BUTTON, root,
                          at(kBottomRight, {-60.0f, -50.0f}, {300.0f, 110.0f}), "Quit (Esc)");
     placeInPortrait(setup.quit->gameObject(), at(kBottomRight, {-40.0f, -40.0f}, {300.0f, 110.0f}));
