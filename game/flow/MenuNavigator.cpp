@@ -92,13 +92,17 @@ std::optional<FocusMove> MenuNavigator::heldDirection() const {
 void MenuNavigator::followScope() {
     const NavigationScope* scope = currentScope();
     const engine::GameObject* root = scope != nullptr ? scope->root : nullptr;
+    if (const engine::Selectable* holder = focus_->focused()) {
+        // Read on the holder itself: one in a window just closed is no longer reachable.
+        focusShown_ = holder->showsFocus();
+    }
     if (root == scopeRoot_) {
         return;
     }
-    // A new screen or window: its first widget takes the focus, shown if it showed before.
-    const bool shown = focus_->isShown();
+    // A new screen or window: its first widget takes the focus, shown if the player was
+    // moving the focus before (across screens without any, such as the countdown).
     scopeRoot_ = root;
-    focus_->setFocus(scope != nullptr ? scope->defaultFocus : nullptr, shown);
+    focus_->setFocus(scope != nullptr ? scope->defaultFocus : nullptr, focusShown_);
 }
 
 void MenuNavigator::moveFocus() {

@@ -66,6 +66,8 @@ class MenuNavigator : public engine::Component {
 
     std::unique_ptr<engine::UiFocus> focus_;
     const engine::GameObject* scopeRoot_ = nullptr;
+    /// The focus showed when last held.
+    bool focusShown_ = false;
     std::optional<engine::FocusMove> held_;
     float repeatIn_ = 0.0f;
 };

@@ -99,12 +99,12 @@ class GameHarness {
         settings.seed = seed;
         session = std::make_unique<game::RaceSession>(settings);
         ui = std::make_unique<engine::UiInput>(session->scene());
-        auto& player =
-            session->scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();
-        player.script = game::scriptedPlayer;
-        player.raceManager = &session->raceManager();
-        player.raceScreen = session->screens().RaceScreen;
-        player.legButtons = session->screens().controls.root;
+        player =
+            &session->scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();
+        player->script = game::scriptedPlayer;
+        player->raceManager = &session->raceManager();
+        player->raceScreen = session->screens().RaceScreen;
+        player->legButtons = session->screens().controls.root;
         recorder = &session->stadium().finishLine->gameObject().addComponent<CrossingRecorder>();
         recorder->rm = &session->raceManager();
         tipReader = &session->scene().createObject("TipReader").addComponent<TipReader>();
@@ -155,6 +155,8 @@ class GameHarness {
     std::unique_ptr<game::RaceSession> session;
     std::unique_ptr<engine::UiInput> ui;
     CrossingRecorder* recorder = nullptr;
+    /// The scripted player on the leg buttons; disable it to play otherwise.
+    game::ScriptedPlayer* player = nullptr;
     /// Disable it (setEnabled(false)) to leave the tips to the test.
     TipReader* tipReader = nullptr;
 };
