@@ -1,7 +1,5 @@
 #include "app/Options.h"
 
-#include "app/Window.h"
-
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -10,10 +8,8 @@
 namespace app {
 namespace {
 
-/// The largest window the command line may ask for, per side; the smallest is the window's
-/// own minimum.
+/// The largest window the command line may ask for, per side.
 constexpr int kMaxWindowSide = 8192;
-constexpr int kMinWindowSide = Window::kMinimumSide;
 
 template <class T>
 bool number(std::string_view text, T& out) {
@@ -57,13 +53,20 @@ const char* const kUsage =
     "ghosts. The first start asks for your name; then the setup screen chooses the race.\n"
     "\n"
     "Options:\n"
-    "  --offline          never reach the game backend\n"
-    "  --data-dir DIR     where records, racers and settings are kept (default\n"
-    "                     $XDG_DATA_HOME/sprintline, or ~/.local/share/sprintline)\n"
+    "  --server URL       play online against the shared game-backend service at URL\n"
+    "                     (http://HOST:PORT, a sprintline-server); unset, the game starts\n"
+    "                     its own service on 127.0.0.1 over local-world.sqlite in the data\n"
+    "                     folder (the local world) and prints its address\n"
+    "  --offline          never reach any game backend: no local world, no --server, no\n"
+    "                     socket opened; scores are kept and sent on a later online start\n"
+    "  --data-dir DIR     where records, racers, settings, the installation's id and the\n"
+    "                     local world are kept (default $XDG_DATA_HOME/sprintline, or\n"
+    "                     ~/.local/share/sprintline)\n"
     "  --seed S           seed the game's draws (bots, lanes' order, ids); unset, every\n"
     "                     start draws anew\n"
-    "  --size WxH         the window size (1280x720; 360 to 8192 a side; 720x1280 is an\n"
-    "                     upright phone, with the interface laid out for it)\n"
+    "  --size WxH         the window size (1280x720; up to 8192 a side; a side under 360\n"
+    "                     gets 360, the window's minimum; 720x1280 is an upright phone,\n"
+    "                     with the interface laid out for it)\n"
     "  --player PLAYER    none (the default): you press the legs; scripted: the scripted\n"
     "                     player does, in every race, and closes the first-time tips\n"
     "  --name NAME        on a first start, take NAME in the name window and go on to the\n"
@@ -83,6 +86,7 @@ const char* const kUsage =
     "  Space (held)           the hurdle input, in the hurdle events\n"
     "  1 to 6                 on the setup screen: the 60 m, 100 m, 200 m, 400 m, 110 m\n"
     "                         hurdles or 400 m hurdles\n"
+    "  D                      on the setup screen: the daily challenge (online)\n"
     "  R                      in a race: restart it\n"
     "  Enter, V               on the finish screen: race again, watch the replay\n"
     "  arrows, Tab, Enter     move through a screen's buttons and choose one\n"
@@ -134,6 +138,9 @@ ParsedOptions parseOptions(int argc, char** argv) {
             if (ok) {
                 o.presses.push_back(*press);
             }
+        } else if (flag == "--server") {
+            ok = ok && (value.starts_with("http://") || value.starts_with("https://"));
+            o.server = value;
         } else if (flag == "--data-dir") {
             ok = ok && !value.empty();
             o.dataDir = value;
@@ -158,8 +165,7 @@ ParsedOptions parseOptions(int argc, char** argv) {
         } else if (flag == "--size") {
             const auto x = value.find('x');
             ok = ok && x != std::string_view::npos && number(value.substr(0, x), o.width) &&
-                 number(value.substr(x + 1), o.height) && o.width >= kMinWindowSide &&
-                 o.height >= kMinWindowSide && o.width <= kMaxWindowSide &&
+                 number(value.substr(x + 1), o.height) && o.width > 0 && o.height > 0 && o.width <= kMaxWindowSide &&
                  o.height <= kMaxWindowSide;
         } else {
             ok = false;

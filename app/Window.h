@@ -21,7 +21,8 @@ class Window {
     Window& operator=(const Window&) = delete;
     ~Window();
 
-    /// Opens the window; on failure returns false and `error()` says why in plain words.
+    /// Opens the window (a side under kMinimumSide gets it); on failure returns false and
+    /// `error()` says why in plain words.
     [[nodiscard]] bool open(const std::string& title, int width, int height);
     const std::string& error() const { return error_; }
     /// The context is OpenGL ES (the shaders take the ES version line).

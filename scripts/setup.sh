@@ -9,7 +9,7 @@ packages=(
     fonts-dejavu-core fonts-wqy-microhei
     libsqlite3-dev libpq-dev nlohmann-json3-dev libcpp-httplib-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libgl1-mesa-dri xvfb xauth postgresql
+    libgl1-mesa-dri xvfb xauth postgresql strace
     clang libclang-rt-14-dev
     help2man file dpkg-dev lintian desktop-file-utils
 )

@@ -22,6 +22,7 @@
 #include "backend/server/HttpServer.h"
 #include "backend/server/OpenStorage.h"
 #include "backend/server/Service.h"
+#include "backend/server/ServiceWorld.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ constexpr const char* kUsage =
     "The Sprintline game-backend service (HTTP and JSON) and its operator commands.\n"
     "\n"
     "Commands:\n"
-    "  serve               serves until SIGINT or SIGTERM\n"
+    "  serve               serves until SIGINT or SIGTERM; seeds the title data a game\n"
+    "                      expects on a new database and advances the daily challenge\n"
+    "                      (DailyChallengeIteration) at 00:00 UTC, clearing its board\n"
     "  admin title-data set KEY VALUE\n"
     "                      sets the title data KEY to VALUE\n"
     "  admin title-data delete KEY\n"
@@ -131,6 +134,16 @@ int serve(const Arguments& args) {
         return 1;
     }
     const bool operatorEnabled = settings.operatorToken.has_value();
+    // The daily challenge's upkeep acts as the operator; without a configured token it gets
+    // one that never leaves this process.
+    auto token = backend::worldOperatorToken(settings.operatorToken);
+    if (!token) {
+        std::cerr << "sprintline-server: " << token.error().message << '\n';
+        return 1;
+    }
+    settings.operatorToken = token.value();
+    const backend::Clock clock = settings.clock;
+    backend::Storage& stored = *storage.value();
     auto service = backend::Service::open(std::move(storage.value()), std::move(settings));
     if (!service) {
         std::cerr << "sprintline-server: " << service.error().message << '\n';
@@ -144,6 +157,15 @@ int serve(const Arguments& args) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    backend::WorldSettings world;
+    world.latestVersion = SPRINTLINE_VERSION;
+    auto rotation = backend::startWorld(*service.value(), stored, token.value(), world, clock,
+                                        backend::stderrLog());
+    if (!rotation) {
+        std::cerr << "sprintline-server: " << rotation.error().message << '\n';
+        return 1;
+    }
+
     auto server = backend::HttpServer::start(*service.value(), http);
     if (!server) {
         std::cerr << "sprintline-server: " << server.error().message << '\n';
@@ -156,6 +178,7 @@ int serve(const Arguments& args) {
     sigwait(&stopSignals, &received);
     std::cerr << "sprintline-server: stopping\n";
     server.value()->stop();
+    rotation.value().reset();
     return 0;
 }
 

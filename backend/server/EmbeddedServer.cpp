@@ -12,17 +12,34 @@ Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::start(EmbeddedServerSett
     }
     ServiceSettings serviceSettings;
     serviceSettings.operatorToken = std::move(settings.operatorToken);
+    if (settings.world) {
+        auto token = worldOperatorToken(serviceSettings.operatorToken);
+        if (!token) {
+            return token.error();
+        }
+        serviceSettings.operatorToken = token.value();
+    }
     serviceSettings.rateLimit = settings.rateLimit;
-    serviceSettings.clock = std::move(settings.clock);
+    serviceSettings.clock = settings.clock;
     serviceSettings.log = log;
-    auto service = Service::open(std::move(storage.value()), std::move(serviceSettings));
+    Storage& stored = *storage.value();
+    auto service = Service::open(std::move(storage.value()), serviceSettings);
     if (!service) {
         return service.error();
     }
     std::unique_ptr<EmbeddedServer> embedded(new EmbeddedServer());
     embedded->service_ = std::move(service.value());
+    if (settings.world) {
+        auto rotation = startWorld(*embedded->service_, stored, *serviceSettings.operatorToken,
+                                   *settings.world, settings.clock, log);
+        if (!rotation) {
+            return rotation.error();
+        }
+        embedded->rotation_ = std::move(rotation.value());
+    }
     HttpServerSettings http;
     http.threads = settings.threads;
+    http.port = settings.port;
     auto server = HttpServer::start(*embedded->service_, http);
     if (!server) {
         return server.error();
@@ -36,6 +53,7 @@ EmbeddedServer::~EmbeddedServer() {
 }
 
 void EmbeddedServer::stop() {
+    rotation_.reset();
     if (http_) {
         http_->stop();
     }

@@ -5,6 +5,8 @@
 
 namespace game {
 
+const std::string AppVersionManager::THIS_VERSION{keys::thisAppVersion()};
+
 void AppVersionManager::SetAppVersion() {
     if (!writeKey(*store, keys::appVersion, THIS_VERSION)) {
         engine::log("ERROR: SetAppVersion(): the version was not stored");

@@ -12,7 +12,8 @@ namespace game {
 /// process), not to the process.
 class AppVersionManager : public engine::Component {
   public:
-    static constexpr const char* THIS_VERSION = "2.12";
+    /// This build's version (the project's, "2.12").
+    static const std::string THIS_VERSION;
     static constexpr const char* UPDATE_PROMPT_LOG = "showing update prompt";
 
     engine::PreferenceStore* store = nullptr;

@@ -88,6 +88,8 @@ void GlobalController::startUp() {
         SetNameInputWindowActive(true);
         screens.creatorBackButton->setActive(false);
     }
+    // Only a failure is announced: the game plays the same offline.
+    services->handleLogin(false, true);
     timeSinceButtonpress = 0.0f;
     initialized = true;
 }
@@ -155,6 +157,9 @@ void GlobalController::readScreenKeys() {
         }
         if (input->getButtonDown(GamepadButton::Start) && acceptButtonPress()) {
             settingsManager->show();
+        }
+        if (pressed(Key::D)) {
+            OnButtonPressStartDailyChallenge();
         }
         if (pressed(Key::Escape)) {
             exitGame();

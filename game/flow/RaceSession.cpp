@@ -135,6 +135,19 @@ void RaceSession::installSound(SoundPlayer& sound) {
     gc_->audioController = &sound;
 }
 
+void RaceSession::installServices(FlowServices& services) {
+    gc_->services = &services;
+}
+
+void RaceSession::installRecordLookups(RecordLookups& lookups) {
+    sheet_->lookups = &lookups;
+}
+
+void RaceSession::installClock(DeviceClock& clock) {
+    gc_->deviceClock = &clock;
+    rm_->deviceClock = &clock;
+}
+
 void RaceSession::startGame() {
     gc_->startUp();
 }

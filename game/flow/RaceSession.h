@@ -10,6 +10,7 @@
 #include "engine/text/ProfanityCensor.h"
 #include "game/flow/FlowServices.h"
 #include "game/flow/screens/Screens.h"
+#include "game/race/RecordLookups.h"
 #include "game/race/SetupHooks.h"
 #include "game/scene/Stadium.h"
 
@@ -87,6 +88,15 @@ class RaceSession {
     /// Makes `sound` the player of every sound the race, the countdown, the results and the
     /// hurdles ask for; it must outlive the session.
     void installSound(SoundPlayer& sound);
+    /// Makes `services` the identity, scores, ghosts and daily challenge of the game in place
+    /// of those the session was built with; it must outlive the session. Before startGame.
+    void installServices(FlowServices& services);
+    /// Makes `lookups` the backend session and record lookups the result sheet's header
+    /// waits on; it must outlive the session.
+    void installRecordLookups(RecordLookups& lookups);
+    /// Makes `clock` the date service and lane-draw clock of the race and the main
+    /// controller; it must outlive the session.
+    void installClock(DeviceClock& clock);
 
     /// The game's start-up: store upkeep, settings, then the setup screen or, on a first
     /// start, the name window.

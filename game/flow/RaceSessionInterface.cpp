@@ -150,6 +150,7 @@ void RaceSession::bindButtons() {
     s.setup.help->onClick.addListener([&gc] { gc.helpWindowController->show(); });
     s.setup.credits->onClick.addListener([&gc] { gc.creditsWindowController->show(); });
     s.setup.leaderboard->onClick.addListener([&gc] { gc.goLeaderboardScreen(); });
+    s.setup.dailyChallenge->onClick.addListener([&gc] { gc.OnButtonPressStartDailyChallenge(); });
     s.setup.quit->onClick.addListener([&gc] { gc.exitGame(); });
 
     s.race.restartButton->onClick.addListener([&gc] { gc.OnButtonPressRestart(); });

@@ -215,6 +215,8 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     void checkTipsConditions();
     /// Zeroes the finisher and racer counters before a new field is loaded.
     void resetCounts();
+    /// Drops every link to the field's racers and their parts (the field is being destroyed).
+    void forgetRacerLinks();
     void EnableFinishLine(bool enabled);
     void resetClock();
     void setRaceEvent(int e) { raceEvent = e; }
@@ -247,6 +249,7 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     void beginFalseStart() override;
     void kickStartingBlock(int lane) override;
     engine::Vec3 finishLinePosition() const override;
+    const HurdleManager* hurdles() const override { return hurdleManager; }
 };
 
 }  // namespace game

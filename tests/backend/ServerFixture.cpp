@@ -26,6 +26,7 @@ void ServerFixture::start(std::optional<std::string> operatorToken, RateLimit ra
     settings.databasePath = (dir_ / "service.db").string();
     settings.operatorToken = std::move(operatorToken);
     settings.rateLimit = rateLimit;
+    settings.world = world_;
     settings.clock = [now = now_] {
         return std::chrono::system_clock::time_point(std::chrono::seconds(now->load()));
     };

@@ -66,8 +66,13 @@ class ServerFixture : public ::testing::Test {
     void advance(std::chrono::seconds by) { now_->fetch_add(by.count()); }
     void setTime(std::int64_t unixSeconds) { now_->store(unixSeconds); }
 
+    /// The running service.
+    EmbeddedServer& server() { return *server_; }
+
     std::filesystem::path dir_;
     std::string url_;
+    /// Set before start() (in SetUp, before the fixture's) to run the service's world.
+    std::optional<WorldSettings> world_;
     /// Log lines the service wrote (kept out of the test output).
     std::shared_ptr<std::vector<std::string>> logLines_ =
         std::make_shared<std::vector<std::string>>();

@@ -26,6 +26,7 @@ inline constexpr const char* PREVIOUS_RACER_BUTTON = "PreviousRacerButton";
 inline constexpr const char* NEXT_RACER_BUTTON = "NextRacerButton";
 inline constexpr const char* EDIT_RACER_BUTTON = "EditRacerButton";
 inline constexpr const char* LEADERBOARD_BUTTON = "LeaderboardButton";
+inline constexpr const char* DAILY_CHALLENGE_BUTTON = "DailyChallengeButton";
 inline constexpr const char* QUIT_GAME_BUTTON = "QuitGameButton";
 inline constexpr const char* SETTINGS_BUTTON = "SettingsButton";
 inline constexpr const char* HELP_BUTTON = "HelpButton";
@@ -139,6 +140,8 @@ struct SetupScreenWidgets {
     engine::Button* help = nullptr;
     engine::Button* credits = nullptr;
     engine::Button* leaderboard = nullptr;
+    /// Today's daily challenge: one event and one racer, the same for every player.
+    engine::Button* dailyChallenge = nullptr;
     engine::Button* quit = nullptr;
 };
 

@@ -42,8 +42,10 @@ Placement at(Vec2 anchor, Vec2 position, Vec2 size) {
 void buildEvents(engine::Scene& scene, SetupScreenWidgets& setup) {
     engine::GameObject& events = *setup.eventColumn;
     panel(events, kPanel);
-    text(place(scene, "EventPanelTitle", events, at(kTopLeft, {30.0f, 18.0f}, {640.0f, 70.0f})),
-         50.0f, kAccent, TextAlignment::MiddleLeft, "Choose your race");
+    text(place(scene, "EventPanelTitle", events, at(kTopLeft, {30.0f, 18.0f}, {640.0f, 70.0f}),
+               at(kTopLeft, {30.0f, 16.0f}, {940.0f, 70.0f})),
+         48.0f, kAccent, TextAlignment::MiddleLeft,
+         "Choose your race  <size=32>(keys 1 to 6)</size>");
     for (RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
         const auto i = static_cast<std::size_t>(e);
         // Two columns of three in landscape, three columns of two in portrait.
@@ -194,11 +196,11 @@ SetupScreenWidgets buildSetupScreen(engine::Scene& scene, engine::GameObject& pa
     setup.quit = &button(scene, names::QUIT_GAME_BUTTON, root,
                          at(kBottomRight, {-60.0f, -50.0f}, {300.0f, 110.0f}), "Quit (Esc)");
     placeInPortrait(setup.quit->gameObject(), at(kBottomRight, {-40.0f, -40.0f}, {300.0f, 110.0f}));
-    text(place(scene, "SetupHint", root,
-               {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -70.0f}, {560.0f, 70.0f}},
-               {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {280.0f, 110.0f}}),
-         32.0f, engine::Color{1.0f, 1.0f, 1.0f, 0.85f}, TextAlignment::MiddleCenter,
-         "Keys <b>1</b>-<b>6</b> start an event");
+    setup.dailyChallenge = &button(scene, names::DAILY_CHALLENGE_BUTTON, root,
+                                   at(kBottomLeft, {460.0f, -50.0f}, {420.0f, 110.0f}),
+                                   "Daily challenge  <size=32>(D)</size>", 40.0f);
+    placeInPortrait(setup.dailyChallenge->gameObject(),
+                    at(kBottomLeft, {400.0f, -40.0f}, {320.0f, 110.0f}));
     root.setActive(false);
     return setup;
 }
