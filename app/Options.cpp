@@ -165,8 +165,8 @@ ParsedOptions parseOptions(int argc, char** argv) {
         } else if (flag == "--size") {
             const auto x = value.find('x');
             ok = ok && x != std::string_view::npos && number(value.substr(0, x), o.width) &&
-                 number(value.substr(x + 1), o.height) && o.width > 0 && o.height > 0 && o.width <= kMaxWindowSide &&
-                 o.height <= kMaxWindowSide;
+                 number(value.substr(x + 1), o.height) && o.width > 0 && o.height > 0 &&
+                 o.width <= kMaxWindowSide && o.height <= kMaxWindowSide;
         } else {
             ok = false;
         }
