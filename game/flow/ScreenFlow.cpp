@@ -183,6 +183,8 @@ void GlobalController::showScreen(const std::string& nextScreen) {
         screens.SetupScreen->setActive(true);
         previewCamera_setup->gameObject().setActive(true);
         setupManager->showPreview(true);
+        // The racer may have changed in the character creator (the edit button's way).
+        setupManager->UpdatePreviewRacer();
         setupManager->ToggleEditButton();
         setupManager->EntryAnim();
         if (firstStart && !welcomeShown) {

@@ -108,6 +108,26 @@ TEST_F(SetupSettingsTest, ASlotNotInMemoryShowsNoPreviewRacer) {
     EXPECT_FALSE(gc->previewCamera_setup->gameObject().activeSelf());
 }
 
+TEST_F(SetupSettingsTest, TheEditButtonLeadsToTheCreatorAndBackToAFreshPreview) {
+    start();
+    setup->currentPlayerKeyIndex = 1;
+    click(names::NEXT_RACER_BUTTON);
+    ASSERT_TRUE(session->screens().setup.editButton->gameObject().activeSelf());
+    click(names::EDIT_RACER_BUTTON);
+    frames(2);
+    EXPECT_EQ(gc->currentScreen, "characterCreator");
+    EXPECT_FALSE(preview().activeSelf());
+    // What the creator saves is what the preview shows on the way back.
+    auto& shown = *setup->previewRacer->getComponent<game::PlayerAttributes>();
+    shown.racerName = "not the stored racer";
+    click(names::CREATOR_BACK_BUTTON);
+    frames(2);
+    EXPECT_EQ(gc->currentScreen, "setup");
+    EXPECT_TRUE(preview().activeSelf());
+    EXPECT_EQ(previewId(), slotId(2));
+    EXPECT_NE(shown.racerName, "not the stored racer");
+}
+
 TEST_F(SetupSettingsTest, AnOpponentButtonIsYellowExactlyWhileItsTypeIsChosen) {
     start();
     const auto& buttons = session->screens().setup.opponentButtons;
