@@ -21,7 +21,7 @@ constexpr float kLineSpacing = 1.18f;
 constexpr float kItalicSkew = 0.2f;
 /// The focus ring: its colour and its width in canvas pixels.
 constexpr glm::vec4 kFocusColor{1.0f, 0.78f, 0.18f, 1.0f};
-constexpr float kFocusRingWidth = 6.0f;
+constexpr float kFocusRingWidth = 8.0f;
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;

@@ -204,8 +204,8 @@ class GlobalController : public engine::Component,
     void FalseStartFlashEnd() override;
     void ScreenFlashHurdle(const engine::Color& colour, float strength) override;
     void PlaySound(int soundId) override;
-    /// Shows `message` on the notification blip for `time` seconds of game time; a new one
-    /// replaces one still showing.
+    /// Shows `message` on the notification blip for `time` seconds of game time (and logs it
+    /// as "notification: " + message); a new one replaces one still showing.
     void showNotificationBlip(const std::string& message, float time);
     /// Makes every button tagged "Button" non-interactive; returns their objects.
     std::vector<engine::GameObject*> deactivateAllButtons();

@@ -2,6 +2,7 @@
 // the colour flashes and the buttons' interactivity.
 #include <algorithm>
 
+#include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GlobalController.h"
@@ -215,6 +216,7 @@ void GlobalController::showScreen(const std::string& nextScreen) {
 }
 
 void GlobalController::showNotificationBlip(const std::string& message, float time) {
+    engine::log("notification: " + message);
     stopRoutine("showNotificationBlip");
     startRoutine("showNotificationBlip", notificationBlip(message, time));
 }
