@@ -18,6 +18,10 @@ struct TitleDataSeed {
     TimePoint now;
 };
 
+/// Sets one title data key straight in the storage (the service reads title data from there).
+[[nodiscard]] Result<Done> storeTitleData(Storage& storage, const std::string& key,
+                                          const std::string& value);
+
 /// Sets each of "Most Recent Version", "DailyChallengeIteration" and the "Player Count " +
 /// board keys of the six event boards and "Total Score" that the title data lacks; a key
 /// already there, set by an operator or an earlier start, is left alone. A player count
