@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "engine/scene/Scene.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"

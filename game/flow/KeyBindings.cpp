@@ -5,6 +5,7 @@
 
 #include "engine/input/KeyNames.h"
 #include "engine/log/Log.h"
+#include "game/flow/KeyCatalogue.h"
 
 namespace game {
 namespace {
@@ -37,7 +38,7 @@ const char* KeyBindings::label(Action action) {
 }
 
 std::string KeyBindings::storeKey(Action action) {
-    return std::string("Key Binding ") + kLabels[action];
+    return keys::keyBinding(kLabels[action]).name;
 }
 
 bool KeyBindings::rebind(Action action, engine::Key key) {

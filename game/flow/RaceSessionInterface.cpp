@@ -2,12 +2,11 @@
 // menus and the preview racer, the buttons' bindings and the scopes the focus moves in.
 #include <random>
 
-#include "engine/log/Log.h"
 #include "engine/resources/TextResources.h"
+#include "game/core/WorldMeasures.h"
 #include "game/flow/AppVersionManager.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/InfoWindows.h"
-#include "game/flow/KeyCatalogue.h"
 #include "game/flow/LoadingImageController.h"
 #include "game/flow/MenuNavigator.h"
 #include "game/flow/NotificationBlipController.h"

@@ -1,6 +1,5 @@
 #include "game/flow/SetupManager.h"
 
-#include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/PlayerAttributes.h"
