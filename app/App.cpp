@@ -172,6 +172,7 @@ int runApp(const Options& options) {
     session.startGame();
     engine::UiInput uiInput(session.scene());
     InputMapper mapper(session.input(), uiInput);
+    static_cast<void>(mapper.openGamepads());
     AutoPilot pilot(options, session, uiInput);
     SceneDrawer drawer;
     drawer.init(session, renderer);
@@ -200,10 +201,12 @@ int runApp(const Options& options) {
         const auto start = Clock::now();
         session.runFrame(fixedRun ? engine::Time::kHeadlessFrameTime : measured);
         mixer.update(session.scene());
-        const Camera camera = drawer.camera(session);
+        const Camera camera = drawer.camera(session, {pw, ph});
         renderer.beginFrame(pw, ph, camera);
         drawer.draw(session, renderer, camera);
-        ui.draw(session.scene(), {pw, ph});
+        if (!options.hideInterface) {
+            ui.draw(session.scene(), {pw, ph});
+        }
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
 
