@@ -183,6 +183,7 @@ int runApp(const Options& options) {
     session.startGame();
     engine::UiInput uiInput(session.scene());
     InputMapper mapper(session.input(), uiInput);
+    static_cast<void>(mapper.openGamepads());
     AutoPilot pilot(options, session, uiInput);
     SceneDrawer drawer;
     drawer.init(session, renderer);
@@ -211,13 +212,15 @@ int runApp(const Options& options) {
         const auto start = Clock::now();
         const double seconds = fixedRun ? engine::Time::kHeadlessFrameTime : measured;
         session.runFrame(seconds);
-        const Camera camera = drawer.camera(session);
+        const Camera camera = drawer.camera(session, {pw, ph});
         mixer.update(session.scene(), listenerAt(camera), seconds);
         renderer.beginFrame(pw, ph, camera);
         drawer.draw(session, renderer, camera);
-        ui.draw(session.scene(), {pw, ph},
-                drawer.nametags(session, renderer, camera,
-                                {static_cast<float>(pw), static_cast<float>(ph)}));
+        if (!options.hideInterface) {
+            ui.draw(session.scene(), {pw, ph},
+                    drawer.nametags(session, renderer, camera,
+                                    {static_cast<float>(pw), static_cast<float>(ph)}));
+        }
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         mixer.waitForFile();

@@ -1,5 +1,7 @@
 #include "game/present/MusicManager.h"
 
+#include <string>
+
 #include "engine/random/Random.h"
 #include "game/present/AudioController.h"
 
@@ -17,6 +19,7 @@ void MusicManager::init(float vol, bool intro) {
     }
     trackIndex = -1;
     soundOn = true;
+    showButton(audio_on);
     setVolume(vol);
     if (audioSlider != nullptr) {
         audioSlider->setValueWithoutNotify(vol);
@@ -57,6 +60,9 @@ void MusicManager::setVolume(float v) {
     if (audioController != nullptr) {
         audioController->setVolume(v);
     }
+    if (audioSliderValue != nullptr) {
+        audioSliderValue->text = std::to_string(static_cast<int>(v * 100.0f + 0.5f)) + "%";
+    }
 }
 
 void MusicManager::setVolumeFromSlider() {
@@ -86,8 +92,9 @@ void MusicManager::unmute() {
 }
 
 void MusicManager::showButton(const char* sprite) {
+    audioButtonSprite = sprite;
     if (audioButton != nullptr) {
-        audioButton->sprite = sprite;
+        audioButton->text = sprite == audio_on ? SOUND_ON_CAPTION : SOUND_OFF_CAPTION;
     }
 }
 

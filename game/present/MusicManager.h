@@ -6,8 +6,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/flow/MusicControl.h"
 
 namespace game {
@@ -21,6 +21,9 @@ class MusicManager : public engine::Component, public MusicControl {
     /// The mute button's two sprites.
     static constexpr const char* audio_on = "audio_on";
     static constexpr const char* audio_off = "audio_off";
+    /// The mute button's captions for the two.
+    static constexpr const char* SOUND_ON_CAPTION = "Mute";
+    static constexpr const char* SOUND_OFF_CAPTION = "Sound on";
 
     /// The music clips (scene configuration); emptied into the playlist by init.
     std::vector<std::string> tracks;
@@ -30,9 +33,14 @@ class MusicManager : public engine::Component, public MusicControl {
     float volume = 0.0f;
     /// The music source.
     engine::AudioSource* audio = nullptr;
-    /// The settings window's mute button image and volume slider; either may be null.
-    engine::Image* audioButton = nullptr;
+    /// The settings window's mute button (its caption shows the sound on or off) and volume
+    /// slider; either may be null.
+    engine::Text* audioButton = nullptr;
     engine::Slider* audioSlider = nullptr;
+    /// The slider's read-out of the volume, in percent; may be null.
+    engine::Text* audioSliderValue = nullptr;
+    /// The state the mute button shows: audio_on or audio_off.
+    const char* audioButtonSprite = audio_on;
     /// The effects, which the volume drives too.
     AudioController* audioController = nullptr;
 

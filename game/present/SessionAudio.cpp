@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "game/flow/RaceSession.h"
+#include "game/flow/screens/Widgets.h"
 #include "game/present/AudioController.h"
 #include "game/present/MusicManager.h"
 
@@ -36,6 +37,18 @@ SessionAudio installAudio(RaceSession& session) {
     music.tracks.assign(std::begin(kMusicTracks), std::end(kMusicTracks));
     music.audio = &musicObject.addComponent<engine::AudioSource>();
     music.audioController = &effects;
+
+    // The settings window's volume slider and mute button.
+    const SettingsWindowWidgets& window = session.screens().settingsWindow;
+    music.audioSlider = window.volume.slider;
+    music.audioButton = window.mute != nullptr ? &widgets::captionOf(*window.mute) : nullptr;
+    music.audioSliderValue = window.volume.value;
+    if (window.volume.slider != nullptr) {
+        window.volume.slider->onValueChanged.addListener([&music] { music.setVolumeFromSlider(); });
+    }
+    if (window.mute != nullptr) {
+        window.mute->onClick.addListener([&music] { music.toggleMusic(); });
+    }
 
     session.installSound(effects);
     session.installMusic(music);

@@ -7,6 +7,7 @@
 
 #include "flow/FlowFixture.h"
 #include "game/flow/KeyCatalogue.h"
+#include "game/flow/screens/Widgets.h"
 #include "game/present/AudioController.h"
 #include "game/present/MusicManager.h"
 #include "game/present/SessionAudio.h"
@@ -108,30 +109,33 @@ TEST_F(SoundTest, AfterTheLastTrackTheFirstPlaysAgainWithinASecond) {
     EXPECT_EQ(music->trackIndex, 0);
 }
 
-TEST_F(SoundTest, MuteSilencesEverythingAndUnmuteRestoresTheFirstStartVolume) {
-    install();
-    engine::Slider& slider = scene->createObject("VolumeSlider").addComponent<engine::Slider>();
-    engine::Image& button = scene->createObject("AudioButton").addComponent<engine::Image>();
-    music->audioSlider = &slider;
-    music->audioButton = &button;
-    session->startGame();
-    slider.setValue(0.6f);
-    music->setVolumeFromSlider();
+TEST_F(SoundTest, TheSettingsWindowsSliderAndMuteButtonDriveTheVolume) {
+    startGame();
+    const game::SettingsWindowWidgets& window = session->screens().settingsWindow;
+    ASSERT_EQ(music->audioSlider, window.volume.slider);
+    EXPECT_FLOAT_EQ(window.volume.slider->value(), 0.04f) << "the slider shows the stored volume";
+    window.volume.slider->setValue(0.6f);
     EXPECT_FLOAT_EQ(music->volume, 0.6f);
+    EXPECT_FLOAT_EQ(music->audio->volume(), 0.6f);
+    EXPECT_EQ(window.volume.value->text, "60%");
 
-    music->toggleMusic();
+    const engine::Text& caption = game::widgets::captionOf(*window.mute);
+    EXPECT_EQ(caption.text, MusicManager::SOUND_ON_CAPTION);
+    window.mute->onClick.invoke();
     EXPECT_FALSE(music->soundOn);
-    EXPECT_EQ(button.sprite, MusicManager::audio_off);
+    EXPECT_STREQ(music->audioButtonSprite, MusicManager::audio_off);
+    EXPECT_EQ(caption.text, MusicManager::SOUND_OFF_CAPTION);
     EXPECT_FLOAT_EQ(music->audio->volume(), 0.0f);
     EXPECT_EQ(effectVolumes(), std::vector<float>(effectVolumes().size(), 0.0f));
     EXPECT_FLOAT_EQ(effects->crowdSource->volume(), 0.0f);
 
-    music->toggleMusic();
+    // Unmuting restores 0.04 whatever the slider shows.
+    window.mute->onClick.invoke();
     EXPECT_TRUE(music->soundOn);
-    EXPECT_EQ(button.sprite, MusicManager::audio_on);
+    EXPECT_STREQ(music->audioButtonSprite, MusicManager::audio_on);
     EXPECT_FLOAT_EQ(music->audio->volume(), 0.04f);
     EXPECT_FLOAT_EQ(effects->audioSources[game::SoundIds::GUNSHOT]->volume(), 0.2f);
-    EXPECT_FLOAT_EQ(slider.value(), 0.6f);
+    EXPECT_FLOAT_EQ(window.volume.slider->value(), 0.6f);
 }
 
 TEST_F(SoundTest, TheTablePlaysBySoundIdAfterItsDelayAndEasesOneSource) {
