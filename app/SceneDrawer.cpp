@@ -5,14 +5,20 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/PreviewFraming.h"
 #include "app/Stadium.h"
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/WorldMeasures.h"
 #include "game/flow/GameCamera.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/RaceSession.h"
+#include "game/flow/SetupManager.h"
+#include "game/flow/SetupPreview.h"
 #include "game/present/DelayedCamera.h"
 #include "game/race/RaceManager.h"
 #include "game/scene/HurdleSets.h"
@@ -24,8 +30,6 @@ namespace app {
 namespace {
 
 namespace rig = game::rig_settings;
-/// The cameras that draw into textures draw every this many frames.
-constexpr int kTextureFrameInterval = 2;
 namespace hm = game::hurdle_measures;
 using game::measures::toUnits;
 
@@ -38,10 +42,11 @@ constexpr glm::vec2 kUpperArm{0.09f, 0.1f};
 constexpr glm::vec2 kForearm{0.075f, 0.08f};
 constexpr float kHeadRadius = 0.115f;
 constexpr float kForearmLength = 0.27f;
-/// Sprinters run with their elbows bent; the rig keeps the forearm straight, so the figure
-/// bends it by this many degrees.
-constexpr float kElbowBendDegrees = 80.0f;
 constexpr float kShoeLength = 0.27f;
+/// The cameras that draw into textures draw every this many frames.
+constexpr int kTextureFrameInterval = 2;
+/// The setup screen's preview is framed with this vertical field of view (degrees).
+constexpr float kPreviewFieldOfView = 30.0f;
 /// The hurdle's mesh in the app's catalogue: its bar in stripes, and the uprights.
 constexpr const char* kHurdleMesh = "Hurdle";
 constexpr int kBarStripes = 5;
@@ -68,6 +73,8 @@ struct Bones {
     const engine::GameObject* thigh[2]{};
     const engine::GameObject* shin[2]{};
     const engine::GameObject* foot[2]{};
+    const engine::GameObject* ankle[2]{};
+    const engine::GameObject* toe[2]{};
 
     explicit Bones(const engine::GameObject& r)
         : hips(r.findChild("Hips")),
@@ -78,7 +85,9 @@ struct Bones {
           lowerArm{r.findChild("LowerArmRight"), r.findChild("LowerArmLeft")},
           thigh{r.findChild("ThighRight"), r.findChild("ThighLeft")},
           shin{r.findChild("ShinRight"), r.findChild("ShinLeft")},
-          foot{r.findChild("FootBoneRight"), r.findChild("FootBoneLeft")} {}
+          foot{r.findChild("FootBoneRight"), r.findChild("FootBoneLeft")},
+          ankle{r.findChild("AnkleRight"), r.findChild("AnkleLeft")},
+          toe{r.findChild("ToeRight"), r.findChild("ToeLeft")} {}
 
     bool complete() const {
         for (const auto* b : {hips, neck, head, pelvis}) {
@@ -87,7 +96,8 @@ struct Bones {
             }
         }
         for (int s = 0; s < 2; ++s) {
-            for (const auto* b : {upperArm[s], lowerArm[s], thigh[s], shin[s], foot[s]}) {
+            for (const auto* b :
+                 {upperArm[s], lowerArm[s], thigh[s], shin[s], foot[s], ankle[s], toe[s]}) {
                 if (b == nullptr) {
                     return false;
                 }
@@ -97,8 +107,8 @@ struct Bones {
     }
 };
 
-/// A racer's figure; its contact shade under it when `shade` (there are no shadows to
-/// stand it on the ground), and the player's marker ring round its feet.
+/// A racer's figure; its contact shade under it when `shade` (there are no shadows to stand
+/// it on the ground), and the player's marker ring round its feet.
 void addRacer(MeshBuilder& solid, MeshBuilder& shades, const engine::GameObject& racer,
               bool isPlayer, bool shade) {
     const Bones bones(racer);
@@ -132,28 +142,27 @@ void addRacer(MeshBuilder& solid, MeshBuilder& shades, const engine::GameObject&
         const engine::GameObject* upper = bones.upperArm[s];
         const glm::vec3 shoulder = at(upper);
         const glm::vec3 elbow = at(bones.lowerArm[s]);
-        const glm::vec3 forearmDir = upper->rotation() *
-                                     engine::angleAxis(-kElbowBendDegrees, engine::kRight) *
-                                     glm::vec3(0.0f, -1.0f, 0.0f);
-        const glm::vec3 hand = elbow + forearmDir * u(kForearmLength);
+        const glm::vec3 hand = bones.lowerArm[s]->transformPoint({0.0f, -u(kForearmLength), 0.0f});
         solid.limb(shoulder, elbow, u(kUpperArm.x), u(kUpperArm.y), forward, skin);
         solid.limb(elbow, hand, u(kForearm.x), u(kForearm.y), forward, skin);
         solid.sphere(hand, u(0.045f), skin);
 
         const glm::vec3 hipJoint = at(bones.thigh[s]);
         const glm::vec3 knee = at(bones.shin[s]);
-        const glm::vec3 ankle = bones.shin[s]->transformPoint({0.0f, -u(rig::kShinLength), 0.0f});
+        const glm::vec3 ankle = at(bones.ankle[s]);
         const glm::vec3 midThigh = glm::mix(hipJoint, knee, 0.45f);
         solid.limb(hipJoint, midThigh, u(kThigh.x * 1.05f), u(kThigh.y * 1.05f), forward, bottoms);
         solid.limb(midThigh, knee, u(kThigh.x), u(kThigh.y), forward, skin);
         const glm::vec3 sock = glm::mix(knee, ankle, 0.8f);
         solid.limb(knee, sock, u(kShin.x), u(kShin.y), forward, skin);
         solid.limb(sock, ankle, u(kShin.x * 0.9f), u(kShin.y * 0.9f), forward, socks);
-        const glm::vec3 sole = at(bones.foot[s]);
-        const glm::vec3 heel = sole - forward * u(kShoeLength * 0.3f);
-        const glm::vec3 toe = sole + forward * u(kShoeLength * 0.7f);
-        solid.limb(heel + glm::vec3(0, u(0.04f), 0), toe + glm::vec3(0, u(0.04f), 0), u(0.1f),
-                   u(0.08f), {0, 1, 0}, shoes);
+        // The shoe from the heel under the ankle to the toes, as the ankle turns it.
+        const glm::vec3 toe = at(bones.toe[s]);
+        const glm::vec3 along = glm::normalize(toe - ankle + glm::vec3(0, 0, 1e-5f));
+        const glm::vec3 sole =
+            bones.ankle[s]->transformPoint({0.0f, -u(rig::kAnkleHeight) * 0.5f, 0.0f});
+        solid.limb(sole - along * u(kShoeLength * 0.3f), sole + along * u(kShoeLength * 0.7f),
+                   u(0.1f), u(0.08f), bones.ankle[s]->up(), shoes);
     }
 
     const glm::vec3 ground{racer.position().x, 0.012f, racer.position().z};
@@ -273,11 +282,57 @@ void SceneDrawer::addBlocks() {
 
 void SceneDrawer::addRacers(const game::RaceSession& race, bool shades) {
     const game::RaceManager& rm = race.raceManager();
+    const double time = race.scene().time().time();
     for (const engine::GameObject* racer : rm.racers) {
         if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed()) {
             addRacer(solid_, shades_, *racer, racer == rm.player, shades);
+            effects_.add(*racer, time, seeThrough_);
         }
     }
+    const engine::GameObject* preview = race.setup().previewRacer;
+    if (preview != nullptr && preview->activeInHierarchy()) {
+        addRacer(solid_, shades_, *preview, false, shades);
+    }
+}
+
+View SceneDrawer::view(const game::RaceSession& race, glm::ivec2 pixels) const {
+    const float aspect =
+        pixels.y > 0 ? static_cast<float>(pixels.x) / static_cast<float>(pixels.y) : 1.0f;
+    const game::PreviewCameraSetup* preview = race.gc().previewCamera_setup;
+    if (preview != nullptr && preview->gameObject().activeInHierarchy() &&
+        preview->frame != nullptr) {
+        // The setup screen's preview camera: the racer on its spot, in the screen's frame.
+        auto* canvas = race.screens().canvas->getComponent<engine::Canvas>();
+        canvas->fitToScreen({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
+        const engine::Rect r = preview->frame->getComponent<engine::RectTransform>()->canvasRect();
+        const float s = canvas->scale();
+        const PreviewView framed = framePreview(
+            *preview, {r.x * s, r.y * s, r.width * s, r.height * s}, pixels, kPreviewFieldOfView);
+        return View::lookingAt(framed.eye, framed.target, kPreviewFieldOfView, 0.3f, 1400.0f,
+                               aspect);
+    }
+    const engine::Camera* main = game_.screenCamera();
+    return main != nullptr ? GameScene::viewOf(*main, aspect) : View{};
+}
+
+std::vector<WorldLabel> SceneDrawer::nametags(const game::RaceSession& race, const View& view,
+                                              glm::vec2 pixels) const {
+    std::vector<std::pair<float, WorldLabel>> found;
+    for (const engine::GameObject* racer : race.raceManager().racers) {
+        WorldLabel label;
+        if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed() &&
+            effects_.label(*racer, view.viewProjection, view.eye, pixels, label)) {
+            found.emplace_back(glm::distance(racer->position(), view.eye), label);
+        }
+    }
+    // The farthest first, so that nearer tags cover them.
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<WorldLabel> labels;
+    for (const auto& [distance, label] : found) {
+        labels.push_back(label);
+    }
+    return labels;
 }
 
 void SceneDrawer::addHurdles(const game::RaceSession& race, const glm::vec3& eye) {
@@ -321,12 +376,10 @@ void SceneDrawer::buildMeshes(const game::RaceSession& race, const glm::vec3& ey
     addRacers(race, shades);
 }
 
-void SceneDrawer::render(const game::RaceSession& race, Renderer& renderer, int width, int height) {
+void SceneDrawer::render(const game::RaceSession& race, Renderer& renderer, const View& mainView,
+                         int width, int height) {
     const engine::Screen& screen = race.scene().screen();
     const float seconds = static_cast<float>(race.scene().time().time());
-    const engine::Camera* main = game_.screenCamera();
-    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    const View mainView = main != nullptr ? GameScene::viewOf(*main, aspect) : View{};
     const engine::GameObject* target = race.camera().currentTarget();
     const glm::vec3 focus =
         target != nullptr ? target->position() : mainView.eye + mainView.forward * 15.0f;

@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "app/GameScene.h"
 #include "app/MeshBuilder.h"
 #include "app/PictureRing.h"
+#include "app/RacerEffects.h"
 #include "app/Renderer.h"
 #include "app/StadiumLayout.h"
 
@@ -21,18 +24,27 @@ namespace app {
 
 /// Turns the race's scene into pictures: the stadium scenery (the oval with its lanes and
 /// lines, the chute, infield, boards, stands, floodlights and the big screen's board) and its
-/// crowd once; each frame the starting blocks, the hurdles as their frames stand or lie, and
-/// the racers as articulated figures posed by their bones, tinted by their records' clothing
-/// colours; then the game's cameras' pictures: those drawn into textures (the big screen's,
-/// and its delayed copy), then the race camera's onto the screen.
+/// crowd once; each frame the starting blocks, the hurdles as their frames stand or lie, the
+/// racers as articulated figures posed by their bones, tinted by their records' clothing
+/// colours, with their particles and indicators, and the setup screen's preview racer; then
+/// the game's cameras' pictures: those drawn into textures (the big screen's, and its
+/// delayed copy), then the screen's.
 class SceneDrawer {
   public:
     /// Builds the scenery and the crowd into `renderer` and finds the blocks, the hurdle
     /// manager and the presentation's parts of `race` (installed before this).
     void init(game::RaceSession& race, Renderer& renderer);
-    /// This frame's pictures, onto a screen of `width` × `height` pixels; once a frame, after
-    /// the frame has run.
-    void render(const game::RaceSession& race, Renderer& renderer, int width, int height);
+    /// The screen's view this frame on a drawable of `pixels`: the race camera's, or the
+    /// setup screen's preview of the racer while it shows. Once a frame, after it has run.
+    View view(const game::RaceSession& race, glm::ivec2 pixels) const;
+    /// This frame's pictures, the screen's from `view`, onto a screen of `width` × `height`
+    /// pixels.
+    void render(const game::RaceSession& race, Renderer& renderer, const View& view, int width,
+                int height);
+    /// The racers' name tags of the frame last drawn, seen from `view` on a drawable of
+    /// `pixels`.
+    std::vector<WorldLabel> nametags(const game::RaceSession& race, const View& view,
+                                     glm::vec2 pixels) const;
 
   private:
     void buildMeshes(const game::RaceSession& race, const glm::vec3& eye, bool shades);
@@ -48,6 +60,7 @@ class SceneDrawer {
     MeshBuilder solid_;
     MeshBuilder shades_;
     MeshBuilder seeThrough_;
+    RacerEffects effects_;
     int frames_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/math/Math.h"
+
 namespace app {
 
 View View::fromCamera(const glm::vec3& eye, const glm::quat& rotation, float fieldOfView,
@@ -10,6 +12,7 @@ View View::fromCamera(const glm::vec3& eye, const glm::quat& rotation, float fie
     View v;
     v.eye = eye;
     v.forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    v.right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
     v.nearPlane = nearPlane;
     v.farPlane = farPlane;
     const glm::mat4 placed = glm::translate(glm::mat4(1.0f), eye) * glm::mat4_cast(rotation);
@@ -19,6 +22,12 @@ View View::fromCamera(const glm::vec3& eye, const glm::quat& rotation, float fie
     v.projection[0][0] *= scaleX;
     v.viewProjection = v.projection * v.view;
     return v;
+}
+
+View View::lookingAt(const glm::vec3& eye, const glm::vec3& target, float fieldOfView,
+                     float nearPlane, float farPlane, float aspect) {
+    return fromCamera(eye, engine::lookRotation(target - eye, engine::kUp), fieldOfView, 1.0f,
+                      nearPlane, farPlane, aspect);
 }
 
 }  // namespace app

@@ -12,6 +12,8 @@ namespace app {
 struct View {
     glm::vec3 eye{0.0f};
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    /// The picture's right in the world.
+    glm::vec3 right{1.0f, 0.0f, 0.0f};
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     glm::mat4 viewProjection{1.0f};
@@ -23,6 +25,9 @@ struct View {
     /// unit of height.
     static View fromCamera(const glm::vec3& eye, const glm::quat& rotation, float fieldOfView,
                            float scaleX, float nearPlane, float farPlane, float aspect);
+    /// A camera at `eye` looking at `target`, upright.
+    static View lookingAt(const glm::vec3& eye, const glm::vec3& target, float fieldOfView,
+                          float nearPlane, float farPlane, float aspect);
 };
 
 }  // namespace app

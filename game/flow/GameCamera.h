@@ -7,25 +7,10 @@
 
 namespace game {
 
-/// The race camera's modes by id, as stored under "Camera Gameplay Mode" and "Camera Replay
-/// Mode".
-struct CameraModeIds {
-    static constexpr int STATIONARY = 0;
-    static constexpr int STATIONARY_SLOW = 1;
-    static constexpr int SIDE_RIGHT = 2;
-    static constexpr int SIDE_LEFT = 3;
-    static constexpr int ISOMETRIC = 4;
-    static constexpr int TV = 5;
-    static constexpr int FIRSTPERSON = 6;
-    static constexpr int THIRDPERSON = 7;
-    static constexpr int TOPDOWN = 8;
-    static constexpr int MODE_COUNT = 9;
-};
-
 /// The race camera as the main controller and the settings drive it: what the race needs,
 /// the stored settings it starts from, the settings window's sliders, the start views and
 /// the race screen's camera and racer-view buttons.
-class GameCamera : public RaceCamera, public CameraModeIds {
+class GameCamera : public RaceCamera {
   public:
     using RaceCamera::setCameraFocus;
 

@@ -20,8 +20,24 @@ class RaceFlow {
     virtual bool HasRequestedAppStoreReview() const = 0;
 };
 
+/// The race camera's modes by id, as stored under "Camera Gameplay Mode" and "Camera Replay
+/// Mode".
+struct CameraModeIds {
+    static constexpr int STATIONARY = 0;
+    static constexpr int STATIONARY_SLOW = 1;
+    static constexpr int SIDE_RIGHT = 2;
+    static constexpr int SIDE_LEFT = 3;
+    static constexpr int ISOMETRIC = 4;
+    static constexpr int TV = 5;
+    /// The mode that looks from the followed racer's eyes.
+    static constexpr int FIRSTPERSON = 6;
+    static constexpr int THIRDPERSON = 7;
+    static constexpr int TOPDOWN = 8;
+    static constexpr int MODE_COUNT = 9;
+};
+
 /// The race camera, as the race loop uses it.
-class RaceCamera {
+class RaceCamera : public CameraModeIds {
   public:
     virtual ~RaceCamera() = default;
     virtual void setCameraFocus(engine::GameObject* target, int cameraMode) = 0;

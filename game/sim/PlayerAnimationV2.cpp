@@ -6,6 +6,7 @@
 #include "engine/random/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "game/core/SoundIds.h"
 #include "game/sim/Controls.h"
 #include "game/sim/HurdleController.h"
 #include "game/sim/HurdleFeedback.h"
@@ -38,6 +39,30 @@ bool inPath(const PathArray<T>& path, int tick) {
 
 }  // namespace
 
+const PlayerAnimationV2::AnimatorIds& PlayerAnimationV2::ids() {
+    if (ids_.layout != animator->parameterLayout()) {
+        using Kind = engine::AnimatorParameterKind;
+        const engine::Animator& a = *animator;
+        ids_.layout = a.parameterLayout();
+        ids_.groundContact = a.parameterId("groundContact", Kind::Bool);
+        ids_.upInSet = a.parameterId("upInSet", Kind::Bool);
+        ids_.onCurve = a.parameterId("onCurve", Kind::Bool);
+        ids_.input = a.parameterId("input", Kind::Bool);
+        ids_.right = a.parameterId("right", Kind::Bool);
+        ids_.left = a.parameterId("left", Kind::Bool);
+        ids_.launch = a.parameterId("launch", Kind::Bool);
+        ids_.leadLeg = a.parameterId("leadLeg", Kind::Int);
+        ids_.limbSpeed = a.parameterId("limbSpeed", Kind::Float);
+        ids_.legSpeed = a.parameterId("legSpeed", Kind::Float);
+        ids_.armFlexL = a.parameterId("armFlexL", Kind::Float);
+        ids_.armExtendL = a.parameterId("armExtendL", Kind::Float);
+        ids_.armFlexR = a.parameterId("armFlexR", Kind::Float);
+        ids_.armExtendR = a.parameterId("armExtendR", Kind::Float);
+        ids_.horizSpeed = a.parameterId("horizSpeed", Kind::Float);
+    }
+    return ids_;
+}
+
 bool PlayerAnimationV2::groundContact() const {
     return (rightFootScript != nullptr && rightFootScript->groundContact) ||
            (leftFootScript != nullptr && leftFootScript->groundContact);
@@ -45,6 +70,7 @@ bool PlayerAnimationV2::groundContact() const {
 
 void PlayerAnimationV2::init(int event) {
     raceEvent = event;
+    setupNametag();
     const PlayerAttributes& a = *attributes;
     pathLength = a.pathLength;
 
@@ -58,7 +84,7 @@ void PlayerAnimationV2::init(int event) {
     cruise = a.CRUISE + 0.25f;
     leadLeg = a.leadLeg;
     if (animator != nullptr) {
-        animator->setInteger("leadLeg", leadLeg);
+        animator->setInteger(ids().leadLeg, leadLeg);
     }
     // Both arms take the left-arm values; the record's right-arm values stay unused here.
     armFlexL = armFlexR = a.armSpeedFlexL;
@@ -87,6 +113,9 @@ void PlayerAnimationV2::init(int event) {
     if (tag.starts_with(RaceVocabulary::PLAYER_TAG)) {
         isPlayer = true;
         isBot = false;
+        if (hudIndicatorRenderer != nullptr) {
+            hudIndicatorRenderer->materials = {hudIndicatorMat_player};
+        }
         canFalseStart = raceManager != nullptr &&
                         raceManager->currentRaceMode() == RaceVocabulary::RACE_MODE_LIVE;
         isRunningHurdleEvent = RaceVocabulary::IsHurdleEvent(event);
@@ -97,6 +126,9 @@ void PlayerAnimationV2::init(int event) {
         }
     } else {
         isPlayer = false;
+        if (hudIndicatorRenderer != nullptr) {
+            hudIndicatorRenderer->materials = {hudIndicatorMat_nonPlayer};
+        }
         canFalseStart = false;
         isBot = tag.starts_with(RaceVocabulary::BOT_TAG);
         isRunningHurdleEvent = false;
@@ -126,6 +158,7 @@ void PlayerAnimationV2::init(int event) {
     }
     hurdleInputTimeRight = 0.0f;
     hurdleInputTimeLeft = 0.0f;
+    placeNametagAboveTarget();
 }
 
 void PlayerAnimationV2::fixedUpdate() {
@@ -158,7 +191,7 @@ void PlayerAnimationV2::syncFootColliders() {
 
 void PlayerAnimationV2::HandlePhysics() {
     if (animator != nullptr) {
-        animator->setBool("groundContact", groundContact());
+        animator->setBool(ids().groundContact, groundContact());
     }
     const engine::Vec3 v = rb->velocity();
     speedHoriz = std::sqrt(v.x * v.x + v.z * v.z);
@@ -189,7 +222,7 @@ void PlayerAnimationV2::setPositionMode() {
     setPositionWeight = 1.0f;
     runWeight = 0.0f;
     if (animator != nullptr) {
-        animator->setBool("upInSet", upInSet);
+        animator->setBool(ids().upInSet, upInSet);
     }
 }
 
@@ -198,14 +231,14 @@ void PlayerAnimationV2::runMode() {
     if (onBend) {
         if (!onCurve) {
             if (animator != nullptr) {
-                animator->setBool("onCurve", true);
+                animator->setBool(ids().onCurve, true);
             }
             rb->setFreezeRotation(true, true, true);
             onCurve = true;
         }
     } else if (onCurve) {
         if (animator != nullptr) {
-            animator->setBool("onCurve", false);
+            animator->setBool(ids().onCurve, false);
         }
         onCurve = false;
     }
@@ -222,15 +255,26 @@ void PlayerAnimationV2::runMode() {
 
     if (animator != nullptr) {
         const float limb = quickness * quicknessMod * (1.0f - 0.125f * hurdleWeight);
-        animator->setFloat("limbSpeed", limb);
-        animator->setFloat("legSpeed", quickness * quicknessMod * (1.0f - 0.25f * hurdleWeight));
-        animator->setFloat("armFlexL", limb * armFlexL);
-        animator->setFloat("armExtendL", limb * armExtendL);
-        animator->setFloat("armFlexR", limb * armFlexR);
-        animator->setFloat("armExtendR", limb * armExtendR);
+        animator->setFloat(ids().limbSpeed, limb);
+        animator->setFloat(ids().legSpeed,
+                           quickness * quicknessMod * (1.0f - 0.25f * hurdleWeight));
+        animator->setFloat(ids().armFlexL, limb * armFlexL);
+        animator->setFloat(ids().armExtendL, limb * armExtendL);
+        animator->setFloat(ids().armFlexR, limb * armFlexR);
+        animator->setFloat(ids().armExtendR, limb * armExtendR);
     }
 
-    showDust = speedHoriz >= 5.0f;
+    if (speedHoriz >= 5.0f && !showDust) {
+        showDust = true;
+        if (dustParticles != nullptr) {
+            dustParticles->Play();
+        }
+    } else if (speedHoriz < 5.0f && showDust) {
+        showDust = false;
+        if (dustParticles != nullptr) {
+            dustParticles->Stop();
+        }
+    }
 
     setPositionWeight =
         setPositionWeight < 0.0f ? 0.0f : setPositionWeight - setPositionWeightDecreaseSpeed;
@@ -291,6 +335,7 @@ void PlayerAnimationV2::updateLayerWeights() {
     } else {
         cruiseWeight = clamp01(cruiseWeight);
     }
+    setAnimationLayers();
 }
 
 void PlayerAnimationV2::applyFriction() {
@@ -370,9 +415,9 @@ void PlayerAnimationV2::applyInput(int tick) {
         return;
     }
     if (animator != nullptr) {
-        animator->setBool("input", rightInput || leftInput);
-        animator->setBool("right", rightInput);
-        animator->setBool("left", leftInput);
+        animator->setBool(ids().input, rightInput || leftInput);
+        animator->setBool(ids().right, rightInput);
+        animator->setBool(ids().left, leftInput);
     }
     if (rightFootScript != nullptr) {
         rightFootScript->input = rightInput;
@@ -491,8 +536,12 @@ engine::Routine PlayerAnimationV2::launch(bool leadLegLaunch) {
     if (raceManager != nullptr && attributes != nullptr) {
         raceManager->kickStartingBlock(attributes->lane);
     }
+    if (isPlayer && raceManager != nullptr &&
+        raceManager->currentRaceMode() == RaceVocabulary::RACE_MODE_LIVE) {
+        raceManager->playSound(SoundIds::BLOCK_EXIT);
+    }
     if (animator != nullptr) {
-        animator->setBool("launch", true);
+        animator->setBool(ids().launch, true);
     }
     hurdleWeightTorso = 0.0f;
     hunchWeight = 0.0f;
@@ -512,8 +561,9 @@ engine::Routine PlayerAnimationV2::launch(bool leadLegLaunch) {
         co_await engine::seconds(step);
     }
     if (animator != nullptr) {
-        animator->setBool("launch", false);
+        animator->setBool(ids().launch, false);
     }
+    EnableWindParticles(true);
 }
 
 engine::Routine PlayerAnimationV2::AddHurdleDownforce() {
@@ -557,12 +607,8 @@ void PlayerAnimationV2::GetInSetPosition() {
 engine::Routine PlayerAnimationV2::setPositionRoutine() {
     co_await engine::seconds(getInSetPositionDelay);
     upInSet = true;
-}
-
-engine::Routine PlayerAnimationV2::pop(float delay) {
-    co_await engine::seconds(delay);
-    if (attributes != nullptr && attributes->smr_dummy != nullptr) {
-        hide();
+    if (isPlayer && raceManager != nullptr) {
+        raceManager->playSound(SoundIds::BLOCK_RATTLE);
     }
 }
 

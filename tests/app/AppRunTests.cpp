@@ -1,5 +1,9 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,14 +58,14 @@ struct Picture {
         return static_cast<double>(differing) / static_cast<double>(rgba.size() / 4);
     }
     /// The share of the pixels between (x0, y0) and (x1, y1), given as fractions of the width
-    /// and height from the top left, that have the track's red.
+    /// and height from the top left, that have the track's red, in the sun or in shadow.
     double trackShare(double x0, double y0, double x1, double y1) const {
         std::size_t red = 0;
         std::size_t all = 0;
         for (auto y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
             for (auto x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
                 const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-                red += p[0] > 140 && p[1] < 100 && p[2] < 90 ? 1 : 0;
+                red += p[0] > 60 && p[0] > 1.7 * p[1] && p[0] > 1.7 * p[2] ? 1 : 0;
                 ++all;
             }
         }
@@ -76,19 +80,20 @@ class AppRun : public ::testing::Test {
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("sprintline-app-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    int run(const std::string& arguments, const std::string& videoDriver = "offscreen") {
+    int run(const std::string& arguments, const std::string& videoDriver = "offscreen",
+            const std::string& audio = "SDL_AUDIODRIVER=dummy") {
         const fs::path log = dir / "output.txt";
-        const std::string command = "SDL_VIDEODRIVER=" + videoDriver +
-                                    " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
-                                    SPRINTLINE_APP + "' --offline --data-dir '" +
-                                    (dir / "data").string() + "' " + arguments + " > '" +
-                                    log.string() + "' 2>&1";
+        const std::string command = "SDL_VIDEODRIVER=" + videoDriver + " " + audio +
+                                    " ASAN_OPTIONS=detect_leaks=0 '" + SPRINTLINE_APP +
+                                    "' --offline --data-dir '" + (dir / "data").string() + "' " +
+                                    arguments + " > '" + log.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(log);
         output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -159,8 +164,8 @@ TEST_F(AppRun, AScriptedHundredIsShotAtTheMarksMidRaceAndAtTheResultSheet) {
 
 TEST_F(AppRun, TheCameraFollowsTheRacerRoundEitherBend) {
     // The 200 m starts on bend 2 and the 400 m on bend 1; 1 s and 3 s after the gun the player
-    // is still on its bend. A first race puts the player in the outer lane, so the camera
-    // beside it looks across the other lanes.
+    // is still on its bend. A first race puts the player in the outer lane; the side camera
+    // runs outside it and looks in across the other lanes.
     ASSERT_EQ(run("--name Tester --frames 100"), 0) << output;
     for (const std::string event : {"200m", "400m"}) {
         const fs::path early = dir / (event + "-early.png");
@@ -175,11 +180,33 @@ TEST_F(AppRun, TheCameraFollowsTheRacerRoundEitherBend) {
         const Picture atThree(late);
         for (const Picture* p : {&atOne, &atThree}) {
             ASSERT_EQ(p->width, 640) << event;
-            // Below the racer, between the leg buttons.
-            EXPECT_GT(p->trackShare(0.32, 0.6, 0.68, 0.88), 0.6) << event << ": the track in view";
+            // Below the racer's feet and its marker ring, between the leg buttons.
+            EXPECT_GT(p->trackShare(0.32, 0.82, 0.68, 0.98), 0.6) << event << ": the track in view";
         }
         EXPECT_GT(atThree.differenceFrom(atOne), 0.05) << event << ": the camera follows";
     }
+}
+
+TEST_F(AppRun, AnUprightWindowShowsTheLoadingPictureThenTheSetupScreenAndItsSettings) {
+    ASSERT_EQ(run("--name Tester --frames 100"), 0) << output;
+    const fs::path cover = dir / "cover.png";
+    const fs::path setup = dir / "setup.png";
+    const fs::path settings = dir / "settings.png";
+    ASSERT_EQ(run("--size 720x1280 --frames 90 --shot 2:" + cover.string() + " --shot 55:" +
+                  setup.string() + " --press 60:SettingsButton --screenshot " + settings.string()),
+              0)
+        << output;
+    EXPECT_EQ(output.find("cannot be read"), std::string::npos) << "every picture loads";
+    const Picture atStart(cover);
+    const Picture setupScreen(setup);
+    const Picture window(settings);
+    for (const Picture* p : {&atStart, &setupScreen, &window}) {
+        ASSERT_EQ(p->width, 720);
+        ASSERT_EQ(p->height, 1280);
+    }
+    EXPECT_GT(atStart.colours(), 200u) << "a picture of the game on the cover, not a plain one";
+    EXPECT_GT(setupScreen.differenceFrom(atStart), 0.3);
+    EXPECT_GT(window.differenceFrom(setupScreen), 0.3) << "the settings window opened";
 }
 
 TEST_F(AppRun, NoGlDisplayGivesAClearMessageNotACrash) {
@@ -198,6 +225,46 @@ TEST_F(AppRun, HelpPrintsTheUsageAndBadOptionsAreRefusedWithIt) {
         EXPECT_EQ(run(arguments), 2) << arguments;
         EXPECT_NE(output.find("Usage: sprintline"), std::string::npos) << arguments;
     }
+}
+
+/// The number after `label` in the app's closing sound line, or −1.
+float reported(const std::string& output, const std::string& label) {
+    const auto at = output.find(label);
+    return at == std::string::npos ? -1.0f : std::stof(output.substr(at + label.size()));
+}
+
+TEST_F(AppRun, AWholeRaceSoundsThroughTheDeviceWithoutAClippedSample) {
+    ASSERT_EQ(run("--name Tester --frames 100"), 0) << output;
+    {
+        // Loud: the effects at 0.9, the music at 0.18.
+        engine::PreferenceStore store((dir / "data" / "preferences.sqlite").string());
+        ASSERT_TRUE(store.setFloat("Audio Volume", 0.18f));
+    }
+    const fs::path sound = dir / "race.raw";
+    constexpr int kFrames = 1000;
+    ASSERT_EQ(
+        run("--event 60m --player scripted --size 320x180 --frames " + std::to_string(kFrames),
+            "offscreen", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sound.string() + "'"),
+        0)
+        << output;
+
+    // The device's file: 16-bit stereo at 44.1 kHz, every frame's 1/60 s of it.
+    std::ifstream in(sound, std::ios::binary);
+    std::vector<std::int16_t> samples;
+    for (std::int16_t s = 0; in.read(reinterpret_cast<char*>(&s), sizeof s);) {
+        samples.push_back(s);
+    }
+    ASSERT_GE(samples.size(), static_cast<std::size_t>(kFrames) * 735 * 2);
+    std::size_t clipped = 0;
+    double energy = 0.0;
+    for (std::int16_t s : samples) {
+        clipped += s >= 32767 || s <= -32767 ? 1 : 0;
+        energy += static_cast<double>(s) * s;
+    }
+    EXPECT_EQ(clipped, 0u);
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(samples.size())), 100.0) << "not silent";
+    EXPECT_FLOAT_EQ(reported(output, "effects volume "), 0.9f) << output;
+    EXPECT_FLOAT_EQ(reported(output, "music volume "), 0.18f) << output;
 }
 
 }  // namespace
