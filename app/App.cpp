@@ -30,6 +30,7 @@
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/LegControls.h"
 #include "game/flow/RaceSession.h"
+#include "game/flow/SettingsManager.h"
 #include "game/flow/SystemClock.h"
 #include "game/online/InstallationId.h"
 #include "game/online/OnlineSession.h"
@@ -192,9 +193,6 @@ int runApp(const Options& options) {
     session.startGame();
     // Fixed runs go as fast as they can; a played game keeps to the display's syncs.
     window.setVsync(!fixedRun && session.scene().screen().vSyncCount > 0);
-    const bool highQuality = options.highQuality.value_or(
-        game::readKey(*settings.store, game::keys::renderQuality) != 0);
-    renderer.setQuality({highQuality, highQuality});
     engine::UiInput uiInput(session.scene());
     InputMapper mapper(session.input(), uiInput);
     static_cast<void>(mapper.openGamepads());
@@ -227,6 +225,9 @@ int runApp(const Options& options) {
         const auto start = Clock::now();
         const double seconds = fixedRun ? engine::Time::kHeadlessFrameTime : measured;
         session.runFrame(seconds);
+        // The settings window's choice, unless the command line made one for this run.
+        const bool highQuality = options.highQuality.value_or(session.settings().renderQuality);
+        renderer.setQuality({highQuality, highQuality});
         const View view = drawer.view(session, {pw, ph});
         mixer.update(session.scene(), {view.eye, view.right}, seconds);
         drawer.render(session, renderer, view, pw, ph);

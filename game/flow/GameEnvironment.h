@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace game {
 
 /// The stadium's look (its theme: sky, track colour, sun) as the main controller and the
@@ -14,6 +16,8 @@ class GameEnvironment {
     /// The previous theme, before the first the last.
     virtual void prevTheme() = 0;
     virtual int currentThemeId() const = 0;
+    /// What the settings window calls the theme ("Sunny").
+    virtual std::string currentThemeName() const = 0;
 };
 
 }  // namespace game

@@ -133,13 +133,16 @@ void GlobalController::readKeys() {
         } else if (pressed(Key::Escape) || pad(GamepadButton::Back)) {
             keyPressAgo = 0.0f;
             raceManager->quitRace();
-        } else if (pressed(Key::C)) {
+        } else if (pressed(Key::C) || pad(GamepadButton::West)) {
             // The camera key works in live races too, where the button is hidden.
             keyPressAgo = 0.0f;
             cameraController->cycleCameraMode(raceManager->raceMode);
-        } else if (replay && (pressed(Key::Q) || pressed(Key::E))) {
+        } else if (replay &&
+                   (pressed(Key::Q) || pressed(Key::E) || pad(GamepadButton::LeftShoulder) ||
+                    pad(GamepadButton::RightShoulder))) {
+            // A replay needs no legs: the shoulder buttons choose the racer seen.
             keyPressAgo = 0.0f;
-            cameraController->CycleRacerView(pressed(Key::E));
+            cameraController->CycleRacerView(pressed(Key::E) || pad(GamepadButton::RightShoulder));
         }
         return;
     }

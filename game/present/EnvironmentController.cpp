@@ -49,6 +49,11 @@ void EnvironmentController::setTheme(int theme) {
     }
 }
 
+std::string EnvironmentController::currentThemeName() const {
+    const auto at = static_cast<std::size_t>(currentTheme);
+    return currentTheme >= 0 && at < themeNames.size() ? themeNames[at] : std::string();
+}
+
 void EnvironmentController::nextTheme() {
     currentTheme += 1;
     if (currentTheme >= themeCount()) {

@@ -37,6 +37,8 @@ class EnvironmentController : public engine::Component, public GameEnvironment {
     std::vector<float> lightIntensities;
     std::vector<engine::Color> ambientColors;
     std::vector<float> fogDensities;
+    /// What the settings window calls each theme.
+    std::vector<std::string> themeNames;
 
     // Links, set by installEnvironment; each must outlive this.
     /// The track surface's material, tinted by the theme.
@@ -58,6 +60,7 @@ class EnvironmentController : public engine::Component, public GameEnvironment {
     void nextTheme() override;
     void prevTheme() override;
     int currentThemeId() const override { return currentTheme; }
+    std::string currentThemeName() const override;
     int themeCount() const { return static_cast<int>(skyboxMaterials.size()); }
 
     /// Eases the sky's "_Tint" and the sun's colour toward "lighter" (0.9), "darker" (0),

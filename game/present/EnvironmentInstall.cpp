@@ -133,6 +133,7 @@ EnvironmentController& installEnvironment(RaceSession& session) {
         environment.lightIntensities.push_back(theme.intensity);
         environment.ambientColors.push_back(theme.ambient);
         environment.fogDensities.push_back(theme.fogDensity);
+        environment.themeNames.emplace_back(theme.name);
     }
     environment.skybox = &environment.skyboxMaterials.front();
     session.installEnvironment(environment);
