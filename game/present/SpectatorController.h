@@ -21,7 +21,9 @@ class RaceSession;
 /// not change a race.
 class SpectatorController : public engine::Component {
   public:
-    static constexpr float WAIT_SECONDS = 0.1f;
+    /// A double: 0.1f is a little more than 0.1 s, and would make every wait a frame longer
+    /// whenever frames add up to exactly 0.1 s.
+    static constexpr double WAIT_SECONDS = 0.1;
 
     engine::Animator* animator = nullptr;
     /// The crowd's generator; must outlive this.
