@@ -4,8 +4,8 @@
 
 namespace app {
 
-/// A colour texture (RGBA, 8 bits a channel, linear filtering) with its own depth buffer, to
-/// draw a picture into and show it elsewhere.
+/// A colour texture (RGBA, 8 bits a channel, linear filtering) with its own depth and stencil
+/// buffer, to draw a picture into and show it elsewhere.
 class TextureTarget {
   public:
     TextureTarget() = default;
@@ -16,7 +16,7 @@ class TextureTarget {
     ~TextureTarget();
 
     /// Makes (or remakes, when the size changed) the buffers; `depth` false leaves the depth
-    /// buffer out (a copy's slot).
+    /// and stencil buffer out (a copy's slot).
     void resize(int width, int height, bool depth = true);
     GLuint framebuffer() const { return framebuffer_; }
     GLuint texture() const { return texture_; }

@@ -285,13 +285,14 @@ void SceneDrawer::addRacers(const game::RaceSession& race, bool shades) {
     const double time = race.scene().time().time();
     for (const engine::GameObject* racer : rm.racers) {
         if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed()) {
-            addRacer(solid_, shades_, *racer, racer == rm.player, shades);
+            const bool isPlayer = racer == rm.player;
+            addRacer(isPlayer ? player_ : racers_, shades_, *racer, isPlayer, shades);
             effects_.add(*racer, time, seeThrough_);
         }
     }
     const engine::GameObject* preview = race.setup().previewRacer;
     if (preview != nullptr && preview->activeInHierarchy()) {
-        addRacer(solid_, shades_, *preview, false, shades);
+        addRacer(racers_, shades_, *preview, false, shades);
     }
 }
 
@@ -371,6 +372,8 @@ void SceneDrawer::buildMeshes(const game::RaceSession& race, const glm::vec3& ey
     solid_.clear();
     shades_.clear();
     seeThrough_.clear();
+    racers_.clear();
+    player_.clear();
     addBlocks();
     addHurdles(race, eye);
     addRacers(race, shades);
@@ -386,7 +389,7 @@ void SceneDrawer::render(const game::RaceSession& race, Renderer& renderer, cons
 
     buildMeshes(race, mainView.eye, !renderer.quality().shadows);
     renderer.beginFrame(game_.lighting(seconds), game_.spectators(seconds),
-                        {&solid_, &shades_, &seeThrough_}, game_.pictures(), focus, {});
+                        {&solid_, &shades_, &seeThrough_, &racers_, &player_}, game_.pictures(), focus, {});
 
     // The pictures drawn into textures are small and seen from afar: every other frame is
     // enough for them, and halves their share of the frame.

@@ -60,6 +60,9 @@ class SceneDrawer {
     MeshBuilder solid_;
     MeshBuilder shades_;
     MeshBuilder seeThrough_;
+    /// The racers but the player, and the player: outlined, and the player's seen through.
+    MeshBuilder racers_;
+    MeshBuilder player_;
     RacerEffects effects_;
     int frames_ = 0;
 };
