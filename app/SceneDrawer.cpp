@@ -389,7 +389,8 @@ void SceneDrawer::render(const game::RaceSession& race, Renderer& renderer, cons
 
     buildMeshes(race, mainView.eye, !renderer.quality().shadows);
     renderer.beginFrame(game_.lighting(seconds), game_.spectators(seconds),
-                        {&solid_, &shades_, &seeThrough_, &racers_, &player_}, game_.pictures(), focus, {});
+                        {&solid_, &shades_, &seeThrough_, &racers_, &player_}, game_.pictures(),
+                        focus, {});
 
     // The pictures drawn into textures are small and seen from afar: every other frame is
     // enough for them, and halves their share of the frame.

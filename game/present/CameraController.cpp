@@ -207,7 +207,7 @@ void CameraController::followReference(float deltaTime) {
     currentPos = t->position();
     currentRot = t->rotation();
     referencePos = referenceObject->position();
-    referenceRot = referenceObject->rotation();
+    referenceRot = referenceFrame();
     updateReferenceSpeed();
     updateTarget();
 
@@ -217,6 +217,19 @@ void CameraController::followReference(float deltaTime) {
                     currentPos.y + h * (targetPos.y - currentPos.y),
                     currentPos.z + p * (targetPos.z - currentPos.z)});
     t->setRotation(glm::slerp(currentRot, targetRot, clamp01(rotSpeed * dTime)));
+}
+
+engine::Quat CameraController::referenceFrame() const {
+    const engine::Quat rotation = referenceObject->rotation();
+    if (!referenceHasAnim) {
+        return rotation;
+    }
+    // A racer's body leans and rolls with its stride; the views around it keep to its heading
+    // (as a marker's frame is its own), or they would look at the track as the racer leans.
+    engine::Vec3 heading = rotation * engine::kForward;
+    heading.y = 0.0f;
+    return glm::dot(heading, heading) > 1e-8f ? engine::lookRotation(heading, engine::kUp)
+                                              : rotation;
 }
 
 void CameraController::updateReferenceSpeed() {

@@ -116,6 +116,8 @@ class CameraController : public engine::Component, public GameCamera {
 
   private:
     void refocus() { setCameraFocus(referenceObject, mode); }
+    /// The reference's frame: a racer's heading, upright; anything else's own rotation.
+    engine::Quat referenceFrame() const;
     void updateReferenceSpeed();
     void updateTarget();
     void firstPersonRotation();

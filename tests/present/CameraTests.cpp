@@ -184,6 +184,27 @@ TEST_F(CameraTest, TheFirstPersonViewIsTheRacersEyes) {
     expectNear(camera->t->position(), eyes->position(), "at the eyes, not the racer's feet");
 }
 
+TEST_F(CameraTest, ALeaningRacerIsSeenFromItsHeadingNotItsTilt) {
+    engine::GameObject& racer = game::makeRacerFromTemplate(*scene, "R1", "Player");
+    racer.setActive(false);
+    place(racer);
+    const Vec3 heading = racer.forward();
+    // Leaning 30 degrees into its stride and rolled a little.
+    racer.setRotation(racer.rotation() * engine::angleAxis(30.0f, engine::kRight) *
+                      engine::angleAxis(8.0f, engine::kForward));
+    camera->setCameraFocus(&racer, C::STATIONARY);
+    camera->followReference(kWholeStep);
+    expectNear(camera->t->position(), kAt + 0.5f * engine::kUp - 5.0f * heading, "behind, level");
+    expectNear(cameraForward(), heading, "looking along the track, not down at it");
+
+    // A marker's frame is its own, tilt and all: the start views look down at the start.
+    const engine::Quat tilted = engine::angleAxis(20.0f, engine::kRight);
+    reference->setRotation(tilted);
+    camera->setCameraFocus(reference, C::STATIONARY);
+    camera->followReference(kWholeStep);
+    expectNear(cameraForward(), tilted * engine::kForward, "a marker's own turn");
+}
+
 TEST_F(CameraTest, DistanceIsClampedAndTheStretchShapesTheSideViewAndTheProjection) {
     struct Distance {
         float set, kept;
