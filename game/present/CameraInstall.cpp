@@ -79,11 +79,14 @@ CameraController& installCamera(RaceSession& session) {
     controller.raceManager = &session.raceManager();
     controller.setupManager = &session.setup();
 
+    // The modes that keep the racer and the field in the picture on the straights and round
+    // the bends. Left out: the isometric view (close over the feet, the legs alone fill it),
+    // the stationary view (it turns so slowly that after a change it looks at the track for
+    // seconds) and the first-person view (it looks down at the track as the racer leans).
     using C = CameraController;
-    controller.cameraModes_live = {C::SIDE_RIGHT, C::TV,        C::THIRDPERSON, C::SIDE_LEFT,
-                                   C::TOPDOWN,    C::ISOMETRIC, C::STATIONARY,  C::FIRSTPERSON};
-    controller.cameraModes_replay = {C::TV,      C::SIDE_RIGHT, C::SIDE_LEFT,   C::THIRDPERSON,
-                                     C::TOPDOWN, C::ISOMETRIC,  C::FIRSTPERSON, C::STATIONARY};
+    controller.cameraModes_live = {C::SIDE_RIGHT, C::TV, C::TOPDOWN, C::THIRDPERSON, C::SIDE_LEFT};
+    controller.cameraModes_replay = {C::TV, C::SIDE_RIGHT, C::TOPDOWN, C::SIDE_LEFT,
+                                     C::THIRDPERSON};
     engine::GameObject** markers[] = {
         &controller.trackReferenceObject_start_60m, &controller.trackReferenceObject_start_100m,
         &controller.trackReferenceObject_start_110mH, &controller.trackReferenceObject_start_200m,
