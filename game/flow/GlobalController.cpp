@@ -146,6 +146,11 @@ void GlobalController::readKeys() {
         }
         return;
     }
+    if (screens.CountdownScreen->activeSelf() && (pressed(Key::C) || pad(GamepadButton::West))) {
+        // The view can be chosen at the marks as well, before the gun.
+        cameraController->cycleCameraMode(raceManager->raceMode);
+        return;
+    }
     readScreenKeys();
 }
 

@@ -6,6 +6,8 @@
 
 #include "engine/math/Math.h"
 #include "flow/FlowFixture.h"
+#include "flow/GameHarness.h"
+#include "game/flow/KeyCatalogue.h"
 #include "game/present/CameraController.h"
 #include "game/race/RaceManager.h"
 #include "game/scene/RacerTemplate.h"
@@ -330,6 +332,67 @@ TEST_F(CameraTest, StartViewsFollowTheMarkerOfTheEventAndIgnoreOtherNames) {
     camera->setCameraFocus("800m Start", C::TV);
     EXPECT_EQ(camera->referenceObject->name, "400m Start") << "an unknown name does nothing";
     EXPECT_EQ(camera->mode, C::STATIONARY_SLOW);
+}
+
+/// The whole game with its race camera, from the setup screen of a store whose first start
+/// is done.
+class CameraKeysTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        file = std::filesystem::temp_directory_path() /
+               ("camera_keys_" + std::to_string(getpid()) + ".db");
+        std::filesystem::remove(file);
+        engine::PreferenceStore prepared(file.string());
+        ASSERT_TRUE(prepared.setString("display_name", "Ada"));
+        ASSERT_TRUE(prepared.setInt("hasInitialSetup", 1));
+        for (game::RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
+            ASSERT_TRUE(prepared.setInt(game::keys::unlockedEvent(e).name, 1));
+        }
+        ASSERT_TRUE(prepared.setInt(game::keys::cameraGameplayMode.name, C::SIDE_RIGHT));
+    }
+    void TearDown() override {
+        game.reset();
+        std::filesystem::remove(file);
+    }
+    void press(engine::Key key) {
+        game->session->input().keyDown(key);
+        game->frames(1);
+        game->session->input().keyUp(key);
+        game->frames(1);
+    }
+
+    std::filesystem::path file;
+    std::unique_ptr<flow_test::GameHarness> game;
+};
+
+TEST_F(CameraKeysTest, CStepsTheViewAtTheMarksAndInTheRaceAndTheChoiceIsKept) {
+    game = std::make_unique<flow_test::GameHarness>(file);
+    CameraController& camera = game::installCamera(*game->session);
+    game->session->startGame();
+    ASSERT_TRUE(game->runUntil([this] {
+        return flow_test::GameHarness::shows(game->screens().SetupScreen) && game->gc().allowInput;
+    }));
+    game->frames(40);
+    press(engine::Key::Digit2);
+    // Past the first race's tip, which takes the keys while it shows.
+    ASSERT_TRUE(
+        game->runUntil([this] { return game->rm().raceStatus == RaceVocabulary::STATUS_SET; }));
+    ASSERT_TRUE(flow_test::GameHarness::shows(game->screens().CountdownScreen));
+    ASSERT_EQ(camera.mode, C::SIDE_RIGHT) << "the stored choice follows the player";
+    ASSERT_EQ(camera.referenceObject, game->rm().player);
+    press(engine::Key::C);
+    EXPECT_EQ(camera.mode, camera.cameraModes_live[1]) << "at the marks, before the gun";
+    ASSERT_TRUE(
+        game->runUntil([this] { return game->rm().raceStatus == RaceVocabulary::STATUS_GO; }));
+    game->frames(20);
+    press(engine::Key::C);
+    EXPECT_EQ(camera.mode, camera.cameraModes_live[2]) << "in the race";
+    EXPECT_EQ(camera.referenceObject, game->rm().player);
+    // Running the race again keeps the view chosen.
+    press(engine::Key::R);
+    ASSERT_TRUE(
+        game->runUntil([this] { return game->rm().raceStatus == RaceVocabulary::STATUS_MARKS; }));
+    EXPECT_EQ(camera.mode, camera.cameraModes_live[2]);
 }
 
 }  // namespace
