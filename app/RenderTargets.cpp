@@ -67,6 +67,13 @@ void TextureTarget::resize(int width, int height, bool depth) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void TextureTarget::shareDepth(const TextureTarget& other) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              other.depth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 ShadowMap::~ShadowMap() {
     if (framebuffer_ != 0) {
         glDeleteFramebuffers(1, &framebuffer_);

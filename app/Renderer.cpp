@@ -518,9 +518,13 @@ void Renderer::renderToTexture(const std::string& name, int width, int height, c
                                const PassDraw& more) {
     TextureTarget& t = targets_[name];
     t.resize(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer());
-    glViewport(0, 0, width, height);
-    drawPicture(view, width, height, more);
+    renderInto(t, view, more);
+}
+
+void Renderer::renderInto(const TextureTarget& target, const View& view, const PassDraw& more) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+    glViewport(0, 0, target.width(), target.height());
+    drawPicture(view, target.width(), target.height(), more);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -144,6 +144,8 @@ class Renderer {
     /// Renders `view` into the texture `name`, made at `width` × `height` on first use.
     void renderToTexture(const std::string& name, int width, int height, const View& view,
                          const PassDraw& more);
+    /// Renders `view` into `target`, at its size.
+    void renderInto(const TextureTarget& target, const View& view, const PassDraw& more);
     /// Renders `view` at `width` × `height` and shows it over the whole screen of
     /// `screenWidth` × `screenHeight` (the default framebuffer), scaled up when smaller.
     void renderToScreen(const View& view, int width, int height, int screenWidth, int screenHeight,

@@ -395,24 +395,41 @@ void SceneDrawer::render(const game::RaceSession& race, Renderer& renderer, cons
     // The pictures drawn into textures are small and seen from afar: every other frame is
     // enough for them, and halves their share of the frame.
     const bool textures = frames_++ % kTextureFrameInterval == 0;
+    const auto& delayed = game_.delayedCameras();
+    const auto sized = [width, height](const engine::Camera& camera) {
+        const int w = std::max(1, static_cast<int>(static_cast<float>(width) * camera.targetScale));
+        const int h =
+            std::max(1, static_cast<int>(static_cast<float>(height) * camera.targetScale));
+        return glm::ivec2(w, h);
+    };
+    const auto aspect = [](glm::ivec2 size) {
+        return static_cast<float>(size.x) / static_cast<float>(size.y);
+    };
     for (const engine::Camera* camera :
          textures ? game_.textureCameras() : std::vector<const engine::Camera*>{}) {
-        const int w =
-            std::max(1, static_cast<int>(static_cast<float>(width) * camera->targetScale));
-        const int h =
-            std::max(1, static_cast<int>(static_cast<float>(height) * camera->targetScale));
-        renderer.renderToTexture(
-            camera->targetTexture, w, h,
-            GameScene::viewOf(*camera, static_cast<float>(w) / static_cast<float>(h)), {});
-    }
-    const auto& delayed = game_.delayedCameras();
-    for (std::size_t i = 0; i < delayed.size(); ++i) {
-        const game::DelayedCamera& d = *delayed[i];
-        const TextureTarget* picture = renderer.target(d.renderTexture);
-        if (picture == nullptr || d.frames.empty()) {
+        // A delayed camera's picture goes straight into its ring, below.
+        if (std::any_of(delayed.begin(), delayed.end(),
+                        [camera](const auto* d) { return d->renderCamera == camera; })) {
             continue;
         }
-        rings_[i].capture(d.capturedFrameIndex, d.bufferSize, *picture);
+        const glm::ivec2 size = sized(*camera);
+        renderer.renderToTexture(camera->targetTexture, size.x, size.y,
+                                 GameScene::viewOf(*camera, aspect(size)), {});
+    }
+    for (std::size_t i = 0; i < delayed.size(); ++i) {
+        const game::DelayedCamera& d = *delayed[i];
+        if (d.frames.empty()) {
+            continue;
+        }
+        const engine::Camera* camera = d.renderCamera;
+        if (textures && camera != nullptr && camera->isActiveAndEnabled()) {
+            const glm::ivec2 size = sized(*camera);
+            renderer.renderInto(
+                rings_[i].drawInto(d.capturedFrameIndex, d.bufferSize, size.x, size.y),
+                GameScene::viewOf(*camera, aspect(size)), {});
+        } else {
+            rings_[i].repeat(d.capturedFrameIndex, d.bufferSize);
+        }
         renderer.setTexture(d.outputTexture, rings_[i].texture(d.renderedFrameIndex));
     }
     const int divisor = screen.resolutionDivisor();
