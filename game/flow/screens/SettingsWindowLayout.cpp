@@ -20,7 +20,7 @@ constexpr Vec2 kPortraitBox{1000.0f, 1580.0f};
 constexpr float kSliderRow = 104.0f;
 constexpr float kToggleRow = 70.0f;
 constexpr float kKeyRow = 84.0f;
-constexpr float kPortraitKeyRow = 72.0f;
+constexpr float kPortraitKeyRow = 64.0f;
 
 Placement at(Vec2 position, Vec2 size) {
     return {kTopLeft, kTopLeft, position, size};
@@ -143,13 +143,13 @@ SettingsWindowWidgets buildSettingsWindow(engine::Scene& scene, engine::GameObje
         const float yPortrait = 60.0f + static_cast<float>(a) * kPortraitKeyRow;
         const std::string name = names::KEY_BINDING_PREFIX + std::to_string(a);
         text(place(scene, name + "Label", box, at(keysAt + Vec2{0.0f, y}, {300.0f, 70.0f}),
-                   at(keysAtPortrait + Vec2{0.0f, yPortrait}, {500.0f, 64.0f})),
+                   at(keysAtPortrait + Vec2{0.0f, yPortrait}, {500.0f, 58.0f})),
              36.0f, kInk, TextAlignment::MiddleLeft,
              KeyBindings::label(static_cast<KeyBindings::Action>(a)));
         engine::Button& key =
             button(scene, name, box, at(keysAt + Vec2{320.0f, y}, {320.0f, 70.0f}), "", 36.0f);
         placeInPortrait(key.gameObject(),
-                        at(keysAtPortrait + Vec2{600.0f, yPortrait}, {320.0f, 64.0f}));
+                        at(keysAtPortrait + Vec2{600.0f, yPortrait}, {320.0f, 58.0f}));
         settings.keyButtons[a] = &key;
     }
     const float hintY = 66.0f + static_cast<float>(KeyBindings::ActionCount) * kKeyRow;
@@ -157,7 +157,7 @@ SettingsWindowWidgets buildSettingsWindow(engine::Scene& scene, engine::GameObje
         60.0f + static_cast<float>(KeyBindings::ActionCount) * kPortraitKeyRow;
     settings.keysHint =
         &text(place(scene, "KeysHint", box, at(keysAt + Vec2{0.0f, hintY}, {640.0f, 124.0f}),
-                    at(keysAtPortrait + Vec2{0.0f, hintYPortrait}, {column, 70.0f})),
+                    at(keysAtPortrait + Vec2{0.0f, hintYPortrait}, {column, 110.0f})),
               30.0f, kInk, TextAlignment::UpperLeft);
 
     settings.save =
