@@ -4,6 +4,7 @@
 //   sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND ARGS...
 //       title-data set KEY VALUE | title-data delete KEY
 //       statistics delete ACCOUNT_ID STATISTIC | player-data set ACCOUNT_ID KEY VALUE
+//       link ACCOUNT_ID LINKED_ACCOUNT_ID
 //   sprintline-server seed --db URL --statistic NAME --count N [--seed S]
 //
 // The operator token comes from SPRINTLINE_OPERATOR_TOKEN (or, for admin, --operator-token);
@@ -50,6 +51,9 @@ constexpr const char* kUsage =
     "                      deletes the account's entry on the STATISTIC board\n"
     "  admin player-data set ACCOUNT_ID KEY VALUE\n"
     "                      sets KEY to VALUE in the account's player data\n"
+    "  admin link ACCOUNT_ID LINKED_ACCOUNT_ID\n"
+    "                      hands the records and racers of LINKED_ACCOUNT_ID to ACCOUNT_ID:\n"
+    "                      its game adopts them once, at its next login\n"
     "  seed                fills the board of statistic NAME with N entries (benchmarks)\n"
     "\n"
     "Options:\n"
@@ -206,6 +210,8 @@ int admin(const Arguments& args) {
         result = client.deleteStatistic({p[2], p[3]});
     } else if (is(5, "player-data", "set")) {
         result = client.setPlayerData({p[2], p[3], p[4]});
+    } else if (p.size() == 3 && p[0] == "link") {
+        result = client.linkAccount(p[1], p[2]);
     } else {
         return usage();
     }

@@ -3,6 +3,7 @@
 #include "backend/protocol/Json.h"
 #include "backend/protocol/Routes.h"
 #include "backend/server/Limits.h"
+#include "backend/server/PlayerCounts.h"
 #include "backend/server/Tickets.h"
 
 namespace backend {
@@ -183,6 +184,10 @@ Result<std::string> Service::titleData(const Caller&, std::string_view body) {
     if (!data) {
         return data.error();
     }
+    // An account that is on no board (key 0 is none) stands after its last entry.
+    addPlayerCounts(data.value(), [this](const std::string& board) {
+        return boards_.around(0, board, 1).front().position;
+    });
     return encode(TitleDataReply{std::move(data.value())});
 }
 
