@@ -50,7 +50,7 @@ Result<Done> OperatorClient::setPlayerData(const PlayerDataSetRequest& request) 
 }
 
 Result<Done> OperatorClient::linkAccount(const std::string& accountId,
-                                        const std::string& linkedAccountId) {
+                                         const std::string& linkedAccountId) {
     return setPlayerData({accountId, kManualLinkKey, linkedAccountId});
 }
 

@@ -1,6 +1,8 @@
 #include "game/online/OnlineSession.h"
 
 #include "game/flow/GlobalController.h"
+#include "game/online/LeaderboardEntryButtonController.h"
+#include "game/online/LeaderboardManager.h"
 
 namespace game {
 
@@ -20,14 +22,34 @@ OnlineParts installOnline(RaceSession& session, const OnlineSettings& settings) 
     timeManager.tallyhub = &tallyhub;
     timeManager.fallback = session.gc().deviceClock;
 
+    auto& leaderboards =
+        scene.createObject("LeaderboardManager").addComponent<LeaderboardManager>();
+    leaderboards.tallyhub = &tallyhub;
+    leaderboards.services = &services;
+    leaderboards.gc = &session.gc();
+    leaderboards.store = &session.store();
+    leaderboards.censor = session.censor();
+    leaderboards.widgets = session.screens().leaderboard;
+    for (std::size_t i = 0; i < leaderboards.rows.size(); ++i) {
+        const LeaderboardRowWidgets& row = leaderboards.widgets.rows[i];
+        auto& controller =
+            row.button->gameObject().addComponent<LeaderboardEntryButtonController>();
+        controller.widgets = row;
+        controller.censor = session.censor();
+        leaderboards.rows[i] = &controller;
+    }
+    leaderboards.bindScreen();
+
     services.tallyhub = &tallyhub;
     services.gc = &session.gc();
     services.store = &session.store();
+    services.leaderboards = &leaderboards;
 
     session.installClock(timeManager);
     session.installServices(services);
     session.installRecordLookups(services);
-    return {tallyhub, timeManager, services};
+    session.gc().leaderboardScreen = &leaderboards;
+    return {tallyhub, timeManager, services, leaderboards};
 }
 
 }  // namespace game

@@ -21,8 +21,8 @@ TEST_F(OperatorClientTests, OperatorCallsChangeWhatPlayersRead) {
     EXPECT_TRUE(client.linkAccount(player.id, "0123456789ABCDEF").ok());
     EXPECT_TRUE(client.deleteStatistic({player.id, "110mH"}).ok());
 
-    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).body["data"]
-                  ["DailyChallengeIteration"],
+    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket)
+                  .body["data"]["DailyChallengeIteration"],
               "9");
     EXPECT_FALSE(post(routes::kTitleData, json::object(), player.ticket)
                      .body["data"]

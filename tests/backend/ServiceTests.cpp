@@ -85,12 +85,13 @@ TEST_F(ServiceTests, TitleDataIsAFlatMapKeptByTheOperatorWithTheServicesOwnPlaye
     EXPECT_EQ(counted["Player Count 100m"], "2") << "one entry per player, at once";
     EXPECT_EQ(counted["Player Count Total Score"], "1");
     EXPECT_EQ(counted["Player Count 60m"], "0");
-    EXPECT_EQ(admin(routes::kAdminStatisticDelete, {{"accountId", player.id}, {"statistic", "100m"}})
-                  .status,
-              200);
-    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).body["data"]
-                  ["Player Count 100m"],
-              "1");
+    EXPECT_EQ(
+        admin(routes::kAdminStatisticDelete, {{"accountId", player.id}, {"statistic", "100m"}})
+            .status,
+        200);
+    EXPECT_EQ(
+        post(routes::kTitleData, json::object(), player.ticket).body["data"]["Player Count 100m"],
+        "1");
 
     EXPECT_EQ(admin(routes::kAdminTitleDataDelete, {{"key", "DailyChallengeIteration"}}).status,
               200);
@@ -291,8 +292,9 @@ TEST_F(ServiceTests, TheOperatorDeletesAScoreAndSetsALinkKey) {
               200);
     EXPECT_EQ(playerData(a.id), json({{"Manually Linked Tallyhub ID", {{"value", b.id}}}}));
     // The player cannot set (or clear) the operator's key itself.
-    const Reply refused = post(routes::kPlayerDataWrite,
-                           {{"data", {{"Manually Linked Tallyhub ID", c.id}, {"k", "v"}}}}, a.ticket);
+    const Reply refused =
+        post(routes::kPlayerDataWrite,
+             {{"data", {{"Manually Linked Tallyhub ID", c.id}, {"k", "v"}}}}, a.ticket);
     EXPECT_EQ(refused.status, 400);
     EXPECT_EQ(errorCode(refused.body), errc::kInvalidRequest);
     EXPECT_EQ(playerData(a.id), json({{"Manually Linked Tallyhub ID", {{"value", b.id}}}}));
