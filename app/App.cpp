@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <stb_image_write.h>
@@ -20,10 +21,12 @@
 #include "app/SceneDrawer.h"
 #include "app/UiRenderer.h"
 #include "app/Window.h"
+#include "app/WorldLoading.h"
 #include "backend/server/EmbeddedServer.h"
 #include "engine/scene/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/LegControls.h"
 #include "game/flow/RaceSession.h"
@@ -38,6 +41,8 @@ namespace {
 constexpr const char* kStoreFile = "preferences.sqlite";
 constexpr const char* kLocalWorldFile = "local-world.sqlite";
 constexpr const char* kInstallationIdFile = "installation-id";
+/// The loading picture's frame while a new local world is seeded.
+constexpr std::chrono::milliseconds kLoadingFrame{33};
 
 std::filesystem::path dataDir(const Options& options) {
     if (!options.dataDir.empty()) {
@@ -169,7 +174,6 @@ int runApp(const Options& options) {
         player.raceScreen = session.screens().RaceScreen;
         player.legButtons = session.screens().controls.root;
     }
-    session.startGame();
     engine::UiInput uiInput(session.scene());
     InputMapper mapper(session.input(), uiInput);
     AutoPilot pilot(options, session, uiInput);
@@ -180,10 +184,10 @@ int runApp(const Options& options) {
     const auto* canvas = session.screens().canvas->getComponent<engine::Canvas>();
 
     using Clock = std::chrono::steady_clock;
-    std::vector<double> frameCosts;
     auto last = Clock::now();
-    int shotsFailed = 0;
-    for (int frame = 1; fixedRun ? frame <= options.frames : true; ++frame) {
+    // One frame of the window: its events (false once it is closed) and the time since the
+    // last frame.
+    const auto pumpEvents = [&](double& measured) {
         int w = 0, h = 0, pw = 0, ph = 0;
         window.size(w, h);
         window.drawableSize(pw, ph);
@@ -193,17 +197,55 @@ int runApp(const Options& options) {
             closed = mapper.handle(event) || closed;
         }
         const auto now = Clock::now();
-        const double measured = std::chrono::duration<double>(now - last).count();
+        measured = std::chrono::duration<double>(now - last).count();
         last = now;
+        return !closed;
+    };
+    const auto draw = [&] {
+        int pw = 0, ph = 0;
+        window.drawableSize(pw, ph);
+        const Camera camera = drawer.camera(session);
+        renderer.beginFrame(pw, ph, camera);
+        drawer.draw(session, renderer, camera);
+        ui.draw(session.scene(), {pw, ph});
+    };
+
+    if (localWorld && options.worldPlayers > 0) {
+        // The game starts once its world is there; the loading picture shows meanwhile.
+        WorldLoading loading(localWorld->url(), options.worldPlayers);
+        bool open = true;
+        while (open && !loading.done()) {
+            const auto frameStart = Clock::now();
+            double measured = 0.0;
+            open = pumpEvents(measured);
+            session.gc().SetStatusMessage(loading.status());
+            session.runFrame(measured);
+            draw();
+            window.swap();
+            // The picture needs few frames; the cores are the seeding's.
+            std::this_thread::sleep_until(frameStart + kLoadingFrame);
+        }
+        if (!open) {
+            return 0;
+        }
+        session.gc().SetStatusMessage("");
+        std::fprintf(stderr, "sprintline: %s\n", loading.outcome().c_str());
+    }
+    session.startGame();
+
+    std::vector<double> frameCosts;
+    int shotsFailed = 0;
+    for (int frame = 1; fixedRun ? frame <= options.frames : true; ++frame) {
+        int pw = 0, ph = 0;
+        window.drawableSize(pw, ph);
+        double measured = 0.0;
+        const bool closed = !pumpEvents(measured);
 
         pilot.beforeFrame(frame);
         const auto start = Clock::now();
         session.runFrame(fixedRun ? engine::Time::kHeadlessFrameTime : measured);
         mixer.update(session.scene());
-        const Camera camera = drawer.camera(session);
-        renderer.beginFrame(pw, ph, camera);
-        drawer.draw(session, renderer, camera);
-        ui.draw(session.scene(), {pw, ph});
+        draw();
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
 

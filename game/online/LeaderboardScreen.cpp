@@ -7,6 +7,7 @@
 #include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/SetupManager.h"
+#include "game/flow/screens/Widgets.h"
 #include "game/online/BoardText.h"
 #include "game/online/LeaderboardEntryButtonController.h"
 #include "game/online/LeaderboardManager.h"
@@ -183,6 +184,11 @@ void LeaderboardManager::showRows(const std::string& leaderboardString, RaceEven
             total ? static_cast<float>(entry.value) : ScoreEncoding::decodeTime(entry.value);
         rows[row]->init(*this, raceEvent, DAILY_CHALLENGE, entry.accountId, entry.position,
                         entry.displayName, score, entry.date, entry.flagNumber);
+        // The player finds their own line at a glance.
+        rows[row]->widgets.username->color =
+            board_text::sameAccount(entry.accountId, tallyhub->thisUserTallyhubId)
+                ? widgets::kAccent
+                : engine::colors::kWhite;
         rows[row]->widgets.button->gameObject().setActive(true);
         ++row;
     }
