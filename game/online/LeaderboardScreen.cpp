@@ -321,11 +321,11 @@ engine::Routine LeaderboardManager::fetchChosenGhost(RaceEvent raceEvent, std::s
                                            : keys::chosenOnlineRacer(raceEvent);
         result->saved = result->saved && writeKey(*store, key, id);
     }
-    widgets.notice->text =
-        result->saved ? name + "'s ghost races you in your next " +
-                            (dailyChallenge ? std::string("daily challenge")
-                                            : RaceVocabulary::RaceEventToStringFancy(raceEvent))
-                      : "Couldn't get " + name + "'s ghost";
+    std::string race = dailyChallenge ? std::string("daily challenge")
+                                      : RaceVocabulary::RaceEventToStringFancy(raceEvent);
+    race.erase(race.find_last_not_of(' ') + 1);
+    widgets.notice->text = result->saved ? name + "'s ghost races you in your next " + race
+                                         : "Couldn't get " + name + "'s ghost";
 }
 
 }  // namespace game
