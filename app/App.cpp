@@ -29,6 +29,7 @@
 #include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/LegControls.h"
+#include "game/flow/LoadingImageController.h"
 #include "game/flow/RaceSession.h"
 #include "game/flow/SystemClock.h"
 #include "game/online/InstallationId.h"
@@ -41,6 +42,9 @@ namespace {
 constexpr const char* kStoreFile = "preferences.sqlite";
 constexpr const char* kLocalWorldFile = "local-world.sqlite";
 constexpr const char* kInstallationIdFile = "installation-id";
+/// Logins from this machine's address the local world takes: a burst for every simulated
+/// player of a new world, then plenty.
+constexpr backend::RateLimit kLocalWorldLogins{100000.0, 1000.0};
 /// The loading picture's frame while a new local world is seeded.
 constexpr std::chrono::milliseconds kLoadingFrame{33};
 
@@ -81,6 +85,9 @@ std::optional<std::string> onlineService(const Options& options, const std::file
     backend::WorldSettings world;
     world.latestVersion = std::string(game::keys::thisAppVersion());
     settings.world = world;
+    // The local world has one player, on this machine: its own seeding logs in as each of its
+    // simulated players from the same address.
+    settings.addressLoginRateLimit = kLocalWorldLogins;
     settings.log = [](std::string_view line) {
         std::fprintf(stderr, "sprintline: local world: %.*s\n", static_cast<int>(line.size()),
                      line.data());
@@ -176,6 +183,7 @@ int runApp(const Options& options) {
     }
     engine::UiInput uiInput(session.scene());
     InputMapper mapper(session.input(), uiInput);
+    static_cast<void>(mapper.openGamepads());
     AutoPilot pilot(options, session, uiInput);
     SceneDrawer drawer;
     drawer.init(session, renderer);
@@ -204,21 +212,26 @@ int runApp(const Options& options) {
     const auto draw = [&] {
         int pw = 0, ph = 0;
         window.drawableSize(pw, ph);
-        const Camera camera = drawer.camera(session);
+        const Camera camera = drawer.camera(session, {pw, ph});
         renderer.beginFrame(pw, ph, camera);
         drawer.draw(session, renderer, camera);
-        ui.draw(session.scene(), {pw, ph});
+        if (!options.hideInterface) {
+            ui.draw(session.scene(), {pw, ph});
+        }
     };
 
     if (localWorld && options.worldPlayers > 0) {
         // The game starts once its world is there; the loading picture shows meanwhile.
         WorldLoading loading(localWorld->url(), options.worldPlayers);
+        game::GlobalController& gc = session.gc();
+        gc.loadingImageController->showLoadingImage();
+        gc.screens.loadingPicture->color.a = 1.0f;
         bool open = true;
         while (open && !loading.done()) {
             const auto frameStart = Clock::now();
             double measured = 0.0;
             open = pumpEvents(measured);
-            session.gc().SetStatusMessage(loading.status());
+            gc.SetStatusMessage(loading.status());
             session.runFrame(measured);
             draw();
             window.swap();
@@ -228,7 +241,7 @@ int runApp(const Options& options) {
         if (!open) {
             return 0;
         }
-        session.gc().SetStatusMessage("");
+        gc.SetStatusMessage("");
         std::fprintf(stderr, "sprintline: %s\n", loading.outcome().c_str());
     }
     session.startGame();

@@ -2,14 +2,26 @@
 
 #include <algorithm>
 #include <charconv>
+#include <future>
 
 #include "backend/protocol/Json.h"
 #include "backend/protocol/Routes.h"
+#include "backend/server/TitleDataSeed.h"
 
 namespace backend {
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+
+/// The service's answer to `request`, waited for (a write is answered once committed). Never
+/// called from the service's own threads.
+ServiceReply callService(Service& service, ServiceRequest request) {
+    std::promise<ServiceReply> answered;
+    std::future<ServiceReply> reply = answered.get_future();
+    service.handle(std::move(request),
+                   [&answered](ServiceReply r) { answered.set_value(std::move(r)); });
+    return reply.get();
+}
 
 /// "YYYY-MM-DD" of `time`, in UTC.
 std::string utcDay(TimePoint time) {
@@ -77,9 +89,10 @@ Result<Done> DailyRotation::clearBoard(const std::string& statistic) {
         return accounts.error();
     }
     for (const Account& account : accounts.value()) {
-        const ServiceReply reply = service_.handle(
-            {"POST", routes::kAdminStatisticDelete,
-             encode(StatisticDeleteRequest{account.id, statistic}), std::nullopt, operatorToken_});
+        const ServiceReply reply =
+            callService(service_, {"POST", routes::kAdminStatisticDelete,
+                                   encode(StatisticDeleteRequest{account.id, statistic}),
+                                   std::nullopt, operatorToken_, ""});
         if (reply.status != 200) {
             return decodeError(reply.status, reply.body);
         }
@@ -100,7 +113,7 @@ Result<bool> DailyRotation::advanceIfDue() {
     const auto stored = title.value().find(DATE_KEY);
     if (stored == title.value().end() || !isDay(stored->second)) {
         // A new database (or a day nobody can read): today's challenge is the current one.
-        if (auto noted = storage_.setTitleData(DATE_KEY, today); !noted) {
+        if (auto noted = storeTitleData(storage_, DATE_KEY, today); !noted) {
             return noted.error();
         }
         settledDay_ = today;
@@ -122,10 +135,10 @@ Result<bool> DailyRotation::advanceIfDue() {
                       cleared.error().report());
         return cleared.error();
     }
-    if (auto set = storage_.setTitleData(ITERATION_KEY, std::to_string(next)); !set) {
+    if (auto set = storeTitleData(storage_, ITERATION_KEY, std::to_string(next)); !set) {
         return set.error();
     }
-    if (auto noted = storage_.setTitleData(DATE_KEY, today); !noted) {
+    if (auto noted = storeTitleData(storage_, DATE_KEY, today); !noted) {
         return noted.error();
     }
     settledDay_ = today;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "backend/protocol/Messages.h"
@@ -17,8 +18,10 @@ inline constexpr const char* kPlayerCountPrefix = "Player Count ";
 
 /// Puts the true number of entries of every counted board (`boardSize` of its name) into
 /// `titleData` under its "Player Count " key, in place of whatever is stored there: the
-/// service keeps the counts itself, so that they never lag behind the boards.
-void addPlayerCounts(StringMap& titleData,
-                     const std::function<std::int64_t(const std::string& board)>& boardSize);
+/// service keeps the counts itself, so that they never lag behind the boards. A board whose
+/// size cannot be told (nothing) gets no key.
+void addPlayerCounts(
+    StringMap& titleData,
+    const std::function<std::optional<std::int64_t>(const std::string& board)>& boardSize);
 
 }  // namespace backend

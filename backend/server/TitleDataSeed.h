@@ -18,6 +18,10 @@ struct TitleDataSeed {
     TimePoint now;
 };
 
+/// Sets one title data key straight in the storage (the service reads title data from there).
+[[nodiscard]] Result<Done> storeTitleData(Storage& storage, const std::string& key,
+                                          const std::string& value);
+
 /// Sets each of "Most Recent Version" and "DailyChallengeIteration" that the title data
 /// lacks; a key already there, set by an operator or an earlier start, is left alone. (The
 /// player counts are the service's own, from its boards.)

@@ -120,7 +120,7 @@ engine::Routine LeaderboardManager::GetNearbyGhosts(RaceEvent raceEvent, int num
         const CandidateWindow window = chooseCandidateWindow(
             count->numPlayersInLeaderboard,
             offBoard ? std::nullopt : std::optional<std::int64_t>(own->thisUserPosition),
-            gc->setupManager->opponentDifficulty, numberOfGhosts);
+            gc->setupManager->GetOpponentDifficultySetting(), numberOfGhosts);
         // All the draws' pages are asked for at once; the string keeps the draws' order.
         for (std::int64_t position :
              drawCandidatePositions(window, engine::sharedRandom()).positions) {

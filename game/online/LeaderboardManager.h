@@ -24,7 +24,8 @@ class LeaderboardEntryButtonController;
 class OnlineServices;
 
 /// The leaderboard screen's object: the screen itself (one board at a time, ten entries a
-/// page, paging, the player's own standing, a row's press fetching that player's ghost), and
+/// page, paging, the player's own standing, a row's press fetching that player's ghost, the
+/// tip of the first visit), and
 /// the search for other players' ghosts near the player's rank, which the online services
 /// start before a race. Every board read it makes is its own request with its own outcome,
 /// so the screen and a search never read each other's results.
@@ -38,9 +39,6 @@ class LeaderboardManager : public engine::Component, public LeaderboardScreenHoo
     static constexpr double WATCH_SECONDS = 0.5;
     /// The download slots beside the search's 0 to 6: the ghost chosen on the screen.
     static constexpr int CHOSEN_GHOST_SLOT = 7;
-    static constexpr const char* FIRST_LEADERBOARD_TIP =
-        "Click on any score to get that player's ghost. Then you can race against it by "
-        "selecting it when you start a race!";
     /// The board name's prefix on the daily challenge's board.
     static constexpr const char* DAILY_BOARD_PREFIX = "赛跑日 ";
 
@@ -140,7 +138,6 @@ class LeaderboardManager : public engine::Component, public LeaderboardScreenHoo
     void SetEventText(RaceEvent raceEvent, bool dailyChallenge);
     void setBoardButtonsInteractable(bool interactable);
     void showRows(const std::string& leaderboardString, RaceEvent raceEvent);
-    void showFirstLeaderboardTip();
 
     std::map<Slot, std::shared_ptr<const EntryOutcome>> slots_;
     /// The player's position on the board shown, once its rank line has read it.

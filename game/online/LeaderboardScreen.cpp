@@ -7,6 +7,7 @@
 #include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/SetupManager.h"
+#include "game/flow/TipsManager.h"
 #include "game/flow/screens/Widgets.h"
 #include "game/online/BoardText.h"
 #include "game/online/LeaderboardEntryButtonController.h"
@@ -62,7 +63,6 @@ void LeaderboardManager::bindScreen() {
     widgets.nextPage->onClick.addListener([this] { nextPage(); });
     widgets.refresh->onClick.addListener([this] { refresh(); });
     widgets.yourRankButton->onClick.addListener([this] { OnMyRankButtonClick(); });
-    widgets.tipOk->onClick.addListener([this] { widgets.tipWindow->setActive(false); });
     for (LeaderboardEntryButtonController* row : rows) {
         row->widgets.button->onClick.addListener([this, row] { OnLeaderboardEntryPress(*row); });
     }
@@ -71,22 +71,14 @@ void LeaderboardManager::bindScreen() {
 void LeaderboardManager::OnLeaderboardScreenShown() {
     setEmpty();
     widgets.notice->text.clear();
-    showFirstLeaderboardTip();
+    if (!gc->hasFirstLeaderboard) {
+        gc->tipsManager->showTips_leaderboard();
+    }
     if (RaceVocabulary::DAILY_CHALLENGE) {
         SetLeaderboardDailyChallenge(false);
     } else {
         SetLeaderboard(gc->setupManager->selectedRaceEvent, true, PAGE_SIZE, true, false);
     }
-}
-
-void LeaderboardManager::showFirstLeaderboardTip() {
-    if (gc->hasFirstLeaderboard) {
-        return;
-    }
-    gc->hasFirstLeaderboard = true;
-    static_cast<void>(writeKey(*store, keys::hasFirstLeaderboard, 1));
-    widgets.tipText->text = FIRST_LEADERBOARD_TIP;
-    widgets.tipWindow->setActive(true);
 }
 
 void LeaderboardManager::setEmpty() {

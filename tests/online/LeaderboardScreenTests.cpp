@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/UiDriver.h"
 #include "game/flow/KeyCatalogue.h"
+#include "game/flow/TipsManager.h"
 #include "game/online/LeaderboardEntryButtonController.h"
 #include "game/online/LeaderboardManager.h"
 #include "game/race/UserRecords.h"
@@ -256,20 +257,19 @@ TEST_F(LeaderboardScreen, EnteringTheScreenShowsTheTipOnceAndTheSelectedEventsBo
     game_->gc().goLeaderboardScreen();
     settle();
     game::LeaderboardManager& lbm = game_->leaderboards();
-    EXPECT_TRUE(lbm.widgets.tipWindow->activeSelf());
-    EXPECT_EQ(lbm.widgets.tipText->text, game::LeaderboardManager::FIRST_LEADERBOARD_TIP);
+    game::TipsManager& tips = game_->session().tips();
+    EXPECT_TRUE(tips.isShowing());
+    EXPECT_EQ(tips.textField->text, game::TipsManager::TIP_LEADERBOARD);
     EXPECT_EQ(game::readKey(game_->store(), game::keys::hasFirstLeaderboard), 1);
     EXPECT_EQ(lbm.selectedRaceEvent, RaceVocabulary::RACE_EVENT_400M);
     EXPECT_EQ(rows().size(), 2u);
-    ASSERT_TRUE(
-        engine::ui::clickButton(game_->session().scene(), game::screen_names::LEADERBOARD_TIP_OK));
-    EXPECT_FALSE(lbm.widgets.tipWindow->activeSelf());
+    tips.hide();
 
     game_->gc().goSetupScreen();
     game_->runFrames(40);
     game_->gc().goLeaderboardScreen();
     settle();
-    EXPECT_FALSE(lbm.widgets.tipWindow->activeSelf()) << "once";
+    EXPECT_FALSE(tips.isShowing()) << "once";
 
     // A page that cannot be read shows that, and the board buttons come back.
     fake_.setStatus(backend::routes::kLeaderboard, 500);

@@ -127,7 +127,7 @@ void OnlineTest::startService(ServiceKind kind) {
     backend::EmbeddedServerSettings settings;
     settings.databasePath = database.string();
     settings.operatorToken = kOperatorToken;
-    settings.port = embeddedPort_;
+    settings.http.port = embeddedPort_;
     settings.clock = [now = now_] {
         return std::chrono::system_clock::time_point(std::chrono::seconds(now->load()));
     };
