@@ -14,7 +14,7 @@ WorldLoading::WorldLoading(std::string url, int players) {
         static_cast<int>(std::max(1U, std::thread::hardware_concurrency()) - 1U);
     settings_.world.threads = std::max(settings_.world.threads, 1);
     settings_.world.stop = &stop_;
-    status_ = "Building the local world";
+    status_ = "Local world";
     settings_.progress = [this](const char* phase, int done, int total) {
         const int percent = total > 0 ? done * 100 / total : 100;
         const std::lock_guard lock(mutex_);

@@ -29,9 +29,10 @@ constexpr engine::Color kRowFace{0.16f, 0.22f, 0.36f, 0.7f};
 constexpr engine::Color kQuiet{0.85f, 0.9f, 1.0f, 1.0f};
 constexpr float kRowText = 34.0f;
 
-// The list: the landscape rows are 1160 wide, the portrait ones 960.
-constexpr Vec2 kLandscapeList{1200.0f, 640.0f};
-constexpr Vec2 kPortraitList{1000.0f, 790.0f};
+// The list, with the rank line under its rows: the landscape rows are 1160 wide, the portrait
+// ones 960.
+constexpr Vec2 kLandscapeList{1200.0f, 706.0f};
+constexpr Vec2 kPortraitList{1000.0f, 850.0f};
 constexpr float kRowTop = 64.0f;
 constexpr float kLandscapePitch = 57.0f;
 constexpr float kPortraitPitch = 70.0f;
@@ -158,10 +159,10 @@ LeaderboardScreenWidgets buildLeaderboardScreen(engine::Scene& scene, engine::Ga
         &indicator(scene, "LeaderboardNoConnection", list, "No connection to the leaderboards");
     lb.selectEventIndicator = &indicator(scene, "LeaderboardSelectEvent", list, "Choose a board");
 
-    lb.yourRankNumText =
-        &text(place(scene, "LeaderboardYourRank", block, at({360.0f, 800.0f}, {1200.0f, 56.0f}),
-                    at({40.0f, 1244.0f}, {1000.0f, 56.0f})),
-              36.0f, engine::colors::kWhite, TextAlignment::MiddleCenter, "--");
+    lb.yourRankNumText = &text(
+        place(scene, "LeaderboardYourRank", list, at({0.0f, 642.0f}, {kLandscapeList.x, 56.0f}),
+              at({0.0f, 790.0f}, {kPortraitList.x, 56.0f})),
+        36.0f, engine::colors::kWhite, TextAlignment::MiddleCenter, "--");
     const auto control = [&](const char* name, float x, float portraitX, float width,
                              const char* caption) {
         engine::Button& b =
