@@ -95,6 +95,12 @@ TEST_F(HostileServiceTest, NamesThatWouldBreakThePageOrTheRichTextShowAsPlainNam
     EXPECT_EQ(entries[2].racerName, "NoName");
     EXPECT_EQ(entries[2].date, " ");
 
+    // The player's own name as the service reports it goes into the ids of new racers.
+    fake_.setOwnEntry("100m", FakeService::entry(fake_.account, 9, -1, "Ev:il-*" + kHuge));
+    const auto own = game.tallyhub().getThisUserLeaderboardInfo(k100m, false);
+    ASSERT_TRUE(game.runUntil([&] { return own->done(); }));
+    EXPECT_EQ(game.tallyhub().thisUserDisplayName, "Evil" + std::string(21, 'x'));
+
     showBoard(k100m);
     EXPECT_EQ(shownNames(), (std::vector<std::string>{"Abccolor=red", std::string(25, 'x'), "Ok"}));
     for (const game::LeaderboardRowWidgets& row : game.leaderboards().widgets.rows) {
