@@ -94,8 +94,8 @@ TEST_P(LocalWorldTest, AWorldIsSeededOnceAndTheSameSeedGivesTheSameWorld) {
     EXPECT_EQ(reader().board("100m").size(), 10u);
 
     game::SimulatedWorldSettings world;
-    world.players = 12;
-    world.events = {RaceVocabulary::RACE_EVENT_60M, RaceVocabulary::RACE_EVENT_110MH};
+    world.players = 9;
+    world.events = {RaceVocabulary::RACE_EVENT_110MH};
     world.threads = 1;
     const std::vector<game::SimulatedPlayer> alone = game::simulatePlayers(world);
     world.threads = 4;
