@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <stb_image_write.h>
+#include <glm/geometric.hpp>
 
 #include "app/AudioMixer.h"
 #include "app/AutoPilot.h"
@@ -23,6 +24,7 @@
 #include "app/Window.h"
 #include "app/WorldLoading.h"
 #include "backend/server/EmbeddedServer.h"
+#include "engine/resources/AssetFolder.h"
 #include "engine/scene/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
@@ -34,7 +36,7 @@
 #include "game/flow/SystemClock.h"
 #include "game/online/InstallationId.h"
 #include "game/online/OnlineSession.h"
-#include "game/present/RaceSounds.h"
+#include "game/present/SessionAudio.h"
 
 namespace app {
 namespace {
@@ -67,6 +69,14 @@ bool writeScreenshot(const std::string& file, int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
+}
+
+/// The camera's ear: at its eye, its right the screen's right.
+Listener listenerAt(const Camera& camera) {
+    const glm::vec3 look = camera.target - camera.eye;
+    const glm::vec3 right = glm::cross(look, glm::vec3(0.0f, 1.0f, 0.0f));
+    const float length = glm::length(right);
+    return {camera.eye, length > 1e-5f ? right / length : glm::vec3(1.0f, 0.0f, 0.0f)};
 }
 
 /// The service the game plays online against: the one --server names, or else the local
@@ -166,7 +176,7 @@ int runApp(const Options& options) {
     settings.clock = &clock;
     settings.seed = options.seed;
     game::RaceSession session(settings);
-    static_cast<void>(game::installRaceSounds(session));
+    static_cast<void>(game::installAudio(session));
     if (service) {
         game::OnlineSettings online;
         online.connection.url = *service;
@@ -180,6 +190,7 @@ int runApp(const Options& options) {
         player.raceManager = &session.raceManager();
         player.raceScreen = session.screens().RaceScreen;
         player.legButtons = session.screens().controls.root;
+        player.hurdleControls = &session.controls();
     }
     engine::UiInput uiInput(session.scene());
     InputMapper mapper(session.input(), uiInput);
@@ -188,7 +199,7 @@ int runApp(const Options& options) {
     SceneDrawer drawer;
     drawer.init(session, renderer);
     AudioMixer mixer;
-    static_cast<void>(mixer.init());
+    static_cast<void>(mixer.init((engine::locateAssets().found / "sounds").string()));
     const auto* canvas = session.screens().canvas->getComponent<engine::Canvas>();
 
     using Clock = std::chrono::steady_clock;
@@ -209,6 +220,7 @@ int runApp(const Options& options) {
         last = now;
         return !closed;
     };
+    // Draws the frame; returns its camera.
     const auto draw = [&] {
         int pw = 0, ph = 0;
         window.drawableSize(pw, ph);
@@ -216,8 +228,11 @@ int runApp(const Options& options) {
         renderer.beginFrame(pw, ph, camera);
         drawer.draw(session, renderer, camera);
         if (!options.hideInterface) {
-            ui.draw(session.scene(), {pw, ph});
+            ui.draw(session.scene(), {pw, ph},
+                    drawer.nametags(session, renderer, camera,
+                                    {static_cast<float>(pw), static_cast<float>(ph)}));
         }
+        return camera;
     };
 
     if (localWorld && options.worldPlayers > 0) {
@@ -233,7 +248,7 @@ int runApp(const Options& options) {
             open = pumpEvents(measured);
             gc.SetStatusMessage(loading.status());
             session.runFrame(measured);
-            draw();
+            static_cast<void>(draw());
             window.swap();
             // The picture needs few frames; the cores are the seeding's.
             std::this_thread::sleep_until(frameStart + kLoadingFrame);
@@ -249,19 +264,21 @@ int runApp(const Options& options) {
     std::vector<double> frameCosts;
     int shotsFailed = 0;
     for (int frame = 1; fixedRun ? frame <= options.frames : true; ++frame) {
-        int pw = 0, ph = 0;
-        window.drawableSize(pw, ph);
         double measured = 0.0;
         const bool closed = !pumpEvents(measured);
 
         pilot.beforeFrame(frame);
         const auto start = Clock::now();
-        session.runFrame(fixedRun ? engine::Time::kHeadlessFrameTime : measured);
-        mixer.update(session.scene());
-        draw();
+        const double seconds = fixedRun ? engine::Time::kHeadlessFrameTime : measured;
+        session.runFrame(seconds);
+        const Camera camera = draw();
+        mixer.update(session.scene(), listenerAt(camera), seconds);
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        mixer.waitForFile();
 
+        int pw = 0, ph = 0;
+        window.drawableSize(pw, ph);
         for (const Screenshot& shot : options.screenshots) {
             if (shot.frame == frame && !writeScreenshot(shot.file, pw, ph)) {
                 std::fprintf(stderr, "sprintline: cannot write %s\n", shot.file.c_str());
@@ -278,6 +295,7 @@ int runApp(const Options& options) {
             "sprintline: %zu frames, median frame cost %.2f ms (simulation and render "
             "submission)\n",
             frameCosts.size(), median(frameCosts));
+        std::printf("sprintline: %s\n", mixer.report().c_str());
     }
     return shotsFailed == 0 && pilot.failures() == 0 ? 0 : 1;
 }

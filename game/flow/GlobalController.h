@@ -18,6 +18,7 @@
 #include "game/flow/GameCamera.h"
 #include "game/flow/KeyBindings.h"
 #include "game/flow/LeaderboardScreenHooks.h"
+#include "game/flow/MusicControl.h"
 #include "game/flow/screens/Screens.h"
 #include "game/race/FirstTimeFlags.h"
 #include "game/race/RaceHooks.h"
@@ -115,6 +116,8 @@ class GlobalController : public engine::Component,
     GameCamera* cameraController = nullptr;
     /// Plays sounds by id; may be null (silent).
     SoundPlayer* audioController = nullptr;
+    /// The music and the volume setting; may be null (no music).
+    MusicControl* musicManager = nullptr;
     /// Keys and the gamepad, read once a frame for the shortcuts; may be null.
     const engine::Input* input = nullptr;
     /// Drives the leaderboard screen; null without the online parts.
