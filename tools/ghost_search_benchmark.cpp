@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
     serverSettings.databasePath = ":memory:";
     serverSettings.log = [](std::string_view) {};
     serverSettings.world = backend::WorldSettings{std::string(game::keys::thisAppVersion())};
+    // The seeding logs in as every simulated player from this one address.
+    serverSettings.addressLoginRateLimit = {1e9, 1e9};
     auto server = backend::EmbeddedServer::start(std::move(serverSettings));
     if (!server) {
         std::fprintf(stderr, "the service does not start: %s\n", server.error().report().c_str());
