@@ -77,10 +77,9 @@ ScreenSet buildScreens(engine::Scene& scene) {
     s.setup = layouts::buildSetupScreen(scene, canvas);
     s.SetupScreen = s.setup.root;
     engine::Button* creatorBack = nullptr;
-    s.LeaderboardScreen = &messageScreen(
-        scene, canvas, "LeaderboardScreen", "Leaderboards",
-        "The event boards, the total score and the daily challenge\nopen here with online play.",
-        names::LEADERBOARD_BACK_BUTTON, s.leaderboardBackButton);
+    s.leaderboard = layouts::buildLeaderboardScreen(scene, canvas);
+    s.LeaderboardScreen = s.leaderboard.root;
+    s.leaderboardBackButton = s.leaderboard.back;
     s.CharacterCreatorScreen =
         &messageScreen(scene, canvas, "CharacterCreatorScreen", "Your racer",
                        "Your racer is ready in its kit.\nShapes, kits and colours are chosen here.",
