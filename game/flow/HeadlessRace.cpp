@@ -9,6 +9,7 @@
 #include "engine/text/RichText.h"
 #include "engine/ui/Text.h"
 #include "game/core/WorldMeasures.h"
+#include "game/flow/FixedClock.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/HeadlessGhosts.h"
 #include "game/flow/RaceSession.h"
@@ -24,17 +25,6 @@
 #include "game/sim/HurdleManager.h"
 
 namespace game {
-
-/// The clock of a headless race: a fixed second for the lane draw and a fixed date.
-class FixedClock : public DeviceClock {
-  public:
-    explicit FixedClock(int second) : second_(second) {}
-    int currentSecond() const override { return second_; }
-    std::string dateText() const override { return "1/1/2024"; }
-
-  private:
-    int second_;
-};
 
 /// Counts the player's hurdle flashes on their way to the main controller: a clearance
 /// flashes green, a touch yellow (red and green both up).
@@ -118,6 +108,7 @@ HeadlessRace::HeadlessRace(const HeadlessRaceSettings& settings) : settings_(set
     gc.readFirstTimeFlags();
 
     rm.fixedBotDifficulty = settings.botDifficulty;
+    rm.fixedFirstLane = settings.firstLane;
     if (!settings.withPlayer && !settings.botDifficulty) {
         // No player's record to measure the bots against: they run as for a new user.
         rm.fixedBotDifficulty =
@@ -133,6 +124,9 @@ HeadlessRace::HeadlessRace(const HeadlessRaceSettings& settings) : settings_(set
     }
     addGhostTemplates(scene, backEnd, settings, templates, refusedGhosts_);
     legs_ = settings.input ? settings.input : scriptedPlayer;
+    for (int i = 0; i < settings.framesBefore; ++i) {
+        session.runFrame(engine::Time::kHeadlessFrameTime);
+    }
     gc.raceField(templates, settings.raceEvent);
 }
 
