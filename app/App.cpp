@@ -21,7 +21,9 @@
 #include "app/UiRenderer.h"
 #include "app/Window.h"
 #include "backend/server/EmbeddedServer.h"
-#include "engine/scene/Time.h"
+#include "engine/random/Random.h"
+#include "engine/scene/FixedFrameClock.h"
+#include "engine/scene/PoseBlend.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/KeyCatalogue.h"
@@ -38,6 +40,9 @@ namespace {
 constexpr const char* kStoreFile = "preferences.sqlite";
 constexpr const char* kLocalWorldFile = "local-world.sqlite";
 constexpr const char* kInstallationIdFile = "installation-id";
+/// The display frames of --jitter, in seconds: from a fast display's to a stalling one's.
+constexpr float kJitterShortest = 0.004f;
+constexpr float kJitterLongest = 0.05f;
 
 std::filesystem::path dataDir(const Options& options) {
     if (!options.dataDir.empty()) {
@@ -183,6 +188,13 @@ int runApp(const Options& options) {
     std::vector<double> frameCosts;
     auto last = Clock::now();
     int shotsFailed = 0;
+    engine::FixedFrameClock frameClock;
+    engine::PoseBlend poses;
+    std::optional<engine::Random> jitter;
+    if (options.jitterSeed) {
+        jitter.emplace(*options.jitterSeed);
+    }
+    int simulationFrame = 0;
     for (int frame = 1; fixedRun ? frame <= options.frames : true; ++frame) {
         int w = 0, h = 0, pw = 0, ph = 0;
         window.size(w, h);
@@ -193,17 +205,26 @@ int runApp(const Options& options) {
             closed = mapper.handle(event) || closed;
         }
         const auto now = Clock::now();
-        const double measured = std::chrono::duration<double>(now - last).count();
+        const double measured = jitter     ? double{jitter->range(kJitterShortest, kJitterLongest)}
+                                : fixedRun ? engine::FixedFrameClock::kFrameSeconds
+                                           : std::chrono::duration<double>(now - last).count();
         last = now;
 
-        pilot.beforeFrame(frame);
+        // The race advances in whole frames of 1/60 s, input applied between them; the
+        // picture is drawn between the last two.
         const auto start = Clock::now();
-        session.runFrame(fixedRun ? engine::Time::kHeadlessFrameTime : measured);
+        for (int due = frameClock.framesFor(measured); due > 0; --due) {
+            pilot.beforeFrame(++simulationFrame);
+            poses.remember(session.scene());
+            session.runFrame(engine::FixedFrameClock::kFrameSeconds);
+        }
         mixer.update(session.scene());
+        poses.apply(session.scene(), static_cast<float>(frameClock.blend()));
         const Camera camera = drawer.camera(session);
         renderer.beginFrame(pw, ph, camera);
         drawer.draw(session, renderer, camera);
         ui.draw(session.scene(), {pw, ph});
+        poses.restore();
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
 
