@@ -21,6 +21,7 @@
 #include "app/UiRenderer.h"
 #include "app/Window.h"
 #include "backend/server/EmbeddedServer.h"
+#include "backend/verifier/GameRunVerifier.h"
 #include "engine/random/Random.h"
 #include "engine/scene/FixedFrameClock.h"
 #include "engine/scene/PoseBlend.h"
@@ -81,6 +82,9 @@ std::optional<std::string> onlineService(const Options& options, const std::file
     backend::WorldSettings world;
     world.latestVersion = std::string(game::keys::thisAppVersion());
     settings.world = world;
+    // The local world takes a best only when it races the run again to the same time, as a
+    // shared service does.
+    settings.runVerifier = std::make_shared<backend::GameRunVerifier>();
     settings.log = [](std::string_view line) {
         std::fprintf(stderr, "sprintline: local world: %.*s\n", static_cast<int>(line.size()),
                      line.data());

@@ -131,10 +131,13 @@ class ServiceReader {
 };
 
 /// sprintline-server (the program at `program`) serving as its own process on an ephemeral
-/// loopback port, with the operator token; stopped (SIGTERM) when destroyed.
+/// loopback port, with the operator token; stopped (SIGTERM) when destroyed. Unless
+/// `verifiedRuns`, its boards take times without racing their runs again (the races of most
+/// tests here are made up).
 class ServerProcess {
   public:
-    ServerProcess(const std::string& program, const std::filesystem::path& database) {
+    ServerProcess(const std::string& program, const std::filesystem::path& database,
+                  bool verifiedRuns = false) {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) {
             ADD_FAILURE() << "no pipe";
@@ -145,7 +148,9 @@ class ServerProcess {
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
         const std::string db = "sqlite:" + database.string();
-        std::vector<std::string> args{program, "serve", "--listen", "127.0.0.1:0", "--db", db};
+        std::vector<std::string> args{
+            program, "serve", "--listen", "127.0.0.1:0",
+            "--db",  db,      "--runs",   verifiedRuns ? "verified" : "unverified"};
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());
