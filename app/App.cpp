@@ -181,6 +181,7 @@ int runApp(const Options& options) {
     session.startGame();
     engine::UiInput uiInput(session.scene());
     InputMapper mapper(session.input(), uiInput);
+    static_cast<void>(mapper.openGamepads());
     AutoPilot pilot(options, session, uiInput);
     SceneDrawer drawer;
     drawer.init(session, renderer);
@@ -224,10 +225,12 @@ int runApp(const Options& options) {
         }
         mixer.update(session.scene());
         poses.apply(session.scene(), static_cast<float>(frameClock.blend()));
-        const Camera camera = drawer.camera(session);
+        const Camera camera = drawer.camera(session, {pw, ph});
         renderer.beginFrame(pw, ph, camera);
         drawer.draw(session, renderer, camera);
-        ui.draw(session.scene(), {pw, ph});
+        if (!options.hideInterface) {
+            ui.draw(session.scene(), {pw, ph});
+        }
         poses.restore();
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());

@@ -40,8 +40,11 @@ struct Options {
     /// (the race still advances in fixed frames; a test of the loop).
     std::optional<std::int32_t> jitterSeed;
     std::vector<Screenshot> screenshots;
-    /// The scripted player plays instead of the person at the keyboard.
+    /// The scripted player plays instead of the person at the keyboard (and closes the
+    /// first-time tips and the welcome window).
     bool scriptedPlayer = false;
+    /// Only the 3D scene is drawn (pictures of the game without its screens).
+    bool hideInterface = false;
     /// Seeds the game's draws (bots, ids); unset, every start draws anew.
     std::optional<std::int32_t> seed;
     int width = 1280;

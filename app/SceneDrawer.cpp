@@ -5,13 +5,19 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/PreviewFraming.h"
 #include "app/Stadium.h"
 #include "engine/math/Math.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/WorldMeasures.h"
 #include "game/flow/GameCamera.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/RaceSession.h"
+#include "game/flow/SetupManager.h"
+#include "game/flow/SetupPreview.h"
 #include "game/race/RaceManager.h"
 #include "game/scene/HurdleSets.h"
 #include "game/scene/RacerRigSettings.h"
@@ -205,8 +211,19 @@ void SceneDrawer::init(game::RaceSession& race, Renderer& renderer) {
     }
 }
 
-Camera SceneDrawer::camera(const game::RaceSession& race) {
-    return camera_.follow(race, layout_);
+Camera SceneDrawer::camera(const game::RaceSession& race, glm::ivec2 pixels) {
+    const Camera side = camera_.follow(race, layout_);
+    const game::PreviewCameraSetup* preview = race.gc().previewCamera_setup;
+    if (preview == nullptr || !preview->gameObject().activeInHierarchy() ||
+        preview->frame == nullptr) {
+        return side;
+    }
+    auto* canvas = race.screens().canvas->getComponent<engine::Canvas>();
+    canvas->fitToScreen({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
+    const engine::Rect r = preview->frame->getComponent<engine::RectTransform>()->canvasRect();
+    const float s = canvas->scale();
+    return framePreview(*preview, {r.x * s, r.y * s, r.width * s, r.height * s}, pixels,
+                        side.fieldOfView);
 }
 
 void SceneDrawer::addBlocks() {
@@ -238,6 +255,10 @@ void SceneDrawer::addRacers(const game::RaceSession& race) {
         if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed()) {
             addRacer(solid_, shades_, *racer, racer == rm.player);
         }
+    }
+    const engine::GameObject* preview = race.setup().previewRacer;
+    if (preview != nullptr && preview->activeInHierarchy()) {
+        addRacer(solid_, shades_, *preview, false);
     }
 }
 

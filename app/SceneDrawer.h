@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "app/MeshBuilder.h"
 #include "app/Renderer.h"
 #include "app/SideCamera.h"
@@ -28,9 +30,10 @@ class SceneDrawer {
     /// Builds the scenery into `renderer` and finds the blocks and the hurdle manager of
     /// `race`.
     void init(game::RaceSession& race, Renderer& renderer);
-    /// The side camera on the race's camera target (or the start before there is one);
-    /// once a frame, after the frame has run.
-    Camera camera(const game::RaceSession& race);
+    /// The side camera on the race's camera target (or the start before there is one), or
+    /// the setup screen's preview while it shows, for a window of `pixels`; once a frame,
+    /// after the frame has run.
+    Camera camera(const game::RaceSession& race, glm::ivec2 pixels);
     /// Draws the scenery near the camera and this frame's blocks, hurdles and racers.
     void draw(const game::RaceSession& race, Renderer& renderer, const Camera& camera);
 

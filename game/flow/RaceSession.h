@@ -18,6 +18,9 @@ namespace game {
 
 class CameraFocus;
 class Controls;
+class MenuNavigator;
+class SettingsManager;
+class TipsManager;
 class CountdownController;
 class GlobalController;
 class HurdleManager;
@@ -40,6 +43,9 @@ struct RaceSessionSettings {
     /// Transitions raise and lower their cover over frames (a shell that shows the screens);
     /// off, they switch at once.
     bool coverTransitions = true;
+    /// The first-time tips show before races (and the countdown waits for them); off for
+    /// tools that run races with nobody to read them.
+    bool showTips = true;
 };
 
 /// The one builder of a race and of the game around it: one scene holding the stadium, the
@@ -68,6 +74,9 @@ class RaceSession {
     ResultSheet& resultSheet() { return *sheet_; }
     SetupManager& setup() { return *setup_; }
     const SetupManager& setup() const { return *setup_; }
+    SettingsManager& settings() { return *settings_; }
+    TipsManager& tips() { return *tips_; }
+    MenuNavigator& navigator() { return *navigator_; }
     CameraFocus& camera() { return *camera_; }
     const CameraFocus& camera() const { return *camera_; }
     HurdleManager& hurdles() { return *hurdles_; }
@@ -98,7 +107,10 @@ class RaceSession {
     bool quitRequested() const;
 
   private:
+    /// The managers of the interface: settings, tips, guidance windows, menus, preview.
+    void buildInterfaceManagers(const RaceSessionSettings& settings);
     void bindButtons();
+    void bindNavigation();
 
     engine::PreferenceStore& store_;
     engine::Input input_;
@@ -112,6 +124,9 @@ class RaceSession {
     CountdownController* countdown_ = nullptr;
     ResultSheet* sheet_ = nullptr;
     SetupManager* setup_ = nullptr;
+    SettingsManager* settings_ = nullptr;
+    TipsManager* tips_ = nullptr;
+    MenuNavigator* navigator_ = nullptr;
     CameraFocus* camera_ = nullptr;
     HurdleManager* hurdles_ = nullptr;
 };

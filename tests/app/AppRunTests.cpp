@@ -185,6 +185,28 @@ TEST_F(AppRun, TheCameraFollowsTheRacerRoundEitherBend) {
     }
 }
 
+TEST_F(AppRun, AnUprightWindowShowsTheLoadingPictureThenTheSetupScreenAndItsSettings) {
+    ASSERT_EQ(run("--name Tester --frames 100"), 0) << output;
+    const fs::path cover = dir / "cover.png";
+    const fs::path setup = dir / "setup.png";
+    const fs::path settings = dir / "settings.png";
+    ASSERT_EQ(run("--size 720x1280 --frames 90 --shot 2:" + cover.string() + " --shot 55:" +
+                  setup.string() + " --press 60:SettingsButton --screenshot " + settings.string()),
+              0)
+        << output;
+    EXPECT_EQ(output.find("cannot be read"), std::string::npos) << "every picture loads";
+    const Picture atStart(cover);
+    const Picture setupScreen(setup);
+    const Picture window(settings);
+    for (const Picture* p : {&atStart, &setupScreen, &window}) {
+        ASSERT_EQ(p->width, 720);
+        ASSERT_EQ(p->height, 1280);
+    }
+    EXPECT_GT(atStart.colours(), 200u) << "a picture of the game on the cover, not a plain one";
+    EXPECT_GT(setupScreen.differenceFrom(atStart), 0.3);
+    EXPECT_GT(window.differenceFrom(setupScreen), 0.3) << "the settings window opened";
+}
+
 TEST_F(AppRun, NoGlDisplayGivesAClearMessageNotACrash) {
     EXPECT_EQ(run("--frames 5", "dummy"), 1);
     EXPECT_NE(output.find("sprintline: cannot start:"), std::string::npos) << output;
