@@ -27,6 +27,8 @@ Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::start(EmbeddedServerSett
     serviceSettings.clock = settings.clock;
     serviceSettings.runVerifier = std::move(settings.runVerifier);
     serviceSettings.verificationThreads = settings.verificationThreads;
+    serviceSettings.verificationQueueLimit = settings.verificationQueueLimit;
+    serviceSettings.runRateLimit = settings.runRateLimit;
     serviceSettings.log = log;
     const std::optional<std::string> operatorToken = serviceSettings.operatorToken;
     Storage& stored = *storage.value();

@@ -40,6 +40,8 @@ struct EmbeddedServerSettings {
     /// unset, the boards take values as sent.
     std::shared_ptr<const RunVerifier> runVerifier;
     int verificationThreads = 1;
+    std::size_t verificationQueueLimit = ServiceSettings{}.verificationQueueLimit;
+    RateLimit runRateLimit = ServiceSettings{}.runRateLimit;
 };
 
 /// The whole service inside the calling process, on 127.0.0.1 and an ephemeral port: what the

@@ -163,6 +163,7 @@ class Rerun {
         settings.clock = &clock_;
         settings.seed = 1;
         settings.coverTransitions = false;
+        settings.showTips = false;
         session_ = std::make_unique<RaceSession>(settings);
         session_->setup().SetOpponentType(SetupManager::BOTS);
         session_->gc().readFirstTimeFlags();
