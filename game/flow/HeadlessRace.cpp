@@ -52,16 +52,21 @@ constexpr std::int32_t kPlayerFlag = 73;
 
 /// The player's racer: the default custom racer with the given name.
 engine::GameObject& makePlayerTemplate(engine::Scene& scene, engine::GameObject& parent,
-                                       const std::string& name) {
+                                       const HeadlessRaceSettings& settings) {
+    const std::string& name = settings.playerName;
     engine::GameObject& t =
         makeRacerFromTemplate(scene, name, std::string(RaceVocabulary::PLAYER_BACK_END_TAG));
     t.setParent(&parent);
     auto& att = *t.getComponent<PlayerAttributes>();
     att.racerName = name;
     att.flagNumber = kPlayerFlag;
-    att.setBodyProportions(PlayerAttributes::DEFAULT, -1);
-    att.setStats(PlayerAttributes::DEFAULT, -1);
-    att.setAnimations(PlayerAttributes::DEFAULT, -1);
+    if (settings.playerRacer) {
+        settings.playerRacer(att);
+    } else {
+        att.setBodyProportions(PlayerAttributes::DEFAULT, -1);
+        att.setStats(PlayerAttributes::DEFAULT, -1);
+        att.setAnimations(PlayerAttributes::DEFAULT, -1);
+    }
     att.setPaths(PlayerAttributes::DEFAULT_PATH_LENGTH);
     att.pathLength = PlayerAttributes::DEFAULT_PATH_LENGTH;
     t.setActive(false);
@@ -119,7 +124,7 @@ HeadlessRace::HeadlessRace(const HeadlessRaceSettings& settings) : settings_(set
     engine::GameObject& backEnd = *gc.racersBackEndHolder;
     std::vector<engine::GameObject*> templates;
     if (settings.withPlayer) {
-        templates.push_back(&makePlayerTemplate(scene, backEnd, settings.playerName));
+        templates.push_back(&makePlayerTemplate(scene, backEnd, settings));
     }
     for (int i = 0; i < settings.bots; ++i) {
         templates.push_back(&makeRandomBot(scene, backEnd, makeRacerFromTemplate));

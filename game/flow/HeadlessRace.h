@@ -9,6 +9,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/core/PlayerAttributes.h"
 #include "game/core/RaceVocabulary.h"
 #include "game/flow/FixedClock.h"
 #include "game/flow/LegControls.h"
@@ -45,6 +46,9 @@ struct HeadlessRaceSettings {
     /// Opponent-difficulty setting, 0 to 1.
     float opponentDifficulty = 0.5f;
     std::string playerName = "Player";
+    /// Gives the player's new racer its body, stats and arm swing (the daily challenge's
+    /// racer, say); unset, the default custom racer's.
+    std::function<void(PlayerAttributes&)> playerRacer;
     /// The user's records and first-time keys (the race starts from its first-time flags);
     /// null uses a fresh in-memory store.
     engine::PreferenceStore* store = nullptr;

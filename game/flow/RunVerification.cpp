@@ -21,6 +21,7 @@
 #include "game/flow/RacerTexts.h"
 #include "game/flow/SetupManager.h"
 #include "game/race/RaceManager.h"
+#include "game/race/UserRecords.h"
 #include "game/scene/RacerTemplate.h"
 #include "game/sim/InputRecording.h"
 
@@ -35,6 +36,8 @@ constexpr std::int32_t kLateTicks = 1;
 /// Frames a race may take before its gun (marks, set) and after its recording's end before
 /// the rerun gives up.
 constexpr int kFramesBeyondRecording = 60 * 10;
+/// The rerun's own records of every event, in seconds.
+constexpr float kUnbeatenRecord = 0.01f;
 
 /// The values of a racer data string that change a run: a daily-challenge racer must carry
 /// exactly the generated ones.
@@ -157,6 +160,11 @@ class Rerun {
              {&keys::hasFirstRace, &keys::hasFirstRace400m, &keys::hasFirstRaceHurdles,
               &keys::hasFirstRaceDailyChallenge, &keys::finishedFirstRace}) {
             static_cast<void>(writeKey(store_, *seen, 1));
+        }
+        // Records no run beats: the finish saves nothing and sends nothing.
+        UserRecords records(store_);
+        for (RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
+            static_cast<void>(records.setUserRecord(e, kUnbeatenRecord, clock_.dateText()));
         }
         RaceSessionSettings settings;
         settings.store = &store_;

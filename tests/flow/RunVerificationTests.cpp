@@ -11,6 +11,7 @@
 #include "game/core/NumberForms.h"
 #include "game/core/PathFields.h"
 #include "game/core/RacerFields.h"
+#include "game/flow/DailyChallengeRacer.h"
 #include "game/flow/HeadlessRace.h"
 #include "game/flow/RunVerification.h"
 #include "game/sim/OrientationController.h"
@@ -233,6 +234,43 @@ TEST_F(ForgedRunTest, RunsRacedAgainSideBySideOnThreadsComeOutAsAlone) {
         EXPECT_TRUE(together[i].reproduced) << game::describeVerdict(together[i]);
         EXPECT_EQ(game::describeVerdict(together[i]), game::describeVerdict(alone[i]));
     }
+}
+
+// A daily-challenge run counts only as a run of its own iteration: raced with the racer
+// generated for it, in the iteration's event; claimed for another iteration it is refused.
+TEST(DailyChallengeRunTest, RacesAgainWithTheIterationsRacerAndOnlyForItsIteration) {
+    constexpr std::int32_t kIteration = 9;
+    engine::PreferenceStore store(":memory:");
+    game::HeadlessRaceSettings settings;
+    settings.bots = 0;
+    settings.store = &store;
+    settings.raceEvent = RaceVocabulary::GetRaceEventFromRandomSeed(kIteration);
+    settings.hurdleInput = game::hurdleScript(settings.raceEvent, 1.6f, 0.4f);
+    settings.playerRacer = [](game::PlayerAttributes& att) {
+        game::applyDailyChallengeRacer(att, kIteration);
+    };
+    const SentRun run = finishersOf(game::runHeadlessRace(settings)).front();
+    const game::Decoded<game::GhostTextParts> parts = game::splitGhostText(run.ghostText);
+    RunClaim claim;
+    claim.raceEvent = settings.raceEvent;
+    claim.racerData = parts->racerData;
+    claim.pathData = parts->pathData;
+    claim.claimedTime = run.time;
+    claim.dailyChallengeIteration = kIteration;
+    const RunVerdict daily = game::verifyRun(claim);
+    EXPECT_TRUE(daily.reproduced) << game::describeVerdict(daily);
+    EXPECT_EQ(daily.simulatedTicks, daily.recordedTicks);
+
+    // Another iteration of the same event has another racer.
+    std::int32_t other = kIteration + 1;
+    while (RaceVocabulary::GetRaceEventFromRandomSeed(other) != settings.raceEvent) {
+        ++other;
+    }
+    claim.dailyChallengeIteration = other;
+    const RunVerdict otherRacer = game::verifyRun(claim);
+    EXPECT_FALSE(otherRacer.reproduced);
+    EXPECT_NE(otherRacer.reason.find("not the daily challenge's"), std::string::npos)
+        << otherRacer.reason;
 }
 
 // The race a player runs does not depend on what the game did before it (menus, earlier
