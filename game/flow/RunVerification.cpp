@@ -172,6 +172,7 @@ class Rerun {
         settings.seed = 1;
         settings.coverTransitions = false;
         settings.showTips = false;
+        settings.readTexts = false;
         session_ = std::make_unique<RaceSession>(settings);
         session_->setup().SetOpponentType(SetupManager::BOTS);
         session_->gc().readFirstTimeFlags();
