@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <stb_image_write.h>
+#include <glm/geometric.hpp>
 
 #include "app/AudioMixer.h"
 #include "app/AutoPilot.h"
@@ -23,6 +24,7 @@
 #include "backend/server/EmbeddedServer.h"
 #include "backend/verifier/GameRunVerifier.h"
 #include "engine/random/Random.h"
+#include "engine/resources/AssetFolder.h"
 #include "engine/scene/FixedFrameClock.h"
 #include "engine/scene/PoseBlend.h"
 #include "engine/store/PreferenceStore.h"
@@ -33,7 +35,7 @@
 #include "game/flow/SystemClock.h"
 #include "game/online/InstallationId.h"
 #include "game/online/OnlineSession.h"
-#include "game/present/RaceSounds.h"
+#include "game/present/SessionAudio.h"
 
 namespace app {
 namespace {
@@ -64,6 +66,14 @@ bool writeScreenshot(const std::string& file, int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
+}
+
+/// The camera's ear: at its eye, its right the screen's right.
+Listener listenerAt(const Camera& camera) {
+    const glm::vec3 look = camera.target - camera.eye;
+    const glm::vec3 right = glm::cross(look, glm::vec3(0.0f, 1.0f, 0.0f));
+    const float length = glm::length(right);
+    return {camera.eye, length > 1e-5f ? right / length : glm::vec3(1.0f, 0.0f, 0.0f)};
 }
 
 /// The service the game plays online against: the one --server names, or else the local
@@ -163,7 +173,7 @@ int runApp(const Options& options) {
     settings.clock = &clock;
     settings.seed = options.seed;
     game::RaceSession session(settings);
-    static_cast<void>(game::installRaceSounds(session));
+    static_cast<void>(game::installAudio(session));
     if (service) {
         game::OnlineSettings online;
         online.connection.url = *service;
@@ -177,6 +187,7 @@ int runApp(const Options& options) {
         player.raceManager = &session.raceManager();
         player.raceScreen = session.screens().RaceScreen;
         player.legButtons = session.screens().controls.root;
+        player.hurdleControls = &session.controls();
     }
     session.startGame();
     engine::UiInput uiInput(session.scene());
@@ -186,7 +197,7 @@ int runApp(const Options& options) {
     SceneDrawer drawer;
     drawer.init(session, renderer);
     AudioMixer mixer;
-    static_cast<void>(mixer.init());
+    static_cast<void>(mixer.init((engine::locateAssets().found / "sounds").string()));
     const auto* canvas = session.screens().canvas->getComponent<engine::Canvas>();
 
     using Clock = std::chrono::steady_clock;
@@ -218,22 +229,28 @@ int runApp(const Options& options) {
         // The race advances in whole frames of 1/60 s, input applied between them; the
         // picture is drawn between the last two.
         const auto start = Clock::now();
-        for (int due = frameClock.framesFor(measured); due > 0; --due) {
+        int ran = 0;
+        for (int due = frameClock.framesFor(measured); due > 0; --due, ++ran) {
             pilot.beforeFrame(++simulationFrame);
             poses.remember(session.scene());
             session.runFrame(engine::FixedFrameClock::kFrameSeconds);
         }
-        mixer.update(session.scene());
         poses.apply(session.scene(), static_cast<float>(frameClock.blend()));
         const Camera camera = drawer.camera(session, {pw, ph});
+        // The sound of the frames run: as much game time as they covered.
+        mixer.update(session.scene(), listenerAt(camera),
+                     ran * engine::FixedFrameClock::kFrameSeconds);
         renderer.beginFrame(pw, ph, camera);
         drawer.draw(session, renderer, camera);
         if (!options.hideInterface) {
-            ui.draw(session.scene(), {pw, ph});
+            ui.draw(session.scene(), {pw, ph},
+                    drawer.nametags(session, renderer, camera,
+                                    {static_cast<float>(pw), static_cast<float>(ph)}));
         }
         poses.restore();
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        mixer.waitForFile();
 
         for (const Screenshot& shot : options.screenshots) {
             if (shot.frame == frame && !writeScreenshot(shot.file, pw, ph)) {
@@ -251,6 +268,7 @@ int runApp(const Options& options) {
             "sprintline: %zu frames, median frame cost %.2f ms (simulation and render "
             "submission)\n",
             frameCosts.size(), median(frameCosts));
+        std::printf("sprintline: %s\n", mixer.report().c_str());
     }
     return shotsFailed == 0 && pilot.failures() == 0 ? 0 : 1;
 }

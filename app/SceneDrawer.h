@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/MeshBuilder.h"
+#include "app/RacerEffects.h"
 #include "app/Renderer.h"
 #include "app/SideCamera.h"
 #include "app/StadiumLayout.h"
@@ -34,8 +35,12 @@ class SceneDrawer {
     /// the setup screen's preview while it shows, for a window of `pixels`; once a frame,
     /// after the frame has run.
     Camera camera(const game::RaceSession& race, glm::ivec2 pixels);
-    /// Draws the scenery near the camera and this frame's blocks, hurdles and racers.
+    /// Draws the scenery near the camera and this frame's blocks, hurdles and racers with
+    /// their particles and indicators.
     void draw(const game::RaceSession& race, Renderer& renderer, const Camera& camera);
+    /// The racers' name tags of the frame last drawn, on a drawable of `pixels`.
+    std::vector<WorldLabel> nametags(const game::RaceSession& race, const Renderer& renderer,
+                                     const Camera& camera, glm::vec2 pixels) const;
 
   private:
     void addRacers(const game::RaceSession& race);
@@ -49,6 +54,7 @@ class SceneDrawer {
     MeshBuilder solid_;
     MeshBuilder shades_;
     MeshBuilder seeThrough_;
+    RacerEffects effects_;
 };
 
 }  // namespace app

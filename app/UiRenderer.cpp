@@ -19,6 +19,8 @@ namespace {
 constexpr float kLineSpacing = 1.18f;
 /// Horizontal shear of italic glyphs per pixel of height.
 constexpr float kItalicSkew = 0.2f;
+/// Behind the racers' name tags: dark and see-through.
+constexpr glm::vec4 kNametagBackground{0.05f, 0.06f, 0.1f, 0.55f};
 /// The focus ring: its colour and its width in canvas pixels.
 constexpr glm::vec4 kFocusColor{1.0f, 0.78f, 0.18f, 1.0f};
 constexpr float kFocusRingWidth = 8.0f;
@@ -304,7 +306,8 @@ void UiRenderer::text(const engine::Text& widget, const engine::Rect& box, float
     }
 }
 
-void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels) {
+void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels,
+                      const std::vector<WorldLabel>& labels) {
     const glm::vec2 screen{static_cast<float>(pixels.x), static_cast<float>(pixels.y)};
     for (engine::Canvas* canvas : engine::rootCanvases(scene)) {
         canvas->fitToScreen(screen);
@@ -312,6 +315,13 @@ void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels) {
     vertices_.clear();
     batches_.clear();
     useTexture(0);
+    for (const WorldLabel& label : labels) {
+        const float height = label.textPixels * 1.5f;
+        const engine::Rect r{label.centre.x - label.width * 0.5f, label.centre.y - height * 0.5f,
+                             label.width, height};
+        rect(r.x, r.y, r.width, r.height, kNametagBackground);
+        text(*label.text, r, label.textPixels / std::max(label.text->fontSize, 1.0f));
+    }
     for (const engine::UiNode& node : engine::collectUi(scene)) {
         const float s = node.canvas != nullptr ? node.canvas->scale() : 1.0f;
         const engine::Rect r{node.rect.x * s, node.rect.y * s, node.rect.width * s,

@@ -7,6 +7,7 @@
 
 #include "app/FontAtlas.h"
 #include "app/GlProgram.h"
+#include "app/RacerEffects.h"
 #include "app/SpriteTextures.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
@@ -31,8 +32,9 @@ class UiRenderer {
     ~UiRenderer();
 
     [[nodiscard]] bool init(bool gles);
-    /// Fits every canvas to a drawable of `pixels` and draws the interface.
-    void draw(engine::Scene& scene, glm::ivec2 pixels);
+    /// Fits every canvas to a drawable of `pixels` and draws the interface, over the name
+    /// tags of `labels`.
+    void draw(engine::Scene& scene, glm::ivec2 pixels, const std::vector<WorldLabel>& labels = {});
 
   private:
     struct UiVertex {

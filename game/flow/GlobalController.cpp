@@ -71,6 +71,9 @@ void GlobalController::startUp() {
     }
     raceManager->raceStatus = RaceVocabulary::STATUS_INACTIVE;
     raceManager->cameraController = cameraController;
+    if (musicManager != nullptr) {
+        musicManager->init(readKey(*store, keys::audioVolume), !hasInitialSetup);
+    }
     setupManager->init();
     settingsManager->init(
         readKey(*store, keys::cameraDistance), readKey(*store, keys::screenStretch),

@@ -17,6 +17,7 @@
 #include "game/flow/FlowServices.h"
 #include "game/flow/GameCamera.h"
 #include "game/flow/KeyBindings.h"
+#include "game/flow/MusicControl.h"
 #include "game/flow/screens/Screens.h"
 #include "game/race/FirstTimeFlags.h"
 #include "game/race/RaceHooks.h"
@@ -114,6 +115,8 @@ class GlobalController : public engine::Component,
     GameCamera* cameraController = nullptr;
     /// Plays sounds by id; may be null (silent).
     SoundPlayer* audioController = nullptr;
+    /// The music and the volume setting; may be null (no music).
+    MusicControl* musicManager = nullptr;
     /// Keys and the gamepad, read once a frame for the shortcuts; may be null.
     const engine::Input* input = nullptr;
     ScreenSet screens;

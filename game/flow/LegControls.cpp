@@ -124,6 +124,7 @@ void ScriptedPlayer::update() {
                         raceManager->raceStatus == RaceVocabulary::STATUS_GO &&
                         raceManager->playerAnim != nullptr && !raceManager->playerAnim->finished;
     framesSinceGun_ = racing ? framesSinceGun_ + 1 : -1;
+    dragForHurdles(racing && legButtons->activeInHierarchy());
     if (!racing || !legButtons->activeInHierarchy()) {
         release();
         return;
@@ -139,6 +140,37 @@ void ScriptedPlayer::update() {
     };
     apply(want.right, pressed_.right, screen_names::RIGHT_LEG_BUTTON, kScriptRightPointer);
     apply(want.left, pressed_.left, screen_names::LEFT_LEG_BUTTON, kScriptLeftPointer);
+}
+
+void ScriptedPlayer::dragForHurdles(bool racing) {
+    if (hurdleControls == nullptr) {
+        return;
+    }
+    bool drag = false;
+    if (racing) {
+        const PlayerAnimationV2& anim = *raceManager->playerAnim;
+        const engine::GameObject& body = anim.gameObject();
+        const engine::Vec3 heading = anim.gyro != nullptr ? anim.gyro->forward() : body.forward();
+        const engine::Vec3 origin =
+            body.position() + engine::kUp - heading * Bot_AI::HURDLE_PROBE_BACK_OFFSET;
+        drag = hurdleProbe_
+                   .cast(raceManager->hurdles(), anim.attributes->lane, origin, heading,
+                         Bot_AI::HURDLE_PROBE_LENGTH)
+                   .has_value();
+    } else {
+        hurdleProbe_.reset();
+    }
+    if (drag == dragging_) {
+        return;
+    }
+    dragging_ = drag;
+    if (drag) {
+        hurdleControls->OnHurdleDragRight();
+        hurdleControls->OnHurdleDragLeft();
+    } else {
+        hurdleControls->OnHurdleReleaseRight();
+        hurdleControls->OnHurdleReleaseLeft();
+    }
 }
 
 void ScriptedPlayer::release() {

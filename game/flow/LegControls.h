@@ -7,7 +7,9 @@
 #include "engine/scene/Component.h"
 #include "game/flow/KeyBindings.h"
 #include "game/flow/screens/Screens.h"
+#include "game/sim/Bot_AI.h"
 #include "game/sim/Controls.h"
+#include "game/sim/LaneProbe.h"
 
 namespace game {
 
@@ -77,13 +79,19 @@ class ScriptedPlayer : public engine::Component {
     const RaceManager* raceManager = nullptr;
     const engine::GameObject* raceScreen = nullptr;
     const engine::GameObject* legButtons = nullptr;
+    /// When set, the script also drags for the hurdles: while a hurdle of the player's lane
+    /// is as near ahead as a bot's probe sees one, as Space held would.
+    Controls* hurdleControls = nullptr;
 
     void update() override;
 
   private:
     void release();
+    void dragForHurdles(bool racing);
     int framesSinceGun_ = -1;
     ScriptedLegs pressed_;
+    LaneProbe hurdleProbe_{Bot_AI::HURDLE_LAYER_NAME};
+    bool dragging_ = false;
 };
 
 }  // namespace game

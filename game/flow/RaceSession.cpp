@@ -54,6 +54,7 @@ RaceSession::RaceSession(const RaceSessionSettings& settings)
     sheet_ = &scene.createObject("ResultSheet").addComponent<ResultSheet>();
     sheet_->rm = &rm;
     sheet_->censor = censor_ ? &*censor_ : nullptr;
+    rm.censor = sheet_->censor;
     sheet_->resultsText_eventHeader = screens.finish.header;
     sheet_->resultsText_wrAndPb = screens.finish.records;
     sheet_->resultsText_results = screens.finish.results;
@@ -134,6 +135,10 @@ void RaceSession::installSound(SoundPlayer& sound) {
     rm_->sound = &sound;
     countdown_->sound = &sound;
     gc_->audioController = &sound;
+}
+
+void RaceSession::installMusic(MusicControl& music) {
+    gc_->musicManager = &music;
 }
 
 void RaceSession::installServices(FlowServices& services) {

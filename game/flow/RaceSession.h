@@ -9,6 +9,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/text/ProfanityCensor.h"
 #include "game/flow/FlowServices.h"
+#include "game/flow/MusicControl.h"
 #include "game/flow/screens/Screens.h"
 #include "game/race/RecordLookups.h"
 #include "game/race/SetupHooks.h"
@@ -91,6 +92,9 @@ class RaceSession {
     /// Makes `sound` the player of every sound the race, the countdown, the results and the
     /// hurdles ask for; it must outlive the session.
     void installSound(SoundPlayer& sound);
+    /// Makes `music` the music and volume setting that start-up and the settings drive; it
+    /// must outlive the session.
+    void installMusic(MusicControl& music);
     /// Makes `services` the identity, scores, ghosts and daily challenge of the game in place
     /// of those the session was built with; it must outlive the session. Before startGame.
     void installServices(FlowServices& services);

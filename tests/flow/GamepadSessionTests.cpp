@@ -88,8 +88,8 @@ TEST_F(GamepadSessionTest, ThroughTheSettingsToThe400mAndTheRaceByGamepadAlone) 
     EXPECT_NEAR(screens.settingsWindow.opponentDifficulty.slider->value(), 0.7f, 1e-4f);
     EXPECT_FALSE(store.hasKey(keys::newGhostsNeeded(RaceVocabulary::RACE_EVENT_400M).name))
         << "not yet let go of";
-    // Down past the two toggles to Save, and A.
-    press(GamepadButton::DPadDown, 3);
+    // Down past the volume, the mute button and the two toggles to Save, and A.
+    press(GamepadButton::DPadDown, 5);
     ASSERT_EQ(focused(), names::SAVE_SETTINGS_BUTTON);
     press(GamepadButton::South);
     EXPECT_FALSE(shows(screens.settingsWindow.root));

@@ -37,6 +37,8 @@ inline constexpr const char* CAMERA_DISTANCE_SLIDER = "CameraDistanceSlider";
 inline constexpr const char* SCREEN_STRETCH_SLIDER = "ScreenStretchSlider";
 inline constexpr const char* RESOLUTION_DIVISOR_SLIDER = "ResolutionDivisorSlider";
 inline constexpr const char* OPPONENT_DIFFICULTY_SLIDER = "OpponentDifficultySlider";
+inline constexpr const char* VOLUME_SLIDER = "VolumeSlider";
+inline constexpr const char* MUTE_BUTTON = "MuteButton";
 inline constexpr const char* INCLUDE_GHOST_TOGGLE = "IncludeGhostToggle";
 inline constexpr const char* SEND_SCORES_SETTING_TOGGLE = "SendScoresSettingToggle";
 inline constexpr const char* KEY_BINDING_PREFIX = "KeyBinding_";
@@ -151,13 +153,17 @@ struct SettingSlider {
     engine::Text* value = nullptr;
 };
 
-/// The settings window: the view and opponent settings and the keys.
+/// The settings window: the view and opponent settings, the sound and the keys.
 struct SettingsWindowWidgets {
     engine::GameObject* root = nullptr;
     SettingSlider cameraDistance;
     SettingSlider screenStretch;
     SettingSlider resolutionDivisor;
     SettingSlider opponentDifficulty;
+    /// The one volume of music and effects, and the mute button beside it (the music
+    /// manager binds them).
+    SettingSlider volume;
+    engine::Button* mute = nullptr;
     engine::Toggle* includeGhost = nullptr;
     engine::Toggle* sendScores = nullptr;
     /// By KeyBindings::Action.

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/ui/RectTransform.h"
 #include "game/flow/screens/Layouts.h"
 #include "game/flow/screens/Widgets.h"
 
@@ -12,8 +13,8 @@ using namespace widgets;
 namespace names = screen_names;
 
 constexpr Vec2 kTopLeft{0.0f, 0.0f};
-constexpr Vec2 kLandscapeBox{1480.0f, 960.0f};
-constexpr Vec2 kPortraitBox{1000.0f, 1560.0f};
+constexpr Vec2 kLandscapeBox{1480.0f, 1000.0f};
+constexpr Vec2 kPortraitBox{1000.0f, 1580.0f};
 /// Rows of the view and opponent settings, and of the keys.
 constexpr float kSliderRow = 116.0f;
 constexpr float kKeyRow = 84.0f;
@@ -85,14 +86,28 @@ SettingsWindowWidgets buildSettingsWindow(engine::Scene& scene, engine::GameObje
     settings.opponentDifficulty =
         sliderRow(scene, box, names::OPPONENT_DIFFICULTY_SLIDER, "Opponent difficulty", 0.0f, 1.0f,
                   rowAt(40.0f, 130.0f, 3), rowAt(40.0f, 130.0f, 3), column);
+    // The volume, with the mute button at the end of its row.
+    constexpr float kMuteWidth = 200.0f;
+    settings.volume =
+        sliderRow(scene, box, names::VOLUME_SLIDER, "Volume", 0.0f, 1.0f, rowAt(40.0f, 130.0f, 4),
+                  rowAt(40.0f, 130.0f, 4), column - kMuteWidth - 20.0f);
+    settings.volume.slider->gameObject().getComponent<engine::RectTransform>()->size.x -=
+        kMuteWidth + 20.0f;
+    settings.mute =
+        &button(scene, names::MUTE_BUTTON, box,
+                at(rowAt(40.0f, 130.0f, 4) + Vec2{680.0f - kMuteWidth, 52.0f}, {kMuteWidth, 56.0f}),
+                "", 32.0f);
+    placeInPortrait(
+        settings.mute->gameObject(),
+        at(rowAt(40.0f, 130.0f, 4) + Vec2{column - kMuteWidth, 52.0f}, {kMuteWidth, 56.0f}));
     settings.includeGhost = &toggleRow(scene, box, names::INCLUDE_GHOST_TOGGLE, "Race my own ghost",
-                                       {40.0f, 614.0f}, {40.0f, 614.0f});
+                                       {40.0f, 712.0f}, {40.0f, 712.0f});
     settings.sendScores =
         &toggleRow(scene, box, names::SEND_SCORES_SETTING_TOGGLE,
-                   "Send my best times to the leaderboards", {40.0f, 700.0f}, {40.0f, 700.0f});
+                   "Send my best times to the leaderboards", {40.0f, 790.0f}, {40.0f, 790.0f});
 
     const Vec2 keysAt{800.0f, 130.0f};
-    const Vec2 keysAtPortrait{40.0f, 790.0f};
+    const Vec2 keysAtPortrait{40.0f, 866.0f};
     text(place(scene, "KeysTitle", box, at(keysAt, {640.0f, 50.0f}),
                at(keysAtPortrait, {column, 50.0f})),
          40.0f, kInk, TextAlignment::MiddleLeft, "<b>Keys</b>");
@@ -111,7 +126,7 @@ SettingsWindowWidgets buildSettingsWindow(engine::Scene& scene, engine::GameObje
     const float hintY = 66.0f + static_cast<float>(KeyBindings::ActionCount) * kKeyRow;
     settings.keysHint =
         &text(place(scene, "KeysHint", box, at(keysAt + Vec2{0.0f, hintY}, {640.0f, 200.0f}),
-                    at(keysAtPortrait + Vec2{0.0f, hintY}, {column, 120.0f})),
+                    at(keysAtPortrait + Vec2{0.0f, hintY}, {column, 96.0f})),
               30.0f, kInk, TextAlignment::UpperLeft);
 
     settings.save =
