@@ -1,5 +1,11 @@
 // The game against a service that races every best's run again before it counts: the local
 // world as the app runs it, and sprintline-server as its own process.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/store/PreferenceStore.h"
 #include "game/core/GhostText.h"
 #include "game/flow/HeadlessRace.h"
@@ -13,22 +19,23 @@ namespace {
 using game::RaceVocabulary;
 constexpr game::RaceEvent k100m = RaceVocabulary::RACE_EVENT_100M;
 
+/// A run of the default racer, as a player of the game runs it.
+const game::HeadlessRacerResult& honestRun() {
+    static const game::HeadlessRacerResult run = [] {
+        engine::PreferenceStore store(":memory:");
+        game::HeadlessRaceSettings settings;
+        settings.bots = 0;
+        settings.store = &store;
+        return game::runHeadlessRace(settings).racers.front();
+    }();
+    return run;
+}
+
 class VerifiedRunTest : public OnlineTest {
   protected:
     void SetUp() override {
         verifiedRuns_ = true;
         OnlineTest::SetUp();
-    }
-    /// A run of the default racer, as a player of the game runs it.
-    static const game::HeadlessRacerResult& honestRun() {
-        static const game::HeadlessRacerResult run = [] {
-            engine::PreferenceStore store(":memory:");
-            game::HeadlessRaceSettings settings;
-            settings.bots = 0;
-            settings.store = &store;
-            return game::runHeadlessRace(settings).racers.front();
-        }();
-        return run;
     }
     static int refusals() {
         return engine::Log::count("The time was not accepted by the leaderboard");
@@ -92,6 +99,50 @@ INSTANTIATE_TEST_SUITE_P(RealService, VerifiedRunTest,
                              return info.param == ServiceKind::Embedded ? "LocalWorld"
                                                                         : "ServerProcess";
                          });
+
+// The operator's command races a ghost file again and says what came of it: its exit status
+// tells a reproduced run from a refused one, and a file that is not there is an error, not a
+// verdict.
+TEST(ServerVerifyCommandTest, PrintsTheVerdictOfAGhostFile) {
+    const game::HeadlessRacerResult& run = honestRun();
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / "sprintline-verify-command";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path ghost = dir / "honest.ghost";
+    std::ofstream(ghost) << run.ghostText;
+    char faster[32];
+    std::snprintf(faster, sizeof faster, "%.3f", static_cast<double>(run.time - 0.05f));
+
+    struct Case {
+        std::string arguments;
+        int exitStatus;
+        std::string outputStart;
+    };
+    const std::vector<Case> cases{
+        {"--event 100m " + ghost.string(), 0, "reproduced (lane 5; sent"},
+        {"--event 100m --time " + std::string(faster) + " " + ghost.string(), 1,
+         "not reproduced: the racer's best"},
+        {"--event 200m " + ghost.string(), 1, "not reproduced:"},
+        {"--event 100m " + (dir / "missing.ghost").string(), 1, "sprintline-server: "},
+        {"--event 50m " + ghost.string(), 2, "Usage:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string command =
+            std::string(SPRINTLINE_SERVER) + " verify " + c.arguments + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[512];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            output.append(buffer, n);
+        }
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        EXPECT_EQ(WEXITSTATUS(status), c.exitStatus) << output;
+        EXPECT_EQ(output.rfind(c.outputStart, 0), 0u) << output;
+    }
+}
 
 }  // namespace
 }  // namespace online_test
