@@ -24,8 +24,11 @@
 #include "app/Window.h"
 #include "app/WorldLoading.h"
 #include "backend/server/EmbeddedServer.h"
+#include "backend/verifier/GameRunVerifier.h"
+#include "engine/random/Random.h"
 #include "engine/resources/AssetFolder.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/FixedFrameClock.h"
+#include "engine/scene/PoseBlend.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/GlobalController.h"
@@ -49,6 +52,9 @@ constexpr const char* kInstallationIdFile = "installation-id";
 constexpr backend::RateLimit kLocalWorldLogins{100000.0, 1000.0};
 /// The loading picture's frame while a new local world is seeded.
 constexpr std::chrono::milliseconds kLoadingFrame{33};
+/// The display frames of --jitter, in seconds: from a fast display's to a stalling one's.
+constexpr float kJitterShortest = 0.004f;
+constexpr float kJitterLongest = 0.05f;
 
 std::filesystem::path dataDir(const Options& options) {
     if (!options.dataDir.empty()) {
@@ -79,17 +85,10 @@ Listener listenerAt(const Camera& camera) {
     return {camera.eye, length > 1e-5f ? right / length : glm::vec3(1.0f, 0.0f, 0.0f)};
 }
 
-/// The service the game plays online against: the one --server names, or else the local
-/// world started here (kept in `localWorld`); nothing offline or when it cannot start.
-std::optional<std::string> onlineService(const Options& options, const std::filesystem::path& dir,
-                                         std::unique_ptr<backend::EmbeddedServer>& localWorld) {
-    if (options.offline) {
-        return std::nullopt;
-    }
-    if (!options.server.empty()) {
-        std::fprintf(stderr, "sprintline: online against %s\n", options.server.c_str());
-        return options.server;
-    }
+/// The local world on this machine, kept in `localWorld`; its URL, or nothing when it cannot
+/// start. `verifying`: bests count only when raced again to their times.
+std::optional<std::string> startLocalWorld(const std::filesystem::path& dir, bool verifying,
+                                           std::unique_ptr<backend::EmbeddedServer>& localWorld) {
     backend::EmbeddedServerSettings settings;
     settings.databasePath = (dir / kLocalWorldFile).string();
     backend::WorldSettings world;
@@ -98,6 +97,9 @@ std::optional<std::string> onlineService(const Options& options, const std::file
     // The local world has one player, on this machine: its own seeding logs in as each of its
     // simulated players from the same address.
     settings.addressLoginRateLimit = kLocalWorldLogins;
+    if (verifying) {
+        settings.runVerifier = std::make_shared<backend::GameRunVerifier>();
+    }
     settings.log = [](std::string_view line) {
         std::fprintf(stderr, "sprintline: local world: %.*s\n", static_cast<int>(line.size()),
                      line.data());
@@ -113,6 +115,22 @@ std::optional<std::string> onlineService(const Options& options, const std::file
                  localWorld->url().c_str(), localWorld->port(),
                  (dir / kLocalWorldFile).string().c_str());
     return localWorld->url();
+}
+
+/// The service the game plays online against: the one --server names, or else the local
+/// world started here (kept in `localWorld`); nothing offline or when it cannot start. The
+/// local world starts unverifying: its own seeding sends the simulated players' runs, which
+/// are bots' races; it starts again verifying before the game logs in.
+std::optional<std::string> onlineService(const Options& options, const std::filesystem::path& dir,
+                                         std::unique_ptr<backend::EmbeddedServer>& localWorld) {
+    if (options.offline) {
+        return std::nullopt;
+    }
+    if (!options.server.empty()) {
+        std::fprintf(stderr, "sprintline: online against %s\n", options.server.c_str());
+        return options.server;
+    }
+    return startLocalWorld(dir, false, localWorld);
 }
 
 double median(std::vector<double> values) {
@@ -177,12 +195,6 @@ int runApp(const Options& options) {
     settings.seed = options.seed;
     game::RaceSession session(settings);
     static_cast<void>(game::installAudio(session));
-    if (service) {
-        game::OnlineSettings online;
-        online.connection.url = *service;
-        online.loginId = loginId;
-        static_cast<void>(game::installOnline(session, online));
-    }
     if (options.scriptedPlayer) {
         auto& player =
             session.scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();
@@ -259,20 +271,51 @@ int runApp(const Options& options) {
         gc.SetStatusMessage("");
         std::fprintf(stderr, "sprintline: %s\n", loading.outcome().c_str());
     }
+    if (localWorld && service) {
+        // From here on the world takes a best only when it races the run again to its time,
+        // as a shared service does.
+        localWorld.reset();
+        service = startLocalWorld(dir, true, localWorld);
+    }
+    if (service) {
+        game::OnlineSettings online;
+        online.connection.url = *service;
+        online.loginId = loginId;
+        static_cast<void>(game::installOnline(session, online));
+    }
     session.startGame();
 
     std::vector<double> frameCosts;
     int shotsFailed = 0;
+    engine::FixedFrameClock frameClock;
+    engine::PoseBlend poses;
+    std::optional<engine::Random> jitter;
+    if (options.jitterSeed) {
+        jitter.emplace(*options.jitterSeed);
+    }
+    int simulationFrame = 0;
     for (int frame = 1; fixedRun ? frame <= options.frames : true; ++frame) {
-        double measured = 0.0;
-        const bool closed = !pumpEvents(measured);
+        double real = 0.0;
+        const bool closed = !pumpEvents(real);
+        const double measured = jitter     ? double{jitter->range(kJitterShortest, kJitterLongest)}
+                                : fixedRun ? engine::FixedFrameClock::kFrameSeconds
+                                           : real;
 
-        pilot.beforeFrame(frame);
+        // The race advances in whole frames of 1/60 s, input applied between them; the
+        // picture is drawn between the last two.
         const auto start = Clock::now();
-        const double seconds = fixedRun ? engine::Time::kHeadlessFrameTime : measured;
-        session.runFrame(seconds);
+        int ran = 0;
+        for (int due = frameClock.framesFor(measured); due > 0; --due, ++ran) {
+            pilot.beforeFrame(++simulationFrame);
+            poses.remember(session.scene());
+            session.runFrame(engine::FixedFrameClock::kFrameSeconds);
+        }
+        poses.apply(session.scene(), static_cast<float>(frameClock.blend()));
         const Camera camera = draw();
-        mixer.update(session.scene(), listenerAt(camera), seconds);
+        // The sound of the frames run: as much game time as they covered.
+        mixer.update(session.scene(), listenerAt(camera),
+                     ran * engine::FixedFrameClock::kFrameSeconds);
+        poses.restore();
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         mixer.waitForFile();

@@ -81,6 +81,9 @@ const char* const kUsage =
     "  --press FRAME:NAME click the button named NAME at frame FRAME (repeatable)\n"
     "  --frames N         run N frames at the fixed frame time of 1/60 s, print the median\n"
     "                     frame cost, then stop\n"
+    "  --jitter SEED      with --frames: the display frames last 4 to 50 ms each, drawn\n"
+    "                     from SEED, instead of 1/60 s (the race still advances in\n"
+    "                     frames of 1/60 s, drawn between them)\n"
     "  --screenshot FILE  with --frames: write the last frame as PNG\n"
     "  --shot FRAME:FILE  with --frames: write frame FRAME as PNG (repeatable)\n"
     "  --hide-interface   draw the stadium and the racers only, no screens (for pictures)\n"
@@ -154,6 +157,10 @@ ParsedOptions parseOptions(int argc, char** argv) {
                  o.worldPlayers <= kMaxWorldPlayers;
         } else if (flag == "--frames") {
             ok = ok && number(value, o.frames) && o.frames > 0;
+        } else if (flag == "--jitter") {
+            std::int32_t seed = 0;
+            ok = ok && number(value, seed);
+            o.jitterSeed = seed;
         } else if (flag == "--screenshot") {
             ok = ok && !value.empty();
             lastScreenshot = value;
@@ -191,6 +198,10 @@ ParsedOptions parseOptions(int argc, char** argv) {
             return {std::nullopt, 2};
         }
         o.screenshots.push_back({o.frames, lastScreenshot});
+    }
+    if (o.jitterSeed && o.frames == 0) {
+        std::fprintf(stderr, "sprintline: --jitter needs --frames\n%s", kUsage);
+        return {std::nullopt, 2};
     }
     for (const Screenshot& s : o.screenshots) {
         if (o.frames == 0 || s.frame > o.frames) {

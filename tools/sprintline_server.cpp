@@ -3,6 +3,8 @@
 //   sprintline-server serve [--listen HOST:PORT] [--db URL] [--rank redis://…] [--threads N]
 //                           [--max-connections N] [--rate BURST:PER_SECOND]
 //                           [--login-rate BURST:PER_SECOND] [--address-login-rate BURST:PER_SECOND]
+//                           [--verify-threads N] [--verify-queue N] [--run-rate BURST:PER_SECOND]
+//                           [--runs verified|unverified]
 //   sprintline-server reindex --db URL --rank redis://…
 //   sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND ARGS...
 //       title-data set KEY VALUE | title-data delete KEY
@@ -10,9 +12,12 @@
 //       link ACCOUNT_ID LINKED_ACCOUNT_ID
 //   sprintline-server seed --db URL --statistic NAME --count N [--seed S]
 //   sprintline-server seed --players N (--db sqlite:PATH | --server URL) [--seed S] [--threads T]
+//   sprintline-server verify [--event EVENT | --daily ITERATION] [--time SECONDS]
+//                            [--racer player|bot] FILE
 //
 // The operator token comes from SPRINTLINE_OPERATOR_TOKEN (or, for admin, --operator-token);
 // it is never printed.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend/client/OperatorClient.h"
@@ -32,6 +38,10 @@
 #include "backend/server/RedisRanking.h"
 #include "backend/server/Service.h"
 #include "backend/server/ServiceWorld.h"
+#include "backend/verifier/GameRunVerifier.h"
+#include "game/core/GhostText.h"
+#include "game/flow/GhostFiles.h"
+#include "game/flow/RunVerification.h"
 #include "game/online/world/WorldSeeder.h"
 
 namespace {
@@ -45,11 +55,15 @@ constexpr const char* kUsage =
     "Usage: sprintline-server serve [--listen HOST:PORT] [--db URL] [--rank URL] [--threads N]\n"
     "                               [--max-connections N] [--rate BURST:PER_SECOND]\n"
     "                               [--login-rate B:P] [--address-login-rate B:P]\n"
+    "                               [--verify-threads N] [--verify-queue N]\n"
+    "                               [--run-rate B:P] [--runs verified|unverified]\n"
     "  or:  sprintline-server reindex --db URL --rank URL\n"
     "  or:  sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND\n"
     "  or:  sprintline-server seed --db URL --statistic NAME --count N [--seed S]\n"
     "  or:  sprintline-server seed --players N (--db sqlite:PATH | --server URL)\n"
     "                              [--seed S] [--threads T]\n"
+    "  or:  sprintline-server verify [--event EVENT | --daily ITERATION] [--time SECONDS]\n"
+    "                                [--racer player|bot] FILE\n"
     "\n"
     "The Sprintline game-backend service (HTTP and JSON) and its operator commands.\n"
     "\n"
@@ -73,6 +87,10 @@ constexpr const char* kUsage =
     "  seed --players      fills every board with N simulated players: generated racers\n"
     "                      whose times and ghosts are real races (eight to a race, races on\n"
     "                      every core); a world already seeded is left as it is\n"
+    "  verify FILE         races the ghost FILE (a ghost text: racer data, \"&\", path\n"
+    "                      data) again alone from its own inputs, as serve does with a\n"
+    "                      submitted best, and prints the verdict; exits 0 when the run\n"
+    "                      gives its time, 1 when not\n"
     "\n"
     "Options:\n"
     "  --listen HOST:PORT  serve: the address to listen on (127.0.0.1:8080)\n"
@@ -86,6 +104,23 @@ constexpr const char* kUsage =
     "  --rate B:P, --login-rate B:P, --address-login-rate B:P\n"
     "                      serve: the calls per account, the logins per custom id and per\n"
     "                      client address: a burst of B, then P a second\n"
+    "  --verify-threads N  serve: the threads that race submitted runs again (half the\n"
+    "                      cores); no other call ever waits for them\n"
+    "  --verify-queue N    serve: runs waiting to be raced beyond those; more get 503\n"
+    "                      verification_busy (64)\n"
+    "  --run-rate B:P      serve: runs to verify per account: a burst of B, then P a\n"
+    "                      second (6:0.2)\n"
+    "  --runs verified     serve (the default): a time on an event or daily-challenge\n"
+    "                      board counts only when its run, raced again, gives it; a run\n"
+    "                      that does not gets 422 run_not_reproduced and stores nothing\n"
+    "  --runs unverified   serve: the boards take times as sent, with no run (load tests of\n"
+    "                      the storage and front end only; never for players)\n"
+    "  --event EVENT       verify: the run's event: 60m, 100m, 200m, 400m, 110mH or 400mH\n"
+    "  --daily ITERATION   verify: a daily-challenge run of that iteration (its event and\n"
+    "                      racer follow from it)\n"
+    "  --time SECONDS      verify: the time the run is sent with (default: its racer's\n"
+    "                      best of the event)\n"
+    "  --racer player|bot  verify: whose run the ghost holds (player)\n"
     "  --server URL        admin: the service to call (http://127.0.0.1:8080)\n"
     "  --operator-token TOKEN\n"
     "                      admin: the operator token, in place of the environment's\n"
@@ -201,6 +236,25 @@ int serve(const Arguments& args) {
     settings.rateLimit = *rate;
     settings.loginRateLimit = *loginRate;
     settings.addressLoginRateLimit = *addressRate;
+    const auto runRate = rateOption(args, "run-rate", settings.runRateLimit);
+    const std::string runs = option(args, "runs", "verified");
+    settings.verificationThreads =
+        std::atoi(option(args, "verify-threads",
+                         std::to_string(std::max(1u, std::thread::hardware_concurrency() / 2)))
+                      .c_str());
+    settings.verificationQueueLimit =
+        std::strtoull(option(args, "verify-queue", "64").c_str(), nullptr, 10);
+    if (!runRate || (runs != "verified" && runs != "unverified") ||
+        settings.verificationThreads < 1 || settings.verificationQueueLimit < 1) {
+        return usage();
+    }
+    settings.runRateLimit = *runRate;
+    if (runs == "verified") {
+        settings.runVerifier = std::make_shared<backend::GameRunVerifier>();
+    } else {
+        std::cerr << "sprintline-server: warning: --runs unverified: the boards take any time "
+                     "sent, with no run\n";
+    }
     settings.operatorToken = environmentToken();
     settings.log = backend::stderrLog();
     const std::string database = option(args, "db", kDefaultDatabase);
@@ -432,6 +486,51 @@ int seed(const Arguments& args) {
     return 0;
 }
 
+int verify(const Arguments& args) {
+    if (args.positional.size() != 1) {
+        return usage();
+    }
+    game::RunClaim claim;
+    const std::string racer = option(args, "racer", "player");
+    if (racer != "player" && racer != "bot") {
+        return usage();
+    }
+    claim.racer = racer == "bot" ? game::RecordedRacer::Bot : game::RecordedRacer::Player;
+    if (const auto daily = args.options.find("daily"); daily != args.options.end()) {
+        const auto iteration = static_cast<std::int32_t>(std::atol(daily->second.c_str()));
+        claim.dailyChallengeIteration = iteration;
+        claim.raceEvent = game::RaceVocabulary::GetRaceEventFromRandomSeed(iteration);
+    } else {
+        const std::string event = option(args, "event", "");
+        const std::vector<game::RaceEvent> all = game::RaceVocabulary::GetAllRaceEventsArray();
+        const auto found = std::find_if(all.begin(), all.end(), [&event](game::RaceEvent e) {
+            return game::RaceVocabulary::RaceEventToString(e) == event;
+        });
+        if (found == all.end()) {
+            return usage();
+        }
+        claim.raceEvent = *found;
+    }
+    if (const auto time = args.options.find("time"); time != args.options.end()) {
+        claim.claimedTime = std::strtof(time->second.c_str(), nullptr);
+    }
+    const game::Decoded<std::string> text = game::readGhostFile(args.positional.front());
+    if (!text) {
+        std::cerr << "sprintline-server: " << text.reason() << '\n';
+        return 1;
+    }
+    const game::Decoded<game::GhostTextParts> parts = game::splitGhostText(*text);
+    if (!parts) {
+        std::cout << "not reproduced: the ghost does not read: " << parts.reason() << '\n';
+        return 1;
+    }
+    claim.racerData = parts->racerData;
+    claim.pathData = parts->pathData;
+    const game::RunVerdict verdict = game::verifyRun(claim);
+    std::cout << game::describeVerdict(verdict) << '\n';
+    return verdict.reproduced ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -458,6 +557,9 @@ int main(int argc, char** argv) {
     }
     if (command == "seed" && args.positional.empty()) {
         return seed(args);
+    }
+    if (command == "verify") {
+        return verify(args);
     }
     return usage();
 }

@@ -1,5 +1,7 @@
 #include "backend/server/Limits.h"
 
+#include "backend/server/TimeBoards.h"
+
 #include <algorithm>
 #include <string>
 
@@ -73,10 +75,7 @@ Result<Done> checkStatistic(const StatisticUpdate& update) {
     if (auto ok = checkStatisticName(update.name); !ok) {
         return ok;
     }
-    static constexpr std::string_view kTimeBoards[] = {
-        "60m", "100m", "200m", "400m", "110mH", "400mH", "DailyChallengeEven", "DailyChallengeOdd"};
-    if (update.value == 0 && std::find(std::begin(kTimeBoards), std::end(kTimeBoards),
-                                       update.name) != std::end(kTimeBoards)) {
+    if (update.value == 0 && isTimeBoard(update.name)) {
         return invalid("a time of 0 cannot go on " + update.name + ": 0 means not on the board");
     }
     return Done{};

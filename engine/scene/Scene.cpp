@@ -181,6 +181,8 @@ void Scene::runFrame(double unscaledSeconds) {
     ++time_.frameCount_;
     time_.unscaledDeltaTime_ = static_cast<float>(frame);
     time_.deltaTime_ = static_cast<float>(scaled);
+    time_.unscaledFrame_ = frame;
+    time_.scaledFrame_ = scaled;
     time_.unscaledTime_ += frame;
     time_.time_ += scaled;
 
@@ -201,6 +203,10 @@ void Scene::runFrame(double unscaledSeconds) {
     forEachLive(kAnimatePhase, "animate", [](Component& c) { c.animate(); });
     forEachLive(kLateUpdatePhase, "lateUpdate", [](Component& c) { c.lateUpdate(); });
     destroyPending();
+}
+
+void Scene::alignFixedSteps() {
+    time_.accumulator_ = 0.0;
 }
 
 void Scene::runFrames(int count) {

@@ -51,6 +51,11 @@ class Scene {
 
     /// Advances one frame of `unscaledSeconds` (cut to Time::kMaximumFrameTime).
     void runFrame(double unscaledSeconds);
+    /// Drops the part of a fixed step that the frames so far have left over, so that the next
+    /// frame's fixed steps start on a fresh grid. A race calls it at one fixed moment of its
+    /// start: from then on how frames and fixed steps interleave no longer depends on how
+    /// many frames ran before (at 60 frames a second three phases are possible).
+    void alignFixedSteps();
     /// Advances `count` frames of the fixed headless frame time.
     void runFrames(int count);
 

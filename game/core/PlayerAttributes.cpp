@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "game/core/RacerIdentitySources.h"
+#include "game/core/RacerRanges.h"
 
 namespace game {
 namespace {
@@ -13,13 +14,11 @@ constexpr std::string_view kResultColorPlayer = "blue";
 constexpr std::string_view kResultColorGhost = "#5962ff";
 constexpr std::string_view kResultColorBot = "#323232";
 
-constexpr float kDefaultCruise = 0.75f;
-constexpr float kMinimumRandomCruise = 0.5f;
-constexpr float kMaximumRandomCruise = 1.0f;
-constexpr float kDefaultArmFlex = 0.9f;
-constexpr float kDefaultArmExtend = 1.1f;
-constexpr float kMinimumArmFlex = 0.9f;
-constexpr float kMaximumArmFlex = 1.1f;
+using racer_ranges::kArmFlex;
+using racer_ranges::kCruise;
+using racer_ranges::kDefaultArmExtend;
+using racer_ranges::kDefaultArmFlex;
+using racer_ranges::kDefaultCruise;
 constexpr int kIdDigits = 9;
 constexpr std::int32_t kDefaultSleeveMesh = 2;
 constexpr TintColor kDefaultSkin{0.8196079f, 0.7019608f, 0.4823529f};
@@ -76,22 +75,37 @@ void PlayerAttributes::setStats(int setting, int randomSeed) {
         if (randomSeed != -1) {
             random.reseed(randomSeed);
         }
-        c = random.range(kMinimumRandomCruise, kMaximumRandomCruise);
+        c = random.range(kCruise.min, kCruise.max);
     } else if (setting == DEFAULT) {
         c = kDefaultCruise;
     } else {
         return;
     }
+    const RacerStats stats = StatsFor(legX, c);
+    POWER = stats.POWER;
+    TRANSITION_PIVOT_SPEED = stats.TRANSITION_PIVOT_SPEED;
+    QUICKNESS = stats.QUICKNESS;
+    KNEE_DOMINANCE = stats.KNEE_DOMINANCE;
+    TURNOVER = stats.TURNOVER;
+    FITNESS = stats.FITNESS;
+    LAUNCH_POWER = stats.LAUNCH_POWER;
+    CURVE_POWER = stats.CURVE_POWER;
+    CRUISE = stats.CRUISE;
+}
+
+RacerStats PlayerAttributes::StatsFor(float legX, float c) {
     const float L = legX;
-    POWER = std::pow(1.5f - c, 0.05f) * std::sqrt(L) * 2.8875f;
-    TRANSITION_PIVOT_SPEED = 200.0f;
-    QUICKNESS = std::pow(2.0f - L, 0.1f) * 0.95f;
-    KNEE_DOMINANCE = 2.0f - L;
-    TURNOVER = std::sqrt(2.0f - L);
-    FITNESS = std::pow(c + 0.25f, 0.7f) * std::sqrt(L);
-    LAUNCH_POWER = (2.0f - L) * std::sqrt(1.75f - c);
-    CURVE_POWER = 1.0f;
-    CRUISE = c;
+    RacerStats stats;
+    stats.POWER = std::pow(1.5f - c, 0.05f) * std::sqrt(L) * 2.8875f;
+    stats.TRANSITION_PIVOT_SPEED = 200.0f;
+    stats.QUICKNESS = std::pow(2.0f - L, 0.1f) * 0.95f;
+    stats.KNEE_DOMINANCE = 2.0f - L;
+    stats.TURNOVER = std::sqrt(2.0f - L);
+    stats.FITNESS = std::pow(c + 0.25f, 0.7f) * std::sqrt(L);
+    stats.LAUNCH_POWER = (2.0f - L) * std::sqrt(1.75f - c);
+    stats.CURVE_POWER = 1.0f;
+    stats.CRUISE = c;
+    return stats;
 }
 
 void PlayerAttributes::setAnimations(int setting, int /*randomSeed*/) {
@@ -106,14 +120,14 @@ void PlayerAttributes::setAnimations(int setting, int /*randomSeed*/) {
         // The generator continues where it stands: the seed argument is not used.
         engine::Random& random = engine::sharedRandom();
         leadLeg = random.range(0, 2);
-        const float f = random.range(kMinimumArmFlex, kMaximumArmFlex);
+        const float f = random.range(kArmFlex.min, kArmFlex.max);
         armSpeedFlexL = f;
         armSpeedExtendL = 2.0f - f;
         if (bot) {
             armSpeedFlexR = armSpeedFlexL;
             armSpeedExtendR = armSpeedExtendL;
         } else {
-            const float g = random.range(kMinimumArmFlex, kMaximumArmFlex);
+            const float g = random.range(kArmFlex.min, kArmFlex.max);
             armSpeedFlexR = g;
             armSpeedExtendR = 2.0f - g;
         }
@@ -282,14 +296,15 @@ void PlayerAttributes::setBodyProportions(int setting, int randomSeed) {
         if (randomSeed != -1) {
             random.reseed(randomSeed);
         }
-        torsoX = random.range(0.8f, 1.2f);
-        torsoY = random.range(0.9f, 1.2f);
-        torsoZ = 0.67f + 0.38f * random.value();
+        using namespace racer_ranges;
+        torsoX = random.range(kTorsoX.min, kTorsoX.max);
+        torsoY = random.range(kTorsoY.min, kTorsoY.max);
+        torsoZ = kTorsoZBase + kTorsoZSpan * random.value();
         neckY = 1.0f / torsoY;
         neckZ = 2.0f - torsoZ;
         armX = armY = armZ = 2.0f - (torsoX + torsoY + torsoZ) / 3.0f;
-        neckX = random.range(0.5f, 1.5f) / torsoX;
-        const float s = random.range(0.95f, 1.05f);
+        neckX = random.range(kNeckWidth.min, kNeckWidth.max) / torsoX;
+        const float s = random.range(kLegScale.min, kLegScale.max);
         armX = s * armX;
         legX = s;
         headX = 1.0f / (neckX * torsoX);

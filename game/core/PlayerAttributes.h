@@ -23,6 +23,19 @@ using PathArray = std::shared_ptr<std::vector<T>>;
 /// Red, green, blue, each 0 to 1.
 using TintColor = std::array<float, 3>;
 
+/// The nine stats of a racer, as the record names them.
+struct RacerStats {
+    float POWER = 0.0f;
+    float TRANSITION_PIVOT_SPEED = 0.0f;
+    float QUICKNESS = 0.0f;
+    float KNEE_DOMINANCE = 0.0f;
+    float TURNOVER = 0.0f;
+    float FITNESS = 0.0f;
+    float LAUNCH_POWER = 0.0f;
+    float CURVE_POWER = 0.0f;
+    float CRUISE = 0.0f;
+};
+
 /// The racer record: identity, results, recorded paths, appearance, body proportions, stats
 /// and arm settings of one racer object. The record never touches storage.
 class PlayerAttributes : public engine::Component {
@@ -171,6 +184,8 @@ class PlayerAttributes : public engine::Component {
 
     /// The nine stats from legX and a cruise factor (drawn for RANDOM, 0.75 for DEFAULT).
     void setStats(int setting, int randomSeed);
+    /// The stats setStats gives a body of leg scale `legX` and the cruise factor `c`.
+    static RacerStats StatsFor(float legX, float c);
     /// Lead leg and arm-swing factors; then the animator gets the first controller.
     void setAnimations(int setting, int randomSeed);
     /// Replaces the seven path arrays with new zero-filled ones of `setting` entries.

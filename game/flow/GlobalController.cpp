@@ -103,8 +103,12 @@ void GlobalController::startUp() {
 
 void GlobalController::update() {
     if (screens.CountdownScreen->activeSelf()) {
-        if (countdownController->state == CountdownController::SET) {
+        if (countdownController->state == CountdownController::SET &&
+            raceManager->raceStatus != RaceVocabulary::STATUS_SET) {
             raceManager->raceStatus = RaceVocabulary::STATUS_SET;
+            // From the set on the race runs on one grid of frames and steps, whatever ran
+            // before it: the menus, the transition, the tips, a previous race.
+            scene().alignFixedSteps();
         }
         if (countdownController->finished) {
             goRaceScreen();

@@ -9,7 +9,9 @@
 
 #include "engine/math/Math.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/core/PlayerAttributes.h"
 #include "game/core/RaceVocabulary.h"
+#include "game/flow/FixedClock.h"
 #include "game/flow/LegControls.h"
 
 namespace game {
@@ -36,9 +38,17 @@ struct HeadlessRaceSettings {
     std::int32_t seed = 1;
     /// The clock's seconds field at every lane draw.
     int clockSecond = 0;
+    /// The lane of the field's first racer (the player, or the first bot), 1 to 8, whatever
+    /// the draw; unset, the lanes are drawn.
+    std::optional<int> firstLane;
+    /// Frames the session runs before the race is set up (a game's menus before its race).
+    int framesBefore = 0;
     /// Opponent-difficulty setting, 0 to 1.
     float opponentDifficulty = 0.5f;
     std::string playerName = "Player";
+    /// Gives the player's new racer its body, stats and arm swing (the daily challenge's
+    /// racer, say); unset, the default custom racer's.
+    std::function<void(PlayerAttributes&)> playerRacer;
     /// The user's records and first-time keys (the race starts from its first-time flags);
     /// null uses a fresh in-memory store.
     engine::PreferenceStore* store = nullptr;
@@ -113,7 +123,6 @@ struct HeadlessRaceResult {
     std::vector<std::string> refusedGhosts;
 };
 
-class FixedClock;
 class FlashCounter;
 class RaceSession;
 

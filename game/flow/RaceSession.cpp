@@ -25,7 +25,8 @@ namespace game {
 
 RaceSession::RaceSession(const RaceSessionSettings& settings)
     : store_(*settings.store),
-      censor_(engine::ProfanityCensor::load(engine::TextResources())),
+      censor_(settings.readTexts ? engine::ProfanityCensor::load(engine::TextResources())
+                                 : std::nullopt),
       scene_(std::make_unique<engine::Scene>()) {
     engine::Scene& scene = *scene_;
     scene.addFrameStartHook([this] { input_.update(); });

@@ -47,6 +47,9 @@ struct RaceSessionSettings {
     /// The first-time tips show before races (and the countdown waits for them); off for
     /// tools that run races with nobody to read them.
     bool showTips = true;
+    /// Reads the packaged texts of the screens (the censor's word list, the credits); off
+    /// for races nobody watches (a run raced again to verify it), which then read no file.
+    bool readTexts = true;
 };
 
 /// The one builder of a race and of the game around it: one scene holding the stadium, the

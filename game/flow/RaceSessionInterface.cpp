@@ -99,7 +99,8 @@ void RaceSession::buildInterfaceManagers(const RaceSessionSettings& settings) {
     auto& credits = manager<CreditsWindowController>(scene, "CreditsWindowController");
     credits.window = s.creditsWindow;
     const std::optional<std::string> creditsText =
-        engine::TextResources().read(CreditsWindowController::CREDITS_RESOURCE);
+        settings.readTexts ? engine::TextResources().read(CreditsWindowController::CREDITS_RESOURCE)
+                           : std::nullopt;
     credits.bindWindow(creditsText.value_or(CreditsWindowController::MISSING_TEXT));
     gc.creditsWindowController = &credits;
 

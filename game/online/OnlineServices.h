@@ -24,8 +24,9 @@ class LeaderboardManager;
 ///
 /// Unsent packages: the racer store writes a package under "UnsentScore " + event together
 /// with the racer it belongs to, before the send starts; a send removes it only once both of
-/// its requests have succeeded, so a package is never lost to a dead service or a killed
-/// process, and goes out again after the next login. Each send settles its own event's
+/// its requests have succeeded (or the service refused its run, which no resend changes: the
+/// player is told), so a package is never lost to a dead service or a killed process, and
+/// goes out again after the next login. Each send settles its own event's
 /// package only, and never removes a newer (faster) one or replaces one with an older.
 class OnlineServices : public engine::Component, public FlowServices, public RecordLookups {
   public:
@@ -37,6 +38,10 @@ class OnlineServices : public engine::Component, public FlowServices, public Rec
     static constexpr int GHOSTS_PER_SEARCH = 7;
     /// The download slot of the manual link's racers (the search has 0 to 6, the screen 7).
     static constexpr int LINKED_GHOST_SLOT = 8;
+    /// The service raced a best again and it did not give its time.
+    static constexpr const char* RUN_NOT_ACCEPTED =
+        "Your time could not be verified and was not added to the leaderboard. It is still "
+        "your personal best here.";
     static constexpr float NOTIFICATION_SECONDS = 4.0f;
     /// The display name sent after a login when the player has chosen none.
     static constexpr const char* DEFAULT_DISPLAY_NAME = "Player";

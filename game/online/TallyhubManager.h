@@ -37,6 +37,9 @@ struct ScoreSendOutcome : RequestOutcome {
     bool statisticsOk = false;
     bool dataDone = false;
     bool dataOk = false;
+    /// The service raced the run again and it did not give its time: the send failed and the
+    /// same package never will count, so it is not kept to be sent again.
+    bool refused = false;
 };
 
 /// Whether the player's own data holds an event's racer name (the event was sent before).

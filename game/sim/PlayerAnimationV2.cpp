@@ -453,6 +453,18 @@ void PlayerAnimationV2::applyInput(int tick) {
 }
 
 void PlayerAnimationV2::readInput(int tick) {
+    if (isPlayer && recordedInputs != nullptr) {
+        const InputRecording& r = *recordedInputs;
+        const auto at = static_cast<std::size_t>(tick);
+        if (tick < 0 || at >= r.rightInputPath.size() || at >= r.leftInputPath.size() ||
+            at >= r.hurdleInputPath.size()) {
+            return;
+        }
+        rightInput = r.rightInputPath[at] == 1;
+        leftInput = r.leftInputPath[at] == 1;
+        hurdleInput = isRunningHurdleEvent && r.hurdleInputPath[at] == 1;
+        return;
+    }
     if (isPlayer) {
         const bool right = controls != nullptr && controls->rightInput;
         const bool left = controls != nullptr && controls->leftInput;

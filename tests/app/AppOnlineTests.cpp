@@ -250,7 +250,9 @@ TEST_F(AppOnline, AKillBetweenTheStatisticsReplyAndThePlayerDataWriteLosesNoUnse
     const Board board = reader.board("100m");
     ASSERT_EQ(board.size(), 1u) << "the statistics arrived";
     const std::string account = board[0].first;
-    EXPECT_EQ(reader.playerData(account).count("RacerData_100m"), 0u) << "the ghost did not";
+    EXPECT_EQ(reader.playerData(account).count("RacerData_100m"), 1u)
+        << "the run arrives with its time";
+    EXPECT_EQ(reader.playerData(account).count("RacerName_100m"), 0u) << "the name did not";
     {
         engine::PreferenceStore store((data() / "preferences.sqlite").string());
         const std::string kept = store.getString("UnsentScore 1");

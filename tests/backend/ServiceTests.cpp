@@ -309,13 +309,19 @@ TEST_F(ServiceTests, LimitsRefuseOversizedRequestsAndChangeNothing) {
     const auto write = [&](const json& data) {
         return post(routes::kPlayerDataWrite, {{"data", data}}, player.ticket);
     };
-    // A ghost text of a 90 s race at its longest fits.
+    // A ghost text of a 90 s race at its longest fits, as the run of a time and as data.
     std::string ghost;
     while (ghost.size() < 9000 * 7 * 14) {
         ghost += "-1.234567E-05,";
     }
-    EXPECT_EQ(write({{"RacerData_100m", ghost}, {"RacerName_100m", "Ann"}}).status, 200);
-    EXPECT_EQ(playerData(player.id)["RacerData_100m"]["value"], ghost);
+    EXPECT_EQ(post(routes::kStatisticsUpdate,
+                   {{"statistics", {{{"name", "400mH"}, {"value", -505000}, {"run", ghost}}}}},
+                   player.ticket)
+                  .status,
+              200);
+    EXPECT_EQ(write({{"Ghost", ghost}, {"RacerName_100m", "Ann"}}).status, 200);
+    EXPECT_EQ(playerData(player.id)["RacerData_400mH"]["value"], ghost);
+    EXPECT_EQ(playerData(player.id)["Ghost"]["value"], ghost);
 
     json tooManyKeys = json::object();
     for (std::size_t i = 0; i <= kMaxKeysPerWrite; ++i) {
@@ -360,7 +366,7 @@ TEST_F(ServiceTests, LimitsRefuseOversizedRequestsAndChangeNothing) {
     EXPECT_EQ(huge.status, 413);
     EXPECT_EQ(errorCode(huge.body), errc::kPayloadTooLarge);
 
-    EXPECT_EQ(playerData(player.id).size(), 2u);
+    EXPECT_EQ(playerData(player.id).size(), 3u);
     EXPECT_TRUE(board("100m").empty());
     EXPECT_TRUE(board("s0").empty());
 }

@@ -111,11 +111,11 @@ TEST_P(GhostSearchTest, TheDailyPageOfSevenLeavesThePlayerOut) {
     for (int i = 0; i < 9; ++i) {
         const auto other =
             service.login("daily-" + std::to_string(i), "Daily " + std::to_string(i));
-        service.writeData(other, {{"RacerName_DC", "Dee " + std::to_string(i)},
-                                  {"RacerData_DC", ghosts[static_cast<std::size_t>(i % 7)]},
-                                  {"FlagNumber", "4"}});
+        service.writeData(other,
+                          {{"RacerName_DC", "Dee " + std::to_string(i)}, {"FlagNumber", "4"}});
         // 10.0 s, 10.1 s, ...: the player's 10.25 s comes fourth (position 3).
-        service.submit(other, "DailyChallengeOdd", -100000 - i * (i < 3 ? 1000 : 5000));
+        service.submit(other, "DailyChallengeOdd", -100000 - i * (i < 3 ? 1000 : 5000),
+                       ghosts[static_cast<std::size_t>(i % 7)]);
     }
     auto game = loggedInGame("me");
     game->tallyhub().UpdateDailyChallengeInfo();

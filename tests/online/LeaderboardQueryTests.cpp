@@ -79,9 +79,8 @@ TEST_P(LeaderboardQueryTest, APageIsSevenFieldsPerEntryWithEachHoldersData) {
 TEST_P(LeaderboardQueryTest, AnEntryComesWithItsRacerOrEachMissingPartReadsNotFound) {
     const ServiceReader service = reader();
     const auto a = service.login("a", "Ann");
-    service.writeData(
-        a, {{"RacerName_100m", "Ada"}, {"RacerData_100m", "racer&paths"}, {"FlagNumber", "12"}});
-    service.submit(a, "100m", -100000);
+    service.writeData(a, {{"RacerName_100m", "Ada"}, {"FlagNumber", "12"}});
+    service.submit(a, "100m", -100000, "racer&paths");
     const auto c = service.login("c", "Cy");
     service.writeData(c, {{"RacerName_100m", "Cy"}, {"FlagNumber", "1"}});
     service.submit(c, "100m", -110000);

@@ -72,12 +72,12 @@ TEST_P(PinnedResultsTest, ASeededRaceGivesThePinnedResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryEvent, PinnedResultsTest,
-    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x335924f4429ac076ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x951b51a4e239ec5eULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x7e239dced6f0bfddULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0xc1e05f394917d34dULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x66b0d2ee91585474ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0x2c3d3f021a3e9148ULL}),
+    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x8c591cffbfcf5865ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x2c1d41b708fbd466ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0xb8cd7b10108f4607ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0xf814ddaac73ab25fULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x397080ea12c87748ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0x1a99b6e74296a77bULL}),
     [](const testing::TestParamInfo<Pinned>& info) {
         return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
     });

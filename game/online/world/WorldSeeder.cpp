@@ -60,33 +60,35 @@ std::optional<std::string> uploadPlayer(backend::BackendClient& client,
         return named.error().report();
     }
     const std::string flag = std::to_string(player.flagNumber);
-    backend::StatisticsUpdateRequest statistics;
+    std::string newest;
     for (RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
         const auto& run = player.runs[static_cast<std::size_t>(e)];
         if (!run) {
             continue;
         }
         const std::string name = RaceVocabulary::RaceEventToString(e);
-        // One event per write: a ghost text is large, and a write names few keys.
+        // The time travels with its run, which the service keeps as the board's ghost; one
+        // event a call, as a ghost text is large.
+        backend::StatisticsUpdateRequest statistics;
+        statistics.statistics.push_back(
+            {name, ScoreEncoding::encodeTime(run->time), run->ghostText});
+        if (auto refused = empty(
+                [&](auto ok, auto failed) { client.updateStatistics(statistics, ok, failed); })) {
+            return refused;
+        }
+        // Only once the time counts, as the game sends them.
         backend::PlayerDataWriteRequest data;
         data.data = {{"RacerName_" + name, player.racerName},
-                     {"RacerData_" + name, run->ghostText},
                      {"Date_" + name, run->date},
                      {"FlagNumber", flag}};
         if (auto refused =
                 empty([&](auto ok, auto failed) { client.writePlayerData(data, ok, failed); })) {
             return refused;
         }
-        statistics.statistics.push_back({name, ScoreEncoding::encodeTime(run->time)});
+        newest = run->date;
     }
-    if (statistics.statistics.empty()) {
+    if (newest.empty()) {
         return std::nullopt;
-    }
-    std::string newest;
-    for (const auto& run : player.runs) {
-        if (run) {
-            newest = run->date;
-        }
     }
     backend::PlayerDataWriteRequest totals;
     totals.data = {{"UserTotalScore", std::to_string(player.totalScore)},
@@ -95,8 +97,9 @@ std::optional<std::string> uploadPlayer(backend::BackendClient& client,
             empty([&](auto ok, auto failed) { client.writePlayerData(totals, ok, failed); })) {
         return refused;
     }
-    statistics.statistics.push_back({"Total Score", player.totalScore});
-    return empty([&](auto ok, auto failed) { client.updateStatistics(statistics, ok, failed); });
+    backend::StatisticsUpdateRequest total;
+    total.statistics.push_back({"Total Score", player.totalScore});
+    return empty([&](auto ok, auto failed) { client.updateStatistics(total, ok, failed); });
 }
 
 backend::ClientSettings clientSettings(const std::string& url) {
