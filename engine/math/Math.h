@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -31,6 +32,14 @@ struct OrientedBox {
 /// physics world's rays hit it).
 std::optional<float> rayEntry(const Vec3& origin, const Vec3& direction, float length,
                               const OrientedBox& box);
+
+/// Whether two values of a plain type hold the same bits: a signed zero differs from an
+/// unsigned one, and a NaN equals the same NaN. Caches keyed on values use it, so that what
+/// they give back is exactly what was stored.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};

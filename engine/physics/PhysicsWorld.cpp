@@ -89,4 +89,8 @@ void PhysicsWorld::step(float seconds) {
     impl_->step(seconds);
 }
 
+void PhysicsWorld::noteParentChange() {
+    impl_->noteParentChange();
+}
+
 }  // namespace engine

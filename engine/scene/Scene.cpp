@@ -54,7 +54,7 @@ void Scene::destroy(GameObject& object) {
     if (object.destroyed_) {
         return;
     }
-    object.destroyed_ = true;
+    object.markDestroyed();
     destroyQueued_ = true;
     for (GameObject* child : object.children_) {
         destroy(*child);
@@ -111,10 +111,11 @@ void Scene::registerComponent(Component& component) {
     ordered_.insert(at, &component);
     phaseListsStale_ = true;
     pendingStarts_.push_back(&component);
+    noteActivationChange();
 }
 
 void Scene::runPendingStarts() {
-    while (true) {
+    while (!pendingStarts_.empty() && startsCheckedAt_ != activationChanges_) {
         std::vector<Component*> ready;
         for (Component* c : pendingStarts_) {
             if (c->isActiveAndEnabled()) {
@@ -122,6 +123,7 @@ void Scene::runPendingStarts() {
             }
         }
         if (ready.empty()) {
+            startsCheckedAt_ = activationChanges_;
             return;
         }
         std::stable_sort(ready.begin(), ready.end(), [](const Component* a, const Component* b) {

@@ -55,12 +55,15 @@ class Scene {
     void runFrames(int count);
 
   private:
+    friend class Component;
     friend class GameObject;
 
     /// The frame's per-component phases, each with the components that may use its hook.
     enum Phase { kFixedUpdatePhase, kUpdatePhase, kAnimatePhase, kLateUpdatePhase, kPhaseCount };
 
     void registerComponent(Component& component);
+    /// Something that decides whether a component is active and enabled has changed.
+    void noteActivationChange() { ++activationChanges_; }
     void rebuildPhaseLists();
     void runPendingStarts();
     void fixedStep();
@@ -79,6 +82,11 @@ class Scene {
     std::array<std::vector<Component*>, kPhaseCount> phaseLists_;
     bool phaseListsStale_ = true;
     std::vector<Component*> pendingStarts_;
+    /// Counts the changes of activity, parents, enabled flags and components; the pending
+    /// starts are looked through again only after one (none of them can have become ready
+    /// otherwise).
+    std::uint64_t activationChanges_ = 0;
+    std::uint64_t startsCheckedAt_ = ~std::uint64_t{0};
     std::vector<std::function<void()>> frameStartHooks_;
     std::uint64_t nextSerial_ = 0;
     bool destroyQueued_ = false;

@@ -89,9 +89,9 @@ HurdleLayers hurdleLayers(engine::Scene& scene) {
 engine::BoxCollider& addBox(engine::GameObject& object, const engine::Vec3& sizeMetres,
                             const engine::Vec3& centreMetres, bool trigger) {
     auto& box = object.addComponent<engine::BoxCollider>();
-    box.size = {toUnits(sizeMetres.x), toUnits(sizeMetres.y), toUnits(sizeMetres.z)};
-    box.center = {toUnits(centreMetres.x), toUnits(centreMetres.y), toUnits(centreMetres.z)};
-    box.isTrigger = trigger;
+    box.setSize({toUnits(sizeMetres.x), toUnits(sizeMetres.y), toUnits(sizeMetres.z)});
+    box.setCenter({toUnits(centreMetres.x), toUnits(centreMetres.y), toUnits(centreMetres.z)});
+    box.setTrigger(trigger);
     return box;
 }
 
@@ -99,9 +99,9 @@ void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string
                 const LanePoint& at, float height, int hurdleLayer, int raycastLayer,
                 int finderLayer) {
     engine::GameObject& hurdle = scene.createObject(name, &set);
-    hurdle.localPosition = at.position;
-    hurdle.localRotation =
-        engine::angleAxis(glm::degrees(std::atan2(at.heading.x, at.heading.z)), engine::kUp);
+    hurdle.setLocalPosition(at.position);
+    hurdle.setLocalRotation(
+        engine::angleAxis(glm::degrees(std::atan2(at.heading.x, at.heading.z)), engine::kUp));
 
     // Only the frame topples; the clearance zone and the probe panels stay where the hurdle
     // stood, so a toppled frame sweeps no zone into the racer's way.
@@ -162,7 +162,10 @@ class HurdleTuck : public engine::Component {
     int executionOrder() const override { return ExecutionOrder::RACER_FOOT; }
     void fixedUpdate() override {
         if (anim != nullptr) {
-            gameObject().localPosition.y = restHeight + lift * anim->hurdleWeight;
+            engine::GameObject& legs = gameObject();
+            engine::Vec3 at = legs.localPosition();
+            at.y = restHeight + lift * anim->hurdleWeight;
+            legs.setLocalPosition(at);
         }
     }
 };
@@ -197,22 +200,22 @@ void addRacerHurdleParts(engine::Scene& scene, engine::GameObject& body, PlayerA
     legs.layer = hurdleLayers(scene).contact;
     const engine::Vec3 size = hm::kLegVolumeSize;
     auto& box = legs.addComponent<engine::BoxCollider>();
-    box.isTrigger = true;
-    box.size = {toUnits(size.x), toUnits(size.y), toUnits(size.z)};
-    box.center = {0.0f, box.size.y / 2.0f, 0.0f};
-    legs.localPosition = {0.0f, toUnits(hm::kLegVolumeBottom), 0.0f};
+    box.setTrigger(true);
+    box.setSize({toUnits(size.x), toUnits(size.y), toUnits(size.z)});
+    box.setCenter({0.0f, box.size().y / 2.0f, 0.0f});
+    legs.setLocalPosition({0.0f, toUnits(hm::kLegVolumeBottom), 0.0f});
     auto& controller = legs.addComponent<HurdleController>();
     controller.anim = &anim;
     controller.slowdownMagnitude = hm::kSlowdownMagnitude;
     auto& tuck = legs.addComponent<HurdleTuck>();
     tuck.anim = &anim;
-    tuck.restHeight = legs.localPosition.y;
+    tuck.restHeight = legs.localPosition().y;
     tuck.lift = toUnits(hm::kTuckLift);
 
     engine::GameObject& lookOrigin = scene.createObject("HurdleLookOrigin", &body);
-    lookOrigin.localPosition = {0.0f, toUnits(hm::kFinderProbeHeight), 0.0f};
+    lookOrigin.setLocalPosition({0.0f, toUnits(hm::kFinderProbeHeight), 0.0f});
     engine::GameObject& indicator = scene.createObject("HurdleIndicator", &body);
-    indicator.localPosition = {0.0f, toUnits(hm::kIndicatorHeight), 0.0f};
+    indicator.setLocalPosition({0.0f, toUnits(hm::kIndicatorHeight), 0.0f});
     auto& finder = body.addComponent<HurdleFinder>();
     finder.lookOrigin = &lookOrigin;
     finder.gyro = anim.gyro;

@@ -55,8 +55,8 @@ void RacerRig::placeLeg(const Leg& leg, engine::GameObject* thigh, engine::GameO
     const float footZ = leg.reach * rig::kStrideReach;
     if (foot != nullptr) {
         // The feet hang from the pelvis, which stands at hip height over the body's origin.
-        foot->localPosition = {side, toUnits(soleHeight - hipHeight), toUnits(footZ)};
-        foot->localRotation = engine::Quat{1.0f, 0.0f, 0.0f, 0.0f};
+        foot->setLocalPosition({side, toUnits(soleHeight - hipHeight), toUnits(footZ)});
+        foot->setLocalRotation(engine::Quat{1.0f, 0.0f, 0.0f, 0.0f});
     }
     if (thigh == nullptr || shin == nullptr) {
         return;
@@ -73,10 +73,10 @@ void RacerRig::placeLeg(const Leg& leg, engine::GameObject* thigh, engine::GameO
     const float atKnee =
         std::acos(std::clamp((a * a + b * b - distance * distance) / (2.0f * a * b), -1.0f, 1.0f));
     // Rotating about the right axis by a positive angle swings a hanging bone backward.
-    thigh->localRotation = engine::angleAxis(-glm::degrees(toAnkle + atHip), engine::kRight);
-    shin->localPosition = {0.0f, -toUnits(rig::kThighLength), 0.0f};
-    shin->localRotation =
-        engine::angleAxis(glm::degrees(glm::pi<float>() - atKnee), engine::kRight);
+    thigh->setLocalRotation(engine::angleAxis(-glm::degrees(toAnkle + atHip), engine::kRight));
+    shin->setLocalPosition({0.0f, -toUnits(rig::kThighLength), 0.0f});
+    shin->setLocalRotation(
+        engine::angleAxis(glm::degrees(glm::pi<float>() - atKnee), engine::kRight));
 }
 
 void RacerRig::pose(const engine::Animator& animator, float deltaTime) {
@@ -104,7 +104,7 @@ void RacerRig::pose(const engine::Animator& animator, float deltaTime) {
     const float setHeight = up ? rig::kHipHeightUpInSet : rig::kHipHeightInBlocks;
     const float hipHeight = lerp(setHeight, racer_settings::kHipHeight, runWeight);
     if (pelvis != nullptr) {
-        pelvis->localPosition = {0.0f, toUnits(hipHeight), 0.0f};
+        pelvis->setLocalPosition({0.0f, toUnits(hipHeight), 0.0f});
     }
     const float hurdleLift = anim != nullptr ? anim->hurdleWeight * rig::kHurdleExtraLift : 0.0f;
     placeLeg(right, thighRight, shinRight, footRight, legSide, hipHeight, hurdleLift);
@@ -113,15 +113,15 @@ void RacerRig::pose(const engine::Animator& animator, float deltaTime) {
     const float runBend = animator.getBool(ids_.launch) ? rig::kLaunchBendDegrees : 0.0f;
     const float bend = lerp(rig::kSetBendDegrees, runBend, runWeight);
     if (hips != nullptr) {
-        hips->localRotation =
-            engine::angleAxis(-racer_settings::kRootRestPitch + bend, engine::kRight);
+        hips->setLocalRotation(
+            engine::angleAxis(-racer_settings::kRootRestPitch + bend, engine::kRight));
     }
     const float swing = rig::kArmSwingDegrees;
     if (upperArmRight != nullptr) {
-        upperArmRight->localRotation = engine::angleAxis(-swing * left.reach, engine::kRight);
+        upperArmRight->setLocalRotation(engine::angleAxis(-swing * left.reach, engine::kRight));
     }
     if (upperArmLeft != nullptr) {
-        upperArmLeft->localRotation = engine::angleAxis(-swing * right.reach, engine::kRight);
+        upperArmLeft->setLocalRotation(engine::angleAxis(-swing * right.reach, engine::kRight));
     }
 }
 

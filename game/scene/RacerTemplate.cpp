@@ -67,9 +67,9 @@ RacerFootV2& makeFootCollider(engine::Scene& scene, engine::GameObject& body, co
     engine::GameObject& object = scene.createObject(name, &body);
     object.layer = layer;
     auto& box = object.addComponent<engine::BoxCollider>();
-    box.size = {toUnits(rs::kFootSize.x), toUnits(rs::kFootSize.y), toUnits(rs::kFootSize.z)};
+    box.setSize({toUnits(rs::kFootSize.x), toUnits(rs::kFootSize.y), toUnits(rs::kFootSize.z)});
     // The collider sits on the sole point of the foot bone it follows.
-    box.center = {0.0f, box.size.y / 2.0f, 0.0f};
+    box.setCenter({0.0f, box.size().y / 2.0f, 0.0f});
     // Ground friction is the running model's force; the contact itself must not grip.
     box.friction = 0.0f;
     auto& foot = object.addComponent<RacerFootV2>();
@@ -99,41 +99,41 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
 
     engine::GameObject& gyro = scene.createObject("Gyro", &body);
     engine::GameObject& root = scene.createObject("Root", &body);
-    root.localPosition = {0.0f, toUnits(rs::kHipHeight), 0.0f};
-    root.localRotation = engine::angleAxis(rs::kRootRestPitch, engine::kRight);
+    root.setLocalPosition({0.0f, toUnits(rs::kHipHeight), 0.0f});
+    root.setLocalRotation(engine::angleAxis(rs::kRootRestPitch, engine::kRight));
     // The upper body hangs under the root bone, turned upright again.
     engine::GameObject& hips = scene.createObject("Hips", &root);
-    hips.localRotation = engine::angleAxis(-rs::kRootRestPitch, engine::kRight);
+    hips.setLocalRotation(engine::angleAxis(-rs::kRootRestPitch, engine::kRight));
     engine::GameObject& spine = scene.createObject("Spine", &hips);
     engine::GameObject& chest = scene.createObject("Chest", &spine);
     chest.tag = "Chest";
     chest.layer = layer;
-    chest.localPosition = {0.0f, toUnits(rs::kChestAboveHip), 0.0f};
+    chest.setLocalPosition({0.0f, toUnits(rs::kChestAboveHip), 0.0f});
     auto& chestBox = chest.addComponent<engine::BoxCollider>();
-    chestBox.size = {toUnits(rs::kChestSize.x), toUnits(rs::kChestSize.y),
-                     toUnits(rs::kChestSize.z)};
+    chestBox.setSize(
+        {toUnits(rs::kChestSize.x), toUnits(rs::kChestSize.y), toUnits(rs::kChestSize.z)});
     engine::GameObject& neck = scene.createObject("Neck", &spine);
-    neck.localPosition = {0.0f, toUnits(rig::kNeckAboveHip), 0.0f};
+    neck.setLocalPosition({0.0f, toUnits(rig::kNeckAboveHip), 0.0f});
     engine::GameObject& head = scene.createObject("Head", &neck);
-    head.localPosition = {0.0f, toUnits(rig::kHeadAboveNeck), 0.0f};
+    head.setLocalPosition({0.0f, toUnits(rig::kHeadAboveNeck), 0.0f});
     const float shoulder = toUnits(rig::kShoulderSide);
     engine::GameObject& upperArmRight = scene.createObject("UpperArmRight", &spine);
-    upperArmRight.localPosition = {shoulder, toUnits(rig::kNeckAboveHip), 0.0f};
+    upperArmRight.setLocalPosition({shoulder, toUnits(rig::kNeckAboveHip), 0.0f});
     engine::GameObject& upperArmLeft = scene.createObject("UpperArmLeft", &spine);
-    upperArmLeft.localPosition = {-shoulder, toUnits(rig::kNeckAboveHip), 0.0f};
+    upperArmLeft.setLocalPosition({-shoulder, toUnits(rig::kNeckAboveHip), 0.0f});
     engine::GameObject& lowerArmRight = scene.createObject("LowerArmRight", &upperArmRight);
-    lowerArmRight.localPosition = {0.0f, -toUnits(rig::kUpperArmLength), 0.0f};
+    lowerArmRight.setLocalPosition({0.0f, -toUnits(rig::kUpperArmLength), 0.0f});
     engine::GameObject& lowerArmLeft = scene.createObject("LowerArmLeft", &upperArmLeft);
-    lowerArmLeft.localPosition = {0.0f, -toUnits(rig::kUpperArmLength), 0.0f};
+    lowerArmLeft.setLocalPosition({0.0f, -toUnits(rig::kUpperArmLength), 0.0f});
 
     // The legs hang from a pelvis of their own, so that the lean bends only the upper body.
     engine::GameObject& pelvis = scene.createObject("Pelvis", &body);
-    pelvis.localPosition = {0.0f, toUnits(rs::kHipHeight), 0.0f};
+    pelvis.setLocalPosition({0.0f, toUnits(rs::kHipHeight), 0.0f});
     const float side = toUnits(rs::kFootSideOffset);
     engine::GameObject& thighRight = scene.createObject("ThighRight", &pelvis);
-    thighRight.localPosition = {side, 0.0f, 0.0f};
+    thighRight.setLocalPosition({side, 0.0f, 0.0f});
     engine::GameObject& thighLeft = scene.createObject("ThighLeft", &pelvis);
-    thighLeft.localPosition = {-side, 0.0f, 0.0f};
+    thighLeft.setLocalPosition({-side, 0.0f, 0.0f});
     engine::GameObject& shinRight = scene.createObject("ShinRight", &thighRight);
     engine::GameObject& shinLeft = scene.createObject("ShinLeft", &thighLeft);
     engine::GameObject& footBoneRight = scene.createObject("FootBoneRight", &pelvis);

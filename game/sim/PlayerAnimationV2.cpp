@@ -263,8 +263,8 @@ void PlayerAnimationV2::runMode() {
 
 void PlayerAnimationV2::rotateRoot(float degreesAboutRight) {
     if (root != nullptr) {
-        root->localRotation =
-            root->localRotation * engine::angleAxis(degreesAboutRight, engine::kRight);
+        root->setLocalRotation(root->localRotation() *
+                               engine::angleAxis(degreesAboutRight, engine::kRight));
     }
 }
 

@@ -49,8 +49,16 @@ struct BodyProxy {
     std::unique_ptr<btRigidBody> rigid;
     /// Compound child i is children[i].
     std::vector<ColliderProxy*> children;
-    /// The solid colliders that belong to the body as of this sync, in creation order.
+    /// The solid colliders that belong to the body as of this sync, in creation order;
+    /// gathered again only when `childrenChanged`.
     std::vector<ColliderProxy*> gathered;
+    /// A collider joined or left the body, or changed its shape, since the last sync.
+    bool childrenChanged = true;
+    /// A child moved (or changed its centre) since the last sync.
+    bool childMoved = false;
+    /// The object's change count as the last sync (or the simulation's write-back) left it.
+    bool seen = false;
+    std::uint32_t seenObjectChanges = 0;
     /// The settings Bullet's body has now.
     RigidBody::Settings applied;
     bool settingsApplied = false;

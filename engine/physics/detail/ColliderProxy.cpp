@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine::detail {
 namespace {
@@ -53,10 +54,9 @@ std::unique_ptr<btCollisionShape> ColliderProxy::updateShape(const ScaledShape& 
     return fresh;
 }
 
-btTransform ColliderProxy::worldPose(const ObjectState& object) const {
-    // GameObject::transformPoint of the centre.
-    const Vec3 centre = object.position + object.rotation * (object.scale * collider->center);
-    return toBullet(centre, object.rotation);
+btTransform ColliderProxy::worldPose() const {
+    const GameObject& object = collider->gameObject();
+    return toBullet(object.transformPoint(collider->center()), object.rotation());
 }
 
 }  // namespace engine::detail

@@ -6,7 +6,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/detail/SceneReader.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace engine::detail {
 
@@ -40,8 +43,8 @@ struct ColliderProxy {
     /// Rebuilds the Bullet shape when the scaled shape differs from the current one. Returns
     /// the replaced shape (for the caller to free once no compound refers to it), if any.
     std::unique_ptr<btCollisionShape> updateShape(const ScaledShape& wanted);
-    /// The collider's world transform: its object's (`object`), moved to the shape's centre.
-    btTransform worldPose(const ObjectState& object) const;
+    /// The collider's world transform: its object's, moved to the shape's centre.
+    btTransform worldPose() const;
     bool isTrigger() const { return role == ColliderRole::Trigger; }
     /// Static and Trigger colliders are Bullet objects of their own.
     bool hasOwnObject() const {
@@ -70,6 +73,19 @@ struct ColliderProxy {
     btTransform relative = btTransform::getIdentity();
     /// The collider's centre when its pose (or relative transform) was last worked out.
     Vec3 center{0.0f};
+
+    // What the last sync saw, so that the next one passes over a collider of which nothing
+    // changed (see WorldImpl::sync).
+    bool seen = false;
+    std::uint32_t seenObjectChanges = 0;
+    std::uint32_t seenColliderChanges = 0;
+    bool seenEnabled = false;
+    /// The nearest body on the object or an ancestor, found again when bodies or parents
+    /// change (`bodyFoundAt` is the world's structure stamp then).
+    RigidBody* body = nullptr;
+    std::uint64_t bodyFoundAt = 0;
+    /// The object moved or its centre changed since the body last placed it (Child only).
+    bool moved = true;
 };
 
 }  // namespace engine::detail

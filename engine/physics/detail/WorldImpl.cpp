@@ -50,6 +50,8 @@ void WorldImpl::removeCollider(ColliderProxy& proxy) {
         std::erase(body.children, &proxy);
         body.rebuildCompound();
         refreshPairs(*body.rigid);
+        body.childrenChanged = true;
+        childrenChanged_ = true;
     }
     tracker_.forget(proxy.id);
     filter_.forget(proxy.id);
@@ -64,10 +66,10 @@ BodyProxy& WorldImpl::addBody(RigidBody& body) {
     bodies_.push_back(std::move(proxy));
     bodiesChanged_ = true;
     const GameObject& object = body.gameObject();
-    if (reader_.bodyOn(object) != nullptr) {
+    if (!bodyOn_.emplace(&object, &body).second) {
         log("ERROR: \"" + object.name + "\" already has a RigidBody; its colliders keep the first");
     }
-    reader_.addBody(object, body);
+    ++structureStamp_;
     return added;
 }
 
@@ -85,7 +87,11 @@ void WorldImpl::removeBody(BodyProxy& body) {
     if (body.inWorld) {
         world_->removeRigidBody(body.rigid.get());
     }
-    reader_.removeBody(body.body->gameObject(), *body.body);
+    if (const auto found = bodyOn_.find(&body.body->gameObject());
+        found != bodyOn_.end() && found->second == body.body) {
+        bodyOn_.erase(found);
+    }
+    ++structureStamp_;
     std::erase(unsyncedBounds_, body.rigid.get());
     bodiesChanged_ = true;
     eraseById(bodies_, body.id);
@@ -173,6 +179,7 @@ void WorldImpl::writeBackBodies() {
         }
         body->knownPosition = object.position();
         body->knownRotation = object.rotation();
+        body->seenObjectChanges = object.changeCount();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -17,7 +18,6 @@
 #include "engine/physics/detail/EventDispatch.h"
 #include "engine/physics/detail/GroundContacts.h"
 #include "engine/physics/detail/Raycast.h"
-#include "engine/physics/detail/SceneReader.h"
 
 namespace engine::detail {
 
@@ -27,7 +27,9 @@ namespace engine::detail {
 /// Before every step and query, sync() (WorldSync.cpp) reads the scene (who takes part,
 /// shapes, layers, transforms, body settings) and brings Bullet up to date, walking colliders
 /// and bodies in the order they were created so that Bullet sees the same sequence on every
-/// run. The id-ordered lists give that order; nothing is ordered by pointer.
+/// run. The id-ordered lists give that order; nothing is ordered by pointer. A collider or
+/// body whose object, settings and surroundings have not changed since the last sync (the
+/// objects' and colliders' change counts tell) is passed over.
 class WorldImpl {
   public:
     WorldImpl();
@@ -48,6 +50,8 @@ class WorldImpl {
     void refilterAll() { refilterAll_ = true; }
     /// Asks for the pairs of one collider to be filtered again at the next sync.
     void refilter(ColliderProxy& proxy) { proxy.refilter = true; }
+    /// An object of the scene changed its parent: colliders may belong to other bodies now.
+    void noteParentChange() { ++structureStamp_; }
 
     /// One step: sync, forces and drag, Bullet's step, the bodies' poses written back to
     /// their objects, then the step's contact and trigger callbacks.
@@ -72,7 +76,10 @@ class WorldImpl {
 
     void sync();
     void syncCollider(ColliderProxy& proxy, RetiredShapes& retired);
+    void gatherChildren();
     void syncBody(BodyProxy& body);
+    /// The nearest registered body on the object or an ancestor.
+    RigidBody* bodyAbove(const GameObject& object) const;
     void addOwnObject(ColliderProxy& proxy);
     void removeOwnObject(ColliderProxy& proxy);
     void refreshPairs(btCollisionObject& object);
@@ -102,7 +109,14 @@ class WorldImpl {
     std::vector<BodyProxy*> bodyList_;
     bool planesChanged_ = true;
     bool bodiesChanged_ = true;
-    SceneReader reader_;
+    /// A body changed the colliders it holds since the last sync.
+    bool childrenChanged_ = true;
+    /// The body registered on each object. Looked up only, never iterated: the map's order
+    /// cannot reach the simulation.
+    std::unordered_map<const GameObject*, RigidBody*> bodyOn_;
+    /// Grows when bodies come or go or objects change parents: which body a collider belongs
+    /// to is worked out again then.
+    std::uint64_t structureStamp_ = 1;
     /// Moving objects that sync moved since Bullet last updated their bounds (which rays need).
     std::vector<btCollisionObject*> unsyncedBounds_;
     btVector3 gravity_;

@@ -12,20 +12,30 @@ namespace {
 // Our filter callback decides every pair, so Bullet's group and mask test must pass all.
 constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
 
+// Active in the hierarchy and not destroyed.
+bool takesPart(const GameObject& object) {
+    return object.activeInHierarchy() && !object.isDestroyed();
+}
+
 }  // namespace
 
+RigidBody* WorldImpl::bodyAbove(const GameObject& object) const {
+    for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (const auto found = bodyOn_.find(o); found != bodyOn_.end()) {
+            return found->second;
+        }
+    }
+    return nullptr;
+}
+
 void WorldImpl::sync() {
-    reader_.clear();
     // Shapes replaced this sync stay alive until the compounds that held them are rebuilt.
     RetiredShapes retired;
-    for (auto& body : bodies_) {
-        body->gathered.clear();
-    }
     for (auto& proxy : colliders_) {
         syncCollider(*proxy, retired);
-        if (proxy->role == ColliderRole::Child) {
-            proxy->owner->gathered.push_back(proxy.get());
-        }
+    }
+    if (childrenChanged_) {
+        gatherChildren();
     }
     for (auto& body : bodies_) {
         syncBody(*body);
@@ -36,21 +46,55 @@ void WorldImpl::sync() {
     }
 }
 
+void WorldImpl::gatherChildren() {
+    childrenChanged_ = false;
+    for (auto& body : bodies_) {
+        if (body->childrenChanged) {
+            body->gathered.clear();
+        }
+    }
+    for (auto& proxy : colliders_) {
+        if (proxy->role == ColliderRole::Child && proxy->owner->childrenChanged) {
+            proxy->owner->gathered.push_back(proxy.get());
+        }
+    }
+}
+
 void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
     Collider& collider = *proxy.collider;
     const GameObject& object = collider.gameObject();
-    const ObjectState& state = reader_.of(object);
-    const bool live = collider.enabled() && state.active;
-    BodyProxy* owner = live && state.body != nullptr ? state.body->proxy_ : nullptr;
+    const bool objectChanged = !proxy.seen || object.changeCount() != proxy.seenObjectChanges;
+    const bool structureChanged = proxy.bodyFoundAt != structureStamp_;
+    if (!objectChanged && !structureChanged && !proxy.refilter &&
+        collider.changeCount() == proxy.seenColliderChanges &&
+        collider.enabled() == proxy.seenEnabled && object.layer == proxy.objectLayer) {
+        return;
+    }
+    // Both parts of the object's state are read before its change count is kept: a change
+    // to either bumps the count from now on.
+    const bool active = takesPart(object);
+    const Vec3 scale = object.lossyScale();
+    proxy.seen = true;
+    proxy.seenObjectChanges = object.changeCount();
+    proxy.seenColliderChanges = collider.changeCount();
+    proxy.seenEnabled = collider.enabled();
+    if (structureChanged) {
+        proxy.body = bodyAbove(object);
+        proxy.bodyFoundAt = structureStamp_;
+    }
+
+    const bool live = collider.enabled() && active;
+    BodyProxy* owner = live && proxy.body != nullptr ? proxy.body->proxy_ : nullptr;
     ColliderRole role = ColliderRole::None;
     if (live) {
-        role = collider.isTrigger ? ColliderRole::Trigger
-                                  : (owner != nullptr ? ColliderRole::Child : ColliderRole::Static);
+        role = collider.isTrigger()
+                   ? ColliderRole::Trigger
+                   : (owner != nullptr ? ColliderRole::Child : ColliderRole::Static);
     }
 
     bool shapeChanged = false;
     if (live) {
-        if (auto replaced = proxy.updateShape(collider.scaledShape(state.scale))) {
+        if (auto replaced = proxy.updateShape(collider.scaledShape(scale))) {
             retired.push_back(std::move(replaced));
             shapeChanged = true;
         }
@@ -69,11 +113,18 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
     }
 
     if (role != proxy.role || owner != proxy.owner) {
+        for (BodyProxy* body : {proxy.owner, owner}) {
+            if (body != nullptr) {
+                body->childrenChanged = true;
+                childrenChanged_ = true;
+            }
+        }
         if (proxy.hasOwnObject()) {
             removeOwnObject(proxy);
         }
         proxy.role = role;
         proxy.owner = owner;
+        proxy.moved = true;
         if (proxy.hasOwnObject()) {
             addOwnObject(proxy);
         }
@@ -82,9 +133,19 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
         updateGroundPlane(proxy);
         return;
     }
-    if (role == ColliderRole::Child && proxy.refilter) {
-        proxy.refilter = false;
-        owner->refilter = true;
+    if (role == ColliderRole::Child) {
+        if (shapeChanged) {
+            owner->childrenChanged = true;
+            childrenChanged_ = true;
+        }
+        if (objectChanged || proxy.center != collider.center()) {
+            proxy.moved = true;
+            owner->childMoved = true;
+        }
+        if (proxy.refilter) {
+            proxy.refilter = false;
+            owner->refilter = true;
+        }
     }
     if (!proxy.hasOwnObject()) {
         return;
@@ -94,9 +155,9 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
         own.setCollisionShape(proxy.shape.get());
         proxy.refilter = true;
     }
-    if (shapeChanged || state.changed || proxy.center != collider.center) {
-        proxy.center = collider.center;
-        const btTransform pose = proxy.worldPose(state);
+    if (shapeChanged || objectChanged || proxy.center != collider.center()) {
+        proxy.center = collider.center();
+        const btTransform pose = proxy.worldPose();
         if (shapeChanged || !(pose == own.getWorldTransform())) {
             own.setWorldTransform(pose);
             own.setInterpolationWorldTransform(pose);
@@ -107,7 +168,7 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
         proxy.refilter = false;
         refreshPairs(own);
     }
-    if (shapeChanged || state.changed) {
+    if (shapeChanged || objectChanged) {
         updateGroundPlane(proxy);
     }
 }
@@ -122,13 +183,27 @@ void WorldImpl::updateGroundPlane(ColliderProxy& proxy) {
 }
 
 void WorldImpl::syncBody(BodyProxy& body) {
-    const std::vector<ColliderProxy*>& children = body.gathered;
-    const ObjectState& object = reader_.of(body.body->gameObject());
-    if (!object.active) {
+    GameObject& object = body.body->gameObject();
+    const bool objectChanged = !body.seen || object.changeCount() != body.seenObjectChanges;
+    if (!objectChanged && !body.childrenChanged && !body.childMoved && !body.sleepRequested &&
+        !body.refilter && body.settingsApplied && body.body->settings() == body.applied) {
+        return;
+    }
+    const bool active = takesPart(object);
+    const Vec3 position = object.position();
+    const Quat rotation = object.rotation();
+    body.seen = true;
+    body.seenObjectChanges = object.changeCount();
+    const bool childrenChanged = body.childrenChanged;
+    body.childrenChanged = false;
+    body.childMoved = false;
+    if (!active) {
         if (body.inWorld) {
             world_->removeRigidBody(body.rigid.get());
             body.inWorld = false;
         }
+        // Its colliders left with it (they are inactive too); they come back through the
+        // gathering when it returns.
         if (!body.children.empty()) {
             body.children.clear();
             body.rebuildCompound();
@@ -136,7 +211,8 @@ void WorldImpl::syncBody(BodyProxy& body) {
         return;
     }
 
-    const btTransform pose = toBullet(object.position, object.rotation);
+    const std::vector<ColliderProxy*>& children = childrenChanged ? body.gathered : body.children;
+    const btTransform pose = toBullet(position, rotation);
     bool rebuild = children.size() != body.children.size();
     for (std::size_t i = 0; !rebuild && i < children.size(); ++i) {
         rebuild = children[i] != body.children[i] ||
@@ -145,13 +221,12 @@ void WorldImpl::syncBody(BodyProxy& body) {
     bool moved = false;
     for (std::size_t i = 0; i < children.size(); ++i) {
         ColliderProxy& child = *children[i];
-        const ObjectState& state = reader_.of(child.collider->gameObject());
-        if (!rebuild && !object.changed && !state.changed &&
-            child.center == child.collider->center) {
+        if (!rebuild && !objectChanged && !child.moved) {
             continue;
         }
-        child.center = child.collider->center;
-        const btTransform relative = pose.inverseTimes(child.worldPose(state));
+        child.moved = false;
+        child.center = child.collider->center();
+        const btTransform relative = pose.inverseTimes(child.worldPose());
         if (!rebuild && !(relative == child.relative)) {
             body.compound->updateChildTransform(static_cast<int>(i), relative, false);
             moved = true;
@@ -175,7 +250,7 @@ void WorldImpl::syncBody(BodyProxy& body) {
         world_->addRigidBody(body.rigid.get(), kAllFilter, kAllFilter);
         body.inWorld = true;
         body.refilter = false;
-    } else if (object.position != body.knownPosition || object.rotation != body.knownRotation) {
+    } else if (position != body.knownPosition || rotation != body.knownRotation) {
         if (body.isDynamic()) {
             body.teleport(pose);
         } else {
@@ -184,8 +259,8 @@ void WorldImpl::syncBody(BodyProxy& body) {
         }
         unsyncedBounds_.push_back(body.rigid.get());
     }
-    body.knownPosition = object.position;
-    body.knownRotation = object.rotation;
+    body.knownPosition = position;
+    body.knownRotation = rotation;
     if (body.sleepRequested) {
         body.sleepRequested = false;
         if (body.applied.canSleep) {
@@ -215,8 +290,8 @@ void WorldImpl::addOwnObject(ColliderProxy& proxy) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     own.setCollisionFlags(flags);
-    proxy.center = proxy.collider->center;
-    const btTransform pose = proxy.worldPose(reader_.of(proxy.collider->gameObject()));
+    proxy.center = proxy.collider->center();
+    const btTransform pose = proxy.worldPose();
     own.setWorldTransform(pose);
     own.setInterpolationWorldTransform(pose);
     // A trigger carried by a body moves every step; a static object only when code moves it,
