@@ -59,6 +59,7 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
         return;
     }
     impl_->filter().setIgnored(a.proxy_->id, b.proxy_->id, ignore);
+    a.proxy_->ignoresSome = b.proxy_->ignoresSome = true;
     impl_->refilter(*a.proxy_);
     impl_->refilter(*b.proxy_);
 }

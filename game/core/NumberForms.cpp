@@ -1,7 +1,9 @@
 #include "game/core/NumberForms.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "game/core/FieldCursor.h"
@@ -30,6 +32,71 @@ std::string_view trimFraction(std::string_view digits) {
     return digits;
 }
 
+// Writes the value from its shortest round-trip digits when they are the seven-digit form
+// too, which saves the slow rounding to seven digits for the common values (a race's
+// recordings are hundredths). Where a float's spacing is finer than the step of its seventh
+// significant digit, a shortest form of seven digits or fewer lies within half a spacing of
+// the value, so it is the nearest seven-digit number to it: the same digits. Returns false,
+// writing nothing, for any other value.
+bool appendShortReal(std::string& out, float value) {
+    // Fixed-form magnitudes only, from 1E-04 to below 1E+06.
+    static constexpr std::array<double, 11> kPowers{1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1,
+                                                    1e2,  1e3,  1e4,  1e5,  1e6};
+    const float magnitude = std::fabs(value);
+    if (!(magnitude >= kPowers.front() && magnitude < kPowers.back())) {
+        return false;
+    }
+    std::size_t decade = 0;
+    while (static_cast<double>(magnitude) >= kPowers[decade + 1]) {
+        ++decade;
+    }
+    const float spacing =
+        std::nextafter(magnitude, std::numeric_limits<float>::infinity()) - magnitude;
+    if (!(static_cast<double>(spacing) < kPowers[decade] * 1e-6)) {
+        return false;
+    }
+    char shortest[kRealBuffer];
+    const auto written = std::to_chars(shortest, shortest + sizeof shortest, magnitude,
+                                       std::chars_format::scientific);
+    // "d[.ddd]e±XX"
+    const std::string_view text(shortest, written.ptr);
+    const std::size_t e = text.find('e');
+    char digits[kRealDigits];
+    int count = 0;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (text[i] == '.') {
+            continue;
+        }
+        if (count == kRealDigits) {
+            return false;
+        }
+        digits[count++] = text[i];
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + e + 2, written.ptr, exponent);
+    if (text[e + 1] == '-') {
+        exponent = -exponent;
+    }
+    if (value < 0.0f) {
+        out += '-';
+    }
+    if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out.append(digits, static_cast<std::size_t>(count));
+        return true;
+    }
+    const int whole = exponent + 1;
+    for (int i = 0; i < whole; ++i) {
+        out += i < count ? digits[i] : '0';
+    }
+    if (count > whole) {
+        out += '.';
+        out.append(digits + whole, static_cast<std::size_t>(count - whole));
+    }
+    return true;
+}
+
 }  // namespace
 
 void appendInteger(std::string& out, std::int32_t value) {
@@ -51,6 +118,9 @@ void appendReal(std::string& out, float value) {
     }
     if (std::isinf(value)) {
         out += value < 0.0f ? "-Infinity" : "Infinity";
+        return;
+    }
+    if (appendShortReal(out, value)) {
         return;
     }
     // The exponent is the one after rounding to seven digits: 0.00001f is 9.99999975E-06 and

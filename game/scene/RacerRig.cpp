@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/Scene.h"
+
 #include "game/core/WorldMeasures.h"
 #include "game/scene/RacerPhysicalSettings.h"
 #include "game/scene/RacerRigSettings.h"
@@ -77,6 +79,12 @@ void RacerRig::placeLeg(const Leg& leg, engine::GameObject* thigh, engine::GameO
     shin->setLocalPosition({0.0f, -toUnits(rig::kThighLength), 0.0f});
     shin->setLocalRotation(
         engine::angleAxis(glm::degrees(glm::pi<float>() - atKnee), engine::kRight));
+}
+
+void RacerRig::animate() {
+    if (animator != nullptr && animator->isActiveAndEnabled()) {
+        pose(*animator, scene().time().deltaTime() * animator->speed);
+    }
 }
 
 void RacerRig::pose(const engine::Animator& animator, float deltaTime) {

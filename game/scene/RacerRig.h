@@ -25,6 +25,8 @@ class RacerRig : public engine::Component {
     };
 
     PlayerAnimationV2* anim = nullptr;
+    /// The racer's animator, whose parameters the pose follows.
+    const engine::Animator* animator = nullptr;
     engine::GameObject* pelvis = nullptr;
     engine::GameObject* hips = nullptr;
     engine::GameObject* thighRight = nullptr;
@@ -41,6 +43,9 @@ class RacerRig : public engine::Component {
     Leg right;
     Leg left;
 
+    /// Poses with the animators, once a frame, for the frame's time at the animator's speed.
+    int executionOrder() const override { return engine::Animator::kExecutionOrder; }
+    void animate() override;
     /// Poses the racer for `deltaTime` seconds of animation.
     void pose(const engine::Animator& animator, float deltaTime);
     /// Puts the feet into the blocks stance at once (race setup and the template).

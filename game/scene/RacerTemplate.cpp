@@ -52,11 +52,7 @@ std::shared_ptr<const engine::AnimatorController> racerController() {
             c->parameters.push_back({name, Kind::Float});
         }
         c->layers.push_back({"Base", 1.0f});
-        c->poser = [](engine::Animator& animator, float deltaTime) {
-            if (auto* rig = animator.gameObject().getComponent<RacerRig>()) {
-                rig->pose(animator, deltaTime);
-            }
-        };
+        // No poser: the racer's rig poses it from these parameters (RacerRig::animate).
         return std::shared_ptr<const engine::AnimatorController>(std::move(c));
     }();
     return controller;
@@ -190,6 +186,7 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
 
     auto& rigPose = body.addComponent<RacerRig>();
     rigPose.anim = &anim;
+    rigPose.animator = &animator;
     rigPose.pelvis = &pelvis;
     rigPose.hips = &hips;
     rigPose.thighRight = &thighRight;

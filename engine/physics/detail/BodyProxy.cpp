@@ -80,6 +80,9 @@ bool BodyProxy::applySettings() {
         return false;
     }
     const bool kinematicChanged = settingsApplied && wanted.isKinematic != applied.isKinematic;
+    // Whether the body meets ground planes itself depends on its frozen rotation.
+    const bool pairsChanged =
+        kinematicChanged || (settingsApplied && !(wanted.freezeRotation == applied.freezeRotation));
     applied = wanted;
     settingsApplied = true;
     updateMassProperties(*this);
@@ -92,7 +95,7 @@ bool BodyProxy::applySettings() {
     rigid->setDeactivationTime(0.0f);
     rigid->setLinearFactor(unlockedAxes(applied.freezePosition));
     rigid->setAngularFactor(unlockedAxes(applied.freezeRotation));
-    return kinematicChanged;
+    return pairsChanged;
 }
 
 void BodyProxy::wake() {

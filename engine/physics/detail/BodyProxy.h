@@ -26,8 +26,9 @@ struct BodyProxy {
     /// Refills the compound from `children` (their shapes and `relative` transforms) and
     /// recomputes the mass properties.
     void rebuildCompound();
-    /// Brings Bullet's body up to date with `body->settings()`. Returns whether the
-    /// kinematic switch changed (the body's collision pairs must be filtered again).
+    /// Brings Bullet's body up to date with `body->settings()`. Returns whether the body's
+    /// collision pairs must be filtered again (the kinematic switch or the frozen rotation
+    /// changed).
     bool applySettings();
     /// Puts the body at `pose` with no motion in between; the velocity stays.
     void teleport(const btTransform& pose);

@@ -67,6 +67,9 @@ struct ColliderProxy {
     int objectLayer = 0;
     /// The collider's collision pairs must be filtered again (an ignored pair changed).
     bool refilter = false;
+    /// Some pair of this collider has been ignored at some time: only then is the list of
+    /// ignored pairs looked in.
+    bool ignoresSome = false;
     /// A ground plane (see GroundContacts): solid, static, square to the world axes.
     bool groundPlane = false;
     /// A Child's transform in its body's frame.

@@ -93,7 +93,8 @@ bool CollisionFilter::collidersMayMeet(const ColliderProxy& a, const ColliderPro
         b.role == ColliderRole::None) {
         return false;
     }
-    if (!layersCollide(a.layer, b.layer) || isIgnored(a.id, b.id)) {
+    if (!layersCollide(a.layer, b.layer) ||
+        (a.ignoresSome && b.ignoresSome && isIgnored(a.id, b.id))) {
         return false;
     }
     if (!a.isTrigger() && !b.isTrigger()) {
@@ -109,6 +110,14 @@ bool CollisionFilter::objectsMayMeet(const btCollisionObject& a, const btCollisi
         return collidersMayMeet(*first.collider, *second.collider);
     }
     if (first.body == second.body) {
+        return false;
+    }
+    // Each child of such a body meets a ground plane in GroundContacts, never in Bullet.
+    const auto onPlanesOnly = [](const ObjectSides& body, const ObjectSides& other) {
+        return body.collider == nullptr && other.collider != nullptr &&
+               other.collider->groundPlane && GroundContacts::meetsPlanesItself(*body.body);
+    };
+    if (onPlanesOnly(first, second) || onPlanesOnly(second, first)) {
         return false;
     }
     // A body's compound holds only solid colliders.

@@ -11,6 +11,10 @@
 namespace engine::detail {
 namespace {
 
+// Rounding room for the quick test of a box's lowest point against a plane: far more than
+// the corners' rounding, far less than anything that touches.
+constexpr btScalar kReachSlack = 1e-3f;
+
 bool cannotTurn(const BodyProxy& body) {
     const AxisLocks& locks = body.applied.freezeRotation;
     return body.isDynamic() && locks.x && locks.y && locks.z;
@@ -41,6 +45,13 @@ bool GroundContacts::isPlane(const ColliderProxy& collider, const btTransform& p
 bool GroundContacts::standsOnPlanes(const ColliderProxy& collider) {
     return collider.role == ColliderRole::Child && collider.scaled.kind == ScaledShape::Kind::Box &&
            collider.owner != nullptr && cannotTurn(*collider.owner);
+}
+
+bool GroundContacts::meetsPlanesItself(const BodyProxy& body) {
+    return cannotTurn(body) &&
+           std::all_of(body.children.begin(), body.children.end(), [](const ColliderProxy* child) {
+               return child->scaled.kind == ScaledShape::Kind::Box;
+           });
 }
 
 bool GroundContacts::handles(const ColliderProxy& a, const ColliderProxy& b) {
@@ -75,19 +86,29 @@ void GroundContacts::beforeStep(const std::vector<BodyProxy*>& bodies,
             const btTransform world = pose * body->compound->getChildTransform(static_cast<int>(i));
             const btVector3 half =
                 static_cast<const btBoxShape&>(*box.shape).getHalfExtentsWithMargin();
-            std::array<btVector3, 8> corners;
-            for (int c = 0; c < 8; ++c) {
-                corners[static_cast<std::size_t>(c)] =
-                    world * btVector3((c & 1) ? half.x() : -half.x(),
-                                      (c & 2) ? half.y() : -half.y(),
-                                      (c & 4) ? half.z() : -half.z());
-            }
+            // The box reaches this far below its centre; a box clearly out of reach of every
+            // plane (a racer's chest) needs no corners.
+            const btVector3& down = world.getBasis().getRow(1);
+            const btScalar below = btFabs(down.x()) * half.x() + btFabs(down.y()) * half.y() +
+                                   btFabs(down.z()) * half.z();
             const btVector3& centre = world.getOrigin();
+            std::array<btVector3, 8> corners;
+            bool cornersFound = false;
             for (ColliderProxy* plane : planes) {
                 const Plane p = planeOf(*plane);
-                if (centre.x() < p.minX || centre.x() > p.maxX || centre.z() < p.minZ ||
-                    centre.z() > p.maxZ || !filter.collidersMayMeet(box, *plane)) {
+                if (centre.y() - below - p.top > reach + kReachSlack || centre.x() < p.minX ||
+                    centre.x() > p.maxX || centre.z() < p.minZ || centre.z() > p.maxZ ||
+                    !filter.collidersMayMeet(box, *plane)) {
                     continue;
+                }
+                if (!cornersFound) {
+                    cornersFound = true;
+                    for (int c = 0; c < 8; ++c) {
+                        corners[static_cast<std::size_t>(c)] =
+                            world * btVector3((c & 1) ? half.x() : -half.x(),
+                                              (c & 2) ? half.y() : -half.y(),
+                                              (c & 4) ? half.z() : -half.z());
+                    }
                 }
                 btScalar depth = std::numeric_limits<btScalar>::infinity();
                 for (const btVector3& corner : corners) {

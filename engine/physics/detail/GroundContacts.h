@@ -39,6 +39,9 @@ class GroundContacts {
     static bool standsOnPlanes(const ColliderProxy& collider);
     /// The pair is one of ours (Bullet must leave it alone).
     static bool handles(const ColliderProxy& a, const ColliderProxy& b);
+    /// Every collider of the body meets ground planes here: a dynamic body that cannot turn,
+    /// made of boxes.
+    static bool meetsPlanesItself(const BodyProxy& body);
 
     /// Before Bullet's step: finds the boxes on the planes from the poses as they are and
     /// corrects their bodies' vertical velocities. `touchDistance` bounds what counts as

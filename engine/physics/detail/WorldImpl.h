@@ -15,6 +15,7 @@
 #include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/CollisionFilter.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/EventDispatch.h"
 #include "engine/physics/detail/GroundContacts.h"
 #include "engine/physics/detail/Raycast.h"
@@ -95,7 +96,7 @@ class WorldImpl {
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<CanonicalSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
 
     // In creation order (ids only grow), so walking them gives Bullet the same sequence on
     // every run.

@@ -179,6 +179,10 @@ void WorldImpl::updateGroundPlane(ColliderProxy& proxy) {
     if (plane != proxy.groundPlane) {
         proxy.groundPlane = plane;
         planesChanged_ = true;
+        // Whether bodies pair with it in Bullet depends on it (see CollisionFilter).
+        if (proxy.hasOwnObject()) {
+            refreshPairs(*proxy.object);
+        }
     }
 }
 
