@@ -64,6 +64,7 @@ class RigidBody : public Component {
         AxisLocks freezePosition;
         AxisLocks freezeRotation;
         bool canSleep = false;
+        bool selfDriven = false;
 
         bool operator==(const Settings&) const = default;
     };
@@ -95,6 +96,15 @@ class RigidBody : public Component {
     AxisLocks freezeRotation() const { return settings_.freezeRotation; }
     /// Stops turning about the chosen world axes.
     void setFreezeRotation(bool x, bool y, bool z) { settings_.freezeRotation = {x, y, z}; }
+
+    bool selfDriven() const { return settings_.selfDriven; }
+    /// A self-driven body is moved only by its own velocity, gravity, forces and drag, and
+    /// stands on the ground planes (the top faces of static boxes square to the world axes):
+    /// its contacts with other bodies push them but never it, it passes through other static
+    /// colliders (their contacts are still reported), it never sleeps and it turns only when
+    /// code turns it. For a body that something of its own drives, such as a runner whose
+    /// legs push it along: what it brushes against cannot change its run.
+    void setSelfDriven(bool selfDriven) { settings_.selfDriven = selfDriven; }
 
     bool canSleep() const { return settings_.canSleep; }
     /// Lets the body sleep once it rests: props that lie still most of the time.

@@ -15,6 +15,7 @@ GameObject::~GameObject() = default;
 void GameObject::setLocalPosition(const Vec3& position) {
     if (!sameBits(localPosition_, position)) {
         localPosition_ = position;
+        ++localChanges_;
         invalidate(kWorldValid);
     }
 }
@@ -22,6 +23,7 @@ void GameObject::setLocalPosition(const Vec3& position) {
 void GameObject::setLocalRotation(const Quat& rotation) {
     if (!sameBits(localRotation_, rotation)) {
         localRotation_ = rotation;
+        ++localChanges_;
         invalidate(kWorldValid);
     }
 }
@@ -29,6 +31,7 @@ void GameObject::setLocalRotation(const Quat& rotation) {
 void GameObject::setLocalScale(const Vec3& scale) {
     if (!sameBits(localScale_, scale)) {
         localScale_ = scale;
+        ++localChanges_;
         invalidate(kWorldValid);
     }
 }
@@ -92,6 +95,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
     }
+    ++localChanges_;
     invalidate(kWorldValid | kActiveValid);
     scene_->noteActivationChange();
     scene_->physics().noteParentChange();

@@ -55,6 +55,9 @@ class GameObject {
     /// of the object may have changed (its own or an ancestor's): a reader that keeps the value
     /// it saw knows whether to look again.
     std::uint32_t changeCount() const { return changes_; }
+    /// Changes whenever the object's own local transform or parent changes (not when an
+    /// ancestor moves).
+    std::uint32_t localChangeCount() const { return localChanges_; }
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
@@ -183,6 +186,7 @@ class GameObject {
     Vec3 localScale_{1.0f};
     mutable WorldTransform world_;
     std::uint32_t changes_ = 0;
+    std::uint32_t localChanges_ = 0;
     mutable std::uint8_t valid_ = 0;
     mutable bool activeInHierarchy_ = true;
     bool active_ = true;

@@ -86,6 +86,8 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     rb.setMass(rs::kMass);
     rb.setDrag(rs::kDrag);
     rb.setFreezeRotation(true, true, true);
+    // Only its legs move it: a block or a toppled hurdle it brushes cannot change its run.
+    rb.setSelfDriven(true);
 
     auto& attributes = body.addComponent<PlayerAttributes>();
     auto& animator = body.addComponent<engine::Animator>();

@@ -42,7 +42,14 @@ struct BodyProxy {
     bool asleep() const { return !rigid->isActive(); }
     /// Forgets the gathered forces (after each step, whether or not the body took part).
     void clearPending();
+    /// Moved by the simulation (forces, gravity, drag), not only by code.
     bool isDynamic() const { return !applied.isKinematic; }
+    /// Dynamic, but integrated here rather than by Bullet, to which it is a kinematic body
+    /// (see RigidBody::setSelfDriven).
+    bool selfDriven() const { return applied.selfDriven && !applied.isKinematic; }
+    /// Advances a self-driven body by its velocity over the step, as Bullet advances a
+    /// dynamic one (its rotation stays as it is).
+    void advance(float seconds);
 
     RigidBody* body;
     const std::uint64_t id;

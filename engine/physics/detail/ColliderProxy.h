@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -89,6 +90,23 @@ struct ColliderProxy {
     std::uint64_t bodyFoundAt = 0;
     /// The object moved or its centre changed since the body last placed it (Child only).
     bool moved = true;
+    /// A Child's objects from its own up to its body's object (exclusive), with their local
+    /// change counts when `relative` was worked out.
+    struct Link {
+        const GameObject* object;
+        std::uint32_t localChanges;
+    };
+    std::vector<Link> chain;
+    /// The body object's scale when `relative` was worked out.
+    Vec3 bodyScale{1.0f};
+
+    /// The collider's transform in its body's frame, from the local transforms between them
+    /// (never through the world, so that it does not change as the body moves). Refreshes the
+    /// chain's counts.
+    btTransform relativeToBody(const GameObject& bodyObject);
+    /// Whether anything between the body's object and the collider changed since
+    /// relativeToBody.
+    bool chainChanged(const GameObject& bodyObject) const;
 };
 
 }  // namespace engine::detail

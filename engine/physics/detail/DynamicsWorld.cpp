@@ -1,5 +1,7 @@
 #include "engine/physics/detail/DynamicsWorld.h"
 
+#include "engine/physics/detail/BodyProxy.h"
+
 namespace engine::detail {
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
@@ -8,6 +10,20 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
         if (body->isActive() && !body->isStaticOrKinematicObject()) {
             body->applyDamping(timeStep);
             body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (body == nullptr || body->getActivationState() == ISLAND_SLEEPING ||
+            !body->isKinematicObject()) {
+            continue;
+        }
+        const auto* proxy = static_cast<const BodyProxy*>(body->getUserPointer());
+        if (proxy == nullptr || !proxy->selfDriven()) {
+            body->saveKinematicState(timeStep);
         }
     }
 }

@@ -17,7 +17,7 @@ constexpr btScalar kReachSlack = 1e-3f;
 
 bool cannotTurn(const BodyProxy& body) {
     const AxisLocks& locks = body.applied.freezeRotation;
-    return body.isDynamic() && locks.x && locks.y && locks.z;
+    return body.isDynamic() && (body.selfDriven() || (locks.x && locks.y && locks.z));
 }
 
 // The plane's rectangle seen from above and the height of its top face.

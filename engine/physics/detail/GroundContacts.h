@@ -15,10 +15,10 @@ class CollisionFilter;
 
 /// The contacts of bodies that cannot turn with the ground, worked out directly.
 ///
-/// A solid box of a dynamic body whose rotation is frozen on every axis (a runner, whose feet
-/// strike the track every few steps) meets a ground plane (the top face of a static box
-/// collider lying square to the world axes) here, not in Bullet: the box's lowest corner
-/// against the plane gives the contact, and the body's vertical velocity is corrected as
+/// A solid box of a dynamic body whose rotation is frozen on every axis, or of a self-driven
+/// one (a runner, whose feet strike the track every few steps), meets a ground plane (the top face
+/// of a static box collider lying square to the world axes) here, not in Bullet: the box's lowest
+/// corner against the plane gives the contact, and the body's vertical velocity is corrected as
 /// Bullet's solver corrects a contact along the plane's normal (the same speculative reach,
 /// error reduction and split push). Such a body cannot turn, so its contacts with a plane act
 /// along the normal only; what else it touches is left to Bullet.

@@ -122,6 +122,11 @@ void WorldImpl::step(float seconds) {
     // Bullet brings the bounds of every moving object up to date itself.
     unsyncedBounds_.clear();
     world_->stepSimulation(seconds, 0);
+    for (BodyProxy* body : bodyList_) {
+        if (body->inWorld && body->selfDriven()) {
+            body->advance(seconds);
+        }
+    }
     ground_.afterStep(seconds);
     writeBackBodies();
     dispatch_.deliver(tracker_.update(*dispatcher_, filter_, ground_.touches()));

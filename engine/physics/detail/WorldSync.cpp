@@ -225,12 +225,12 @@ void WorldImpl::syncBody(BodyProxy& body) {
     bool moved = false;
     for (std::size_t i = 0; i < children.size(); ++i) {
         ColliderProxy& child = *children[i];
-        if (!rebuild && !objectChanged && !child.moved) {
+        if (!rebuild && (!child.moved || !child.chainChanged(object))) {
+            child.moved = false;
             continue;
         }
         child.moved = false;
-        child.center = child.collider->center();
-        const btTransform relative = pose.inverseTimes(child.worldPose());
+        const btTransform relative = child.relativeToBody(object);
         if (!rebuild && !(relative == child.relative)) {
             body.compound->updateChildTransform(static_cast<int>(i), relative, false);
             moved = true;
