@@ -16,7 +16,7 @@ void GameObject::setLocalPosition(const Vec3& position) {
     if (!sameBits(localPosition_, position)) {
         localPosition_ = position;
         ++localChanges_;
-        invalidate(kWorldValid);
+        invalidate(kPoseValid);
     }
 }
 
@@ -24,7 +24,7 @@ void GameObject::setLocalRotation(const Quat& rotation) {
     if (!sameBits(localRotation_, rotation)) {
         localRotation_ = rotation;
         ++localChanges_;
-        invalidate(kWorldValid);
+        invalidate(kPoseValid);
     }
 }
 
@@ -55,6 +55,11 @@ void GameObject::updateWorld() const {
         world_.scale = above.scale * localScale_;
     }
     valid_ |= kWorldValid;
+}
+
+void GameObject::updateScale() const {
+    world_.scale = parent_ == nullptr ? localScale_ : parent_->worldScale() * localScale_;
+    valid_ |= kScaleValid;
 }
 
 void GameObject::updateActive() const {

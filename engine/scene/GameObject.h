@@ -76,7 +76,7 @@ class GameObject {
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
     /// Product of the local scales up the hierarchy.
-    Vec3 lossyScale() const { return world().scale; }
+    Vec3 lossyScale() const { return worldScale(); }
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
@@ -148,16 +148,26 @@ class GameObject {
     };
     // What is kept from one read to the next. A part that is out of date is out of date in
     // every descendant too, so marking a subtree stops where it finds one already marked.
-    static constexpr std::uint8_t kWorldValid = 1;
+    // The scale is kept apart from the pose: a moving object's scale stays valid.
+    static constexpr std::uint8_t kPoseValid = 1;
     static constexpr std::uint8_t kActiveValid = 2;
+    static constexpr std::uint8_t kScaleValid = 4;
+    static constexpr std::uint8_t kWorldValid = kPoseValid | kScaleValid;
 
     const WorldTransform& world() const {
-        if ((valid_ & kWorldValid) == 0) {
+        if ((valid_ & kWorldValid) != kWorldValid) {
             updateWorld();
         }
         return world_;
     }
+    const Vec3& worldScale() const {
+        if ((valid_ & kScaleValid) == 0) {
+            updateScale();
+        }
+        return world_.scale;
+    }
     void updateWorld() const;
+    void updateScale() const;
     void updateActive() const;
     /// Marks `parts` out of date in this object and its descendants.
     void invalidate(std::uint8_t parts);

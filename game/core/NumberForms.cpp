@@ -36,13 +36,17 @@ std::string_view trimFraction(std::string_view digits) {
 // too, which saves the slow rounding to seven digits for the common values (a race's
 // recordings are hundredths). Where a float's spacing is finer than the step of its seventh
 // significant digit, a shortest form of seven digits or fewer lies within half a spacing of
-// the value, so it is the nearest seven-digit number to it: the same digits. Returns false,
-// writing nothing, for any other value.
+// the value, so it is the nearest seven-digit number to it: the same digits. Zeros are
+// written at once. Returns false, writing nothing, for any other value.
 bool appendShortReal(std::string& out, float value) {
     // Fixed-form magnitudes only, from 1E-04 to below 1E+06.
     static constexpr std::array<double, 11> kPowers{1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1,
                                                     1e2,  1e3,  1e4,  1e5,  1e6};
     const float magnitude = std::fabs(value);
+    if (magnitude == 0.0f) {
+        out += std::signbit(value) ? "-0" : "0";
+        return true;
+    }
     if (!(magnitude >= kPowers.front() && magnitude < kPowers.back())) {
         return false;
     }
@@ -55,45 +59,57 @@ bool appendShortReal(std::string& out, float value) {
     if (!(static_cast<double>(spacing) < kPowers[decade] * 1e-6)) {
         return false;
     }
+    // The shortest digits in scientific form, "d[.ddd]e±XX".
     char shortest[kRealBuffer];
-    const auto written = std::to_chars(shortest, shortest + sizeof shortest, magnitude,
-                                       std::chars_format::scientific);
-    // "d[.ddd]e±XX"
-    const std::string_view text(shortest, written.ptr);
-    const std::size_t e = text.find('e');
+    const char* const end = std::to_chars(shortest, shortest + sizeof shortest, magnitude,
+                                          std::chars_format::scientific)
+                                .ptr;
     char digits[kRealDigits];
     int count = 0;
-    for (std::size_t i = 0; i < e; ++i) {
-        if (text[i] == '.') {
-            continue;
+    const char* at = shortest;
+    for (; *at != 'e'; ++at) {
+        if (*at != '.') {
+            if (count == kRealDigits) {
+                return false;
+            }
+            digits[count++] = *at;
         }
-        if (count == kRealDigits) {
-            return false;
-        }
-        digits[count++] = text[i];
     }
+    const bool negativeExponent = at[1] == '-';
     int exponent = 0;
-    std::from_chars(text.data() + e + 2, written.ptr, exponent);
-    if (text[e + 1] == '-') {
+    for (const char* d = at + 2; d != end; ++d) {
+        exponent = exponent * 10 + (*d - '0');
+    }
+    if (negativeExponent) {
         exponent = -exponent;
     }
+    char text[kRealBuffer];
+    char* to = text;
     if (value < 0.0f) {
-        out += '-';
+        *to++ = '-';
     }
     if (exponent < 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out.append(digits, static_cast<std::size_t>(count));
-        return true;
+        *to++ = '0';
+        *to++ = '.';
+        for (int i = -1; i > exponent; --i) {
+            *to++ = '0';
+        }
+        for (int i = 0; i < count; ++i) {
+            *to++ = digits[i];
+        }
+    } else {
+        const int whole = exponent + 1;
+        for (int i = 0; i < whole; ++i) {
+            *to++ = i < count ? digits[i] : '0';
+        }
+        if (count > whole) {
+            *to++ = '.';
+            for (int i = whole; i < count; ++i) {
+                *to++ = digits[i];
+            }
+        }
     }
-    const int whole = exponent + 1;
-    for (int i = 0; i < whole; ++i) {
-        out += i < count ? digits[i] : '0';
-    }
-    if (count > whole) {
-        out += '.';
-        out.append(digits + whole, static_cast<std::size_t>(count - whole));
-    }
+    out.append(text, to);
     return true;
 }
 

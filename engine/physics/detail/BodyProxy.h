@@ -64,6 +64,8 @@ struct BodyProxy {
     bool childrenChanged = true;
     /// A child moved (or changed its centre) since the last sync.
     bool childMoved = false;
+    /// A child lies below the body's object (not on it), so it is checked at every sync.
+    bool deepChildren = false;
     /// The object's change count as the last sync (or the simulation's write-back) left it.
     bool seen = false;
     std::uint32_t seenObjectChanges = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "engine/log/Log.h"
@@ -70,8 +71,9 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
         collider.enabled() == proxy.seenEnabled && object.layer == proxy.objectLayer) {
         return;
     }
-    // Both parts of the object's state are read before its change count is kept: a change
-    // to either bumps the count from now on.
+    // The object's activity and scale are read before its change count is kept: a change to
+    // either bumps the count from now on. (A body's child has its pose from the objects
+    // between them instead; see syncBody.)
     const bool active = takesPart(object);
     const Vec3 scale = object.lossyScale();
     proxy.seen = true;
@@ -189,8 +191,9 @@ void WorldImpl::updateGroundPlane(ColliderProxy& proxy) {
 void WorldImpl::syncBody(BodyProxy& body) {
     GameObject& object = body.body->gameObject();
     const bool objectChanged = !body.seen || object.changeCount() != body.seenObjectChanges;
-    if (!objectChanged && !body.childrenChanged && !body.childMoved && !body.sleepRequested &&
-        !body.refilter && body.settingsApplied && body.body->settings() == body.applied) {
+    if (!objectChanged && !body.childrenChanged && !body.childMoved && !body.deepChildren &&
+        !body.sleepRequested && !body.refilter && body.settingsApplied &&
+        body.body->settings() == body.applied) {
         return;
     }
     const bool active = takesPart(object);
@@ -225,11 +228,13 @@ void WorldImpl::syncBody(BodyProxy& body) {
     bool moved = false;
     for (std::size_t i = 0; i < children.size(); ++i) {
         ColliderProxy& child = *children[i];
-        if (!rebuild && (!child.moved || !child.chainChanged(object))) {
-            child.moved = false;
+        // A child below its body's object is checked every time: the objects between them
+        // may move without anything else showing it (their poses are not read here).
+        const bool mayHaveMoved = child.moved || !child.chain.empty();
+        child.moved = false;
+        if (!rebuild && (!mayHaveMoved || !child.chainChanged(object))) {
             continue;
         }
-        child.moved = false;
         const btTransform relative = child.relativeToBody(object);
         if (!rebuild && !(relative == child.relative)) {
             body.compound->updateChildTransform(static_cast<int>(i), relative, false);
@@ -241,6 +246,8 @@ void WorldImpl::syncBody(BodyProxy& body) {
         body.children = children;
         body.rebuildCompound();
         body.refilter = true;
+        body.deepChildren = std::any_of(children.begin(), children.end(),
+                                        [](const ColliderProxy* c) { return !c->chain.empty(); });
     } else if (moved) {
         body.compound->recalculateLocalAabb();
         unsyncedBounds_.push_back(body.rigid.get());
