@@ -59,6 +59,27 @@ bool appendShortReal(std::string& out, float value) {
     if (!(static_cast<double>(spacing) < kPowers[decade] * 1e-6)) {
         return false;
     }
+    char text[kRealBuffer];
+    char* to = text;
+    if (value < 0.0f) {
+        *to++ = '-';
+    }
+    // A value written to the hundredth (as the recorder rounds) is the float nearest to k / 100:
+    // its digits are those of k.
+    if (const float hundredths = std::nearbyint(magnitude * 100.0f);
+        hundredths < 1e7f && hundredths / 100.0f == magnitude) {
+        const auto k = static_cast<std::int32_t>(hundredths);
+        to = std::to_chars(to, text + sizeof text, k / 100).ptr;
+        if (const std::int32_t cents = k % 100; cents != 0) {
+            *to++ = '.';
+            *to++ = static_cast<char>('0' + cents / 10);
+            if (cents % 10 != 0) {
+                *to++ = static_cast<char>('0' + cents % 10);
+            }
+        }
+        out.append(text, to);
+        return true;
+    }
     // The shortest digits in scientific form, "d[.ddd]e±XX".
     char shortest[kRealBuffer];
     const char* const end = std::to_chars(shortest, shortest + sizeof shortest, magnitude,
@@ -82,11 +103,6 @@ bool appendShortReal(std::string& out, float value) {
     }
     if (negativeExponent) {
         exponent = -exponent;
-    }
-    char text[kRealBuffer];
-    char* to = text;
-    if (value < 0.0f) {
-        *to++ = '-';
     }
     if (exponent < 0) {
         *to++ = '0';
