@@ -16,6 +16,10 @@ WorldImpl::WorldImpl()
                                              configuration_.get())),
       gravity_(toBullet(PhysicsWorld::kDefaultGravity)) {
     CollisionFilter::installBulletHooks();
+    // Bounds stretched ahead of each moving object along its motion: a runner's bounds need
+    // refitting in the tree every few steps instead of every step. Pairs only form earlier;
+    // contacts come from the shapes as before.
+    broadphase_->m_prediction = 2.0f;
     world_->setGravity(btVector3(0, 0, 0));
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
     world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
