@@ -112,6 +112,9 @@ void BodyProxy::wake() {
     if (applied.canSleep) {
         rigid->activate(true);
     }
+    if (parked) {
+        unparkRequested = true;
+    }
 }
 
 void BodyProxy::teleport(const btTransform& pose) {

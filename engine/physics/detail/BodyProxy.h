@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/RigidBody.h"
@@ -36,7 +37,8 @@ struct BodyProxy {
     /// v ← (v + Σ accelerations × dt + Σ velocity changes) × max(0, 1 − drag × dt), then the
     /// frozen axes are zeroed; the same for the angular velocity with the angular drag.
     void prepareStep(float seconds, const btVector3& gravity);
-    /// A sleeping body takes part in the simulation again.
+    /// A sleeping body takes part in the simulation again (a parked one once the world takes
+    /// it back, before the next step).
     void wake();
     /// Asleep: not simulated, its velocity zero (forces and velocities set wake it first).
     bool asleep() const { return !rigid->isActive(); }
@@ -72,7 +74,15 @@ struct BodyProxy {
     /// The settings Bullet's body has now.
     RigidBody::Settings applied;
     bool settingsApplied = false;
+    /// In Bullet's world.
     bool inWorld = false;
+    /// Asleep and taken out of Bullet's world, so that Bullet spends nothing on it until it
+    /// wakes (see WorldImpl::parkSleepers); its bounds are kept for waking it.
+    bool parked = false;
+    bool unparkRequested = false;
+    /// Its leaf among the parked bodies' bounds, and the layers its colliders lie on.
+    btDbvtNode* parkedLeaf = nullptr;
+    std::uint32_t parkedLayers = 0;
     /// The body's collision pairs must be filtered again (a child's layer, an ignored pair).
     bool refilter = false;
     /// Code asked for the body to sleep; done at the next sync.

@@ -28,4 +28,16 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     }
 }
 
+void DynamicsWorld::calculateSimulationIslands() {
+    if (holdsDynamicBodies_) {
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    if (holdsDynamicBodies_ || getNumConstraints() > 0) {
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    }
+}
+
 }  // namespace engine::detail

@@ -62,6 +62,8 @@ class WorldImpl {
 
   private:
     static constexpr int kSolverIterations = 4;
+    // Our filter callback decides every pair, so Bullet's group and mask test must pass all.
+    static constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
 
     // Removes the proxy with `id` from a list sorted by id.
     template <class Proxy>
@@ -86,6 +88,13 @@ class WorldImpl {
     void refreshPairs(btCollisionObject& object);
     void refreshAllPairs();
     void writeBackBodies();
+    /// Takes sleeping props out of Bullet's world, and brings back the ones woken or hit.
+    void parkSleepers();
+    void unparkWoken();
+    void unpark(BodyProxy& body);
+    /// Drops the body from the parked ones (it is not in Bullet's world).
+    void forgetParked(BodyProxy& body);
+    bool mayPark(const BodyProxy& body) const;
     void gatherPlanesAndBodies();
     void updateGroundPlane(ColliderProxy& proxy);
 
@@ -107,8 +116,12 @@ class WorldImpl {
     GroundContacts ground_;
     /// The ground planes and the bodies in creation order, gathered again when they change.
     std::vector<ColliderProxy*> planes_;
+    /// The triggers that move with a body, gathered with the planes.
+    std::vector<ColliderProxy*> movingTriggers_;
+    /// The parked bodies' bounds, for finding the ones that something moving reaches.
+    btDbvt parkedTree_;
     std::vector<BodyProxy*> bodyList_;
-    bool planesChanged_ = true;
+    bool colliderListsStale_ = true;
     bool bodiesChanged_ = true;
     /// A body changed the colliders it holds since the last sync.
     bool childrenChanged_ = true;

@@ -10,9 +10,6 @@
 namespace engine::detail {
 namespace {
 
-// Our filter callback decides every pair, so Bullet's group and mask test must pass all.
-constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
-
 // Active in the hierarchy and not destroyed.
 bool takesPart(const GameObject& object) {
     return object.activeInHierarchy() && !object.isDestroyed();
@@ -127,6 +124,7 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
         proxy.role = role;
         proxy.owner = owner;
         proxy.moved = true;
+        colliderListsStale_ = true;
         if (proxy.hasOwnObject()) {
             addOwnObject(proxy);
         }
@@ -180,7 +178,7 @@ void WorldImpl::updateGroundPlane(ColliderProxy& proxy) {
         proxy.hasOwnObject() && GroundContacts::isPlane(proxy, proxy.object->getWorldTransform());
     if (plane != proxy.groundPlane) {
         proxy.groundPlane = plane;
-        planesChanged_ = true;
+        colliderListsStale_ = true;
         // Whether bodies pair with it in Bullet depends on it (see CollisionFilter).
         if (proxy.hasOwnObject()) {
             refreshPairs(*proxy.object);
@@ -209,6 +207,7 @@ void WorldImpl::syncBody(BodyProxy& body) {
             world_->removeRigidBody(body.rigid.get());
             body.inWorld = false;
         }
+        forgetParked(body);
         // Its colliders left with it (they are inactive too); they come back through the
         // gathering when it returns.
         if (!body.children.empty()) {
@@ -256,7 +255,7 @@ void WorldImpl::syncBody(BodyProxy& body) {
         body.refilter = true;
     }
 
-    if (!body.inWorld) {
+    if (!body.inWorld && !body.parked) {
         body.teleport(pose);
         world_->addRigidBody(body.rigid.get(), kAllFilter, kAllFilter);
         body.inWorld = true;
