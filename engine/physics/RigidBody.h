@@ -41,7 +41,7 @@ struct AxisLocks {
 /// The centre of mass is the object's origin; the inertia is that of the box around the
 /// body's colliders (recomputed when colliders join or leave or change size). A body takes
 /// part while its object is active in the hierarchy; the enabled flag does not stop it.
-/// A body sleeps only when allowed to (setCanSleep): after resting for a while it is no
+/// A body sleeps only when allowed to (setCanSleep): after resting for half a second it is no
 /// longer simulated, until a force, a velocity or a move by code, or a moving body that hits
 /// it, wakes it. A body that is not allowed never sleeps (the feet of a racer move under an
 /// otherwise resting body).

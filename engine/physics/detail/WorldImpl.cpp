@@ -17,6 +17,10 @@ WorldImpl::WorldImpl()
                                              configuration_.get())),
       gravity_(toBullet(PhysicsWorld::kDefaultGravity)) {
     CollisionFilter::installBulletHooks();
+    // Bullet's own setting, for the whole program: a body that can sleep does once it has
+    // rested this long (Bullet's default is two seconds, which kept kicked starting blocks
+    // bouncing in the solver for most of a sprint).
+    gDeactivationTime = kRestBeforeSleep;
     // Bounds stretched ahead of each moving object along its motion: a runner's bounds need
     // refitting in the tree every few steps instead of every step. Pairs only form earlier;
     // contacts come from the shapes as before.

@@ -62,6 +62,8 @@ class WorldImpl {
 
   private:
     static constexpr int kSolverIterations = 4;
+    /// Seconds a body that can sleep must rest before it does.
+    static constexpr float kRestBeforeSleep = 0.5f;
     // Our filter callback decides every pair, so Bullet's group and mask test must pass all.
     static constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
 
