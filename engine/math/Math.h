@@ -18,6 +18,18 @@ Quat quatFromEuler(const Vec3& degrees);
 Vec3 eulerFromQuat(const Quat& rotation);
 /// Rotation of `degrees` about `axis` (which need not be normalised).
 Quat angleAxis(float degrees, const Vec3& axis);
+/// Whether a rotation turns about the vertical axis alone (yaw), or about the x axis alone
+/// (pitch): its other two vector components are zero.
+inline bool isYawOnly(const Quat& q) {
+    return q.x == 0.0f && q.z == 0.0f;
+}
+inline bool isPitchOnly(const Quat& q) {
+    return q.y == 0.0f && q.z == 0.0f;
+}
+/// The yaw of a yaw-only rotation and the pitch of a pitch-only one, in degrees in
+/// [0, 360): what eulerFromQuat gives for them, at a fraction of its cost.
+float yawOfYawOnly(const Quat& rotation);
+float pitchOfPitchOnly(const Quat& rotation);
 /// Signed angle in degrees from `from` to `to` measured around `axis`.
 float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
 

@@ -233,7 +233,7 @@ void PlayerAnimationV2::runMode() {
         onCurve = false;
     }
 
-    const float pitch = root != nullptr ? root->eulerAngles().x : 0.0f;
+    const float pitch = root != nullptr ? rootPitch() : 0.0f;
     torsoAngle = pitch >= 290.0f ? pitch : (pitch < 100.0f ? pitch + 360.0f : 290.0f);
 
     quickness =
@@ -259,6 +259,17 @@ void PlayerAnimationV2::runMode() {
     setPositionWeight =
         setPositionWeight < 0.0f ? 0.0f : setPositionWeight - setPositionWeightDecreaseSpeed;
     runWeight = std::min(runWeight + setPositionWeightDecreaseSpeed, 1.0f);
+}
+
+float PlayerAnimationV2::rootPitch() const {
+    // The lean turns the root about its own right axis only, under a body that turns about
+    // the vertical only: then the world pitch is the root's own.
+    const engine::GameObject* body = root->parent();
+    if (engine::isPitchOnly(root->localRotation()) &&
+        (body == nullptr || engine::isYawOnly(body->rotation()))) {
+        return engine::pitchOfPitchOnly(root->localRotation());
+    }
+    return root->eulerAngles().x;
 }
 
 void PlayerAnimationV2::rotateRoot(float degreesAboutRight) {
@@ -605,7 +616,13 @@ void PlayerAnimationV2::hide() {
 
 void PlayerAnimationV2::turnTowardsY(float y) {
     for (engine::GameObject* o : {&gameObject(), gyro}) {
-        if (o != nullptr) {
+        if (o == nullptr) {
+            continue;
+        }
+        if (engine::isYawOnly(o->rotation())) {
+            // No pitch or roll to keep.
+            o->setRotation(engine::angleAxis(y, engine::kUp));
+        } else {
             engine::Vec3 e = o->eulerAngles();
             e.y = y;
             o->setEulerAngles(e);
