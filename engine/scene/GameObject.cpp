@@ -71,6 +71,9 @@ void GameObject::invalidate(std::uint8_t parts) {
     if ((valid_ & parts) == 0) {
         return;
     }
+    if ((valid_ & parts & (kActiveValid | kScaleValid)) != 0) {
+        ++structureChanges_;
+    }
     valid_ &= static_cast<std::uint8_t>(~parts);
     ++changes_;
     for (GameObject* child : children_) {

@@ -55,6 +55,8 @@ class GameObject {
     /// of the object may have changed (its own or an ancestor's): a reader that keeps the value
     /// it saw knows whether to look again.
     std::uint32_t changeCount() const { return changes_; }
+    /// The same for the activity, destruction and world scale alone (not the pose).
+    std::uint32_t structureChangeCount() const { return structureChanges_; }
     /// Changes whenever the object's own local transform or parent changes (not when an
     /// ancestor moves).
     std::uint32_t localChangeCount() const { return localChanges_; }
@@ -196,6 +198,7 @@ class GameObject {
     Vec3 localScale_{1.0f};
     mutable WorldTransform world_;
     std::uint32_t changes_ = 0;
+    std::uint32_t structureChanges_ = 0;
     std::uint32_t localChanges_ = 0;
     mutable std::uint8_t valid_ = 0;
     mutable bool activeInHierarchy_ = true;

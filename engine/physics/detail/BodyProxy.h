@@ -70,6 +70,7 @@ struct BodyProxy {
     bool deepChildren = false;
     /// The object's change count as the last sync (or the simulation's write-back) left it.
     bool seen = false;
+    bool seenActive = false;
     std::uint32_t seenObjectChanges = 0;
     /// The settings Bullet's body has now.
     RigidBody::Settings applied;

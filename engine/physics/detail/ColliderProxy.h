@@ -82,6 +82,7 @@ struct ColliderProxy {
     // changed (see WorldImpl::sync).
     bool seen = false;
     std::uint32_t seenObjectChanges = 0;
+    std::uint32_t seenObjectStructure = 0;
     std::uint32_t seenColliderChanges = 0;
     bool seenEnabled = false;
     /// The nearest body on the object or an ancestor, found again when bodies or parents

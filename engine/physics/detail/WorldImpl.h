@@ -83,6 +83,11 @@ class WorldImpl {
     void syncCollider(ColliderProxy& proxy, RetiredShapes& retired);
     void gatherChildren();
     void syncBody(BodyProxy& body);
+    /// Brings the compound's children up to date with the objects between them and the body
+    /// (all of them when `rebuild`, which then leaves the compound to be rebuilt). Returns
+    /// whether a child moved.
+    bool refitChildren(BodyProxy& body, const GameObject& object,
+                       const std::vector<ColliderProxy*>& children, bool rebuild);
     /// The nearest registered body on the object or an ancestor.
     RigidBody* bodyAbove(const GameObject& object) const;
     void addOwnObject(ColliderProxy& proxy);

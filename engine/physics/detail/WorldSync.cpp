@@ -61,7 +61,12 @@ void WorldImpl::gatherChildren() {
 void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
     Collider& collider = *proxy.collider;
     const GameObject& object = collider.gameObject();
-    const bool objectChanged = !proxy.seen || object.changeCount() != proxy.seenObjectChanges;
+    // A body's child takes its pose from the objects between them (see syncBody), and one out
+    // of the world has none: for them only the rest of the object's state matters here.
+    const bool objectChanged =
+        !proxy.seen ||
+        (proxy.hasOwnObject() ? object.changeCount() != proxy.seenObjectChanges
+                              : object.structureChangeCount() != proxy.seenObjectStructure);
     const bool structureChanged = proxy.bodyFoundAt != structureStamp_;
     if (!objectChanged && !structureChanged && !proxy.refilter &&
         collider.changeCount() == proxy.seenColliderChanges &&
@@ -75,6 +80,7 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
     const Vec3 scale = object.lossyScale();
     proxy.seen = true;
     proxy.seenObjectChanges = object.changeCount();
+    proxy.seenObjectStructure = object.structureChangeCount();
     proxy.seenColliderChanges = collider.changeCount();
     proxy.seenEnabled = collider.enabled();
     if (structureChanged) {
@@ -91,18 +97,18 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
                    : (owner != nullptr ? ColliderRole::Child : ColliderRole::Static);
     }
 
+    if (object.layer != proxy.objectLayer) {
+        proxy.objectLayer = object.layer;
+        if (live && Layers::bit(object.layer) == 0) {
+            log("ERROR: \"" + object.name + "\" is on layer " + std::to_string(object.layer) +
+                ", outside 0.." + std::to_string(Layers::kCount - 1) + "; it counts as 0");
+        }
+    }
     bool shapeChanged = false;
     if (live) {
         if (auto replaced = proxy.updateShape(collider.scaledShape(scale))) {
             retired.push_back(std::move(replaced));
             shapeChanged = true;
-        }
-        if (object.layer != proxy.objectLayer) {
-            proxy.objectLayer = object.layer;
-            if (Layers::bit(object.layer) == 0) {
-                log("ERROR: \"" + object.name + "\" is on layer " + std::to_string(object.layer) +
-                    ", outside 0.." + std::to_string(Layers::kCount - 1) + "; it counts as 0");
-            }
         }
         const int layer = Layers::bit(object.layer) != 0 ? object.layer : 0;
         if (layer != proxy.layer) {
@@ -186,18 +192,53 @@ void WorldImpl::updateGroundPlane(ColliderProxy& proxy) {
     }
 }
 
+bool WorldImpl::refitChildren(BodyProxy& body, const GameObject& object,
+                              const std::vector<ColliderProxy*>& children, bool rebuild) {
+    bool moved = false;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        ColliderProxy& child = *children[i];
+        // A child below its body's object is checked every time: the objects between them
+        // may move without anything else showing it (their poses are not read here).
+        const bool mayHaveMoved = child.moved || !child.chain.empty();
+        child.moved = false;
+        if (!rebuild && (!mayHaveMoved || !child.chainChanged(object))) {
+            continue;
+        }
+        const btTransform relative = child.relativeToBody(object);
+        if (!rebuild && !(relative == child.relative)) {
+            body.compound->updateChildTransform(static_cast<int>(i), relative, false);
+            moved = true;
+        }
+        child.relative = relative;
+    }
+    if (moved) {
+        body.compound->recalculateLocalAabb();
+        unsyncedBounds_.push_back(body.rigid.get());
+    }
+    return moved;
+}
+
 void WorldImpl::syncBody(BodyProxy& body) {
     GameObject& object = body.body->gameObject();
     const bool objectChanged = !body.seen || object.changeCount() != body.seenObjectChanges;
-    if (!objectChanged && !body.childrenChanged && !body.childMoved && !body.deepChildren &&
-        !body.sleepRequested && !body.refilter && body.settingsApplied &&
-        body.body->settings() == body.applied) {
+    if (!objectChanged && !body.seenActive) {
+        // Out of the world until its object comes back (which bumps its change count).
+        return;
+    }
+    if (!objectChanged && !body.childrenChanged && !body.sleepRequested && !body.refilter &&
+        body.settingsApplied && body.body->settings() == body.applied) {
+        // Nothing of the body's own changed: at most its children moved.
+        if (body.childMoved || body.deepChildren) {
+            body.childMoved = false;
+            refitChildren(body, object, body.children, false);
+        }
         return;
     }
     const bool active = takesPart(object);
     const Vec3 position = object.position();
     const Quat rotation = object.rotation();
     body.seen = true;
+    body.seenActive = active;
     body.seenObjectChanges = object.changeCount();
     const bool childrenChanged = body.childrenChanged;
     body.childrenChanged = false;
@@ -224,32 +265,13 @@ void WorldImpl::syncBody(BodyProxy& body) {
         rebuild = children[i] != body.children[i] ||
                   body.compound->getChildShape(static_cast<int>(i)) != children[i]->shape.get();
     }
-    bool moved = false;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        ColliderProxy& child = *children[i];
-        // A child below its body's object is checked every time: the objects between them
-        // may move without anything else showing it (their poses are not read here).
-        const bool mayHaveMoved = child.moved || !child.chain.empty();
-        child.moved = false;
-        if (!rebuild && (!mayHaveMoved || !child.chainChanged(object))) {
-            continue;
-        }
-        const btTransform relative = child.relativeToBody(object);
-        if (!rebuild && !(relative == child.relative)) {
-            body.compound->updateChildTransform(static_cast<int>(i), relative, false);
-            moved = true;
-        }
-        child.relative = relative;
-    }
+    refitChildren(body, object, children, rebuild);
     if (rebuild) {
         body.children = children;
         body.rebuildCompound();
         body.refilter = true;
         body.deepChildren = std::any_of(children.begin(), children.end(),
                                         [](const ColliderProxy* c) { return !c->chain.empty(); });
-    } else if (moved) {
-        body.compound->recalculateLocalAabb();
-        unsyncedBounds_.push_back(body.rigid.get());
     }
     if (body.applySettings()) {
         body.refilter = true;
