@@ -4,7 +4,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/WorldMeasures.h"
@@ -26,16 +25,6 @@ namespace {
 using measures::toUnits;
 namespace rs = racer_settings;
 namespace rig = rig_settings;
-
-int racerLayer(engine::Scene& scene) {
-    int layer = engine::Layers::nameToLayer(kRacerLayerName);
-    if (layer < 0) {
-        layer = engine::Layers::add(kRacerLayerName);
-    }
-    // Layer names are process-wide but each scene's world has its own matrix.
-    scene.physics().setLayersCollide(layer, layer, false);
-    return layer;
-}
 
 std::shared_ptr<const engine::AnimatorController> racerController() {
     using Kind = engine::AnimatorParameterKind;
@@ -77,7 +66,8 @@ RacerFootV2& makeFootCollider(engine::Scene& scene, engine::GameObject& body, co
 
 engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::string& name,
                                           const std::string& tag) {
-    const int layer = racerLayer(scene);
+    const RaceLayers layers = raceLayers(scene);
+    const int layer = layers.racer;
     engine::GameObject& body = scene.createObject(name);
     body.tag = tag;
     body.layer = layer;
@@ -105,7 +95,7 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     engine::GameObject& spine = scene.createObject("Spine", &hips);
     engine::GameObject& chest = scene.createObject("Chest", &spine);
     chest.tag = "Chest";
-    chest.layer = layer;
+    chest.layer = layers.chest;
     chest.setLocalPosition({0.0f, toUnits(rs::kChestAboveHip), 0.0f});
     auto& chestBox = chest.addComponent<engine::BoxCollider>();
     chestBox.setSize(

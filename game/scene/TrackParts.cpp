@@ -4,6 +4,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "game/core/WorldMeasures.h"
+#include "game/scene/RaceLayers.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void TrackParts::installInto(RaceManager& rm) const {
 }
 
 engine::BoxCollider& addLineVolume(engine::GameObject& line, float width) {
+    line.layer = raceLayers(line.scene()).line;
     auto& box = line.addComponent<engine::BoxCollider>();
     box.setTrigger(true);
     box.setSize({width, toUnits(measures::kLineVolumeHeight), toUnits(measures::kLineVolumeDepth)});
