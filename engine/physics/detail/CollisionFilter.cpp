@@ -112,6 +112,29 @@ bool CollisionFilter::objectsMayMeet(const btCollisionObject& a, const btCollisi
     if (first.body == second.body) {
         return false;
     }
+    // The layers of each side's colliders (all of a body's, for its compound): with none that
+    // meet, no pair of children would.
+    const auto layersOf = [](const ObjectSides& side) {
+        if (side.collider != nullptr) {
+            return Layers::bit(side.collider->layer);
+        }
+        std::uint32_t layers = 0;
+        for (const ColliderProxy* child : side.body->children) {
+            layers |= Layers::bit(child->layer);
+        }
+        return layers;
+    };
+    const std::uint32_t firstLayers = layersOf(first);
+    const std::uint32_t secondLayers = layersOf(second);
+    std::uint32_t met = 0;
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        if ((firstLayers & Layers::bit(layer)) != 0) {
+            met |= layerMasks_[static_cast<std::size_t>(layer)];
+        }
+    }
+    if ((met & secondLayers) == 0) {
+        return false;
+    }
     // Each child of such a body meets a ground plane in GroundContacts, never in Bullet.
     const auto onPlanesOnly = [](const ObjectSides& body, const ObjectSides& other) {
         return body.collider == nullptr && other.collider != nullptr &&
