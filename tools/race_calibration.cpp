@@ -76,9 +76,10 @@ game::HeadlessRaceSettings botField(RaceEvent event, int seed, float difficulty)
 }
 
 void difficultyReport(const Seeds& seeds) {
-    std::printf("Mean bot time (7 bots a field, seeds %d-%d) against the reference time over the "
-                "difficulty\n",
-                seeds.first, seeds.last);
+    std::printf(
+        "Mean bot time (7 bots a field, seeds %d-%d) against the reference time over the "
+        "difficulty\n",
+        seeds.first, seeds.last);
     std::printf("%-6s %6s %9s %9s %8s %12s\n", "event", "d", "bots (s)", "r/d (s)", "gap",
                 "energy left");
     for (RaceEvent event : RaceVocabulary::GetAllRaceEventsArray()) {
@@ -143,13 +144,15 @@ std::vector<double> meanSplits(RaceEvent event, float length, float every, const
                 Track& track = tracks[racer];
                 // Times in ticks since the gun, as the finish counts them.
                 const engine::Vec3 p = racer->position();
-                const float time = static_cast<float>(rm.raceTick) / game::measures::kTicksPerSecond;
+                const float time =
+                    static_cast<float>(rm.raceTick) / game::measures::kTicksPerSecond;
                 if (rm.raceTick > 0 && !track.started) {
                     track.started = true;
                     track.samples.emplace_back(time, 0.0f);
                 } else if (track.started) {
-                    track.metres += glm::length(engine::Vec2{p.x - track.last.x, p.z - track.last.z}) /
-                                    game::measures::kUnitsPerMetre;
+                    track.metres +=
+                        glm::length(engine::Vec2{p.x - track.last.x, p.z - track.last.z}) /
+                        game::measures::kUnitsPerMetre;
                     track.samples.emplace_back(time, track.metres);
                 }
                 track.last = p;
@@ -274,14 +277,16 @@ void raceGhosts(RaceEvent event, int seed, bool clearHurdles, Gap& gap) {
 }
 
 void ghostReport(const Seeds& seeds) {
-    std::printf("Ghost round trip (seeds %d-%d): every finisher raced again as a ghost, lanes "
-                "drawn anew\n",
-                seeds.first, seeds.last);
+    std::printf(
+        "Ghost round trip (seeds %d-%d): every finisher raced again as a ghost, lanes "
+        "drawn anew\n",
+        seeds.first, seeds.last);
     std::printf("%-22s %7s %11s %9s %10s\n", "event", "ghosts", "other lane", "same tick",
                 "worst gap");
     for (RaceEvent event : RaceVocabulary::GetAllRaceEventsArray()) {
         const bool hurdles = RaceVocabulary::IsHurdleEvent(event);
-        for (const bool clear : hurdles ? std::vector<bool>{true, false} : std::vector<bool>{true}) {
+        for (const bool clear :
+             hurdles ? std::vector<bool>{true, false} : std::vector<bool>{true}) {
             Gap gap;
             for (int seed = seeds.first; seed <= seeds.last; ++seed) {
                 raceGhosts(event, seed, clear, gap);

@@ -96,8 +96,9 @@ engine::BoxCollider& addBox(engine::GameObject& object, const engine::Vec3& size
 }
 
 void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string& name,
-                const LanePoint& at, float height, int hurdleLayer, int raycastLayer,
-                int finderLayer) {
+                const LanePoint& at, const hm::HurdleSetMeasures& measures, int hurdleLayer,
+                int raycastLayer, int finderLayer) {
+    const float height = measures.height;
     engine::GameObject& hurdle = scene.createObject(name, &set);
     hurdle.setLocalPosition(at.position);
     hurdle.setLocalRotation(
@@ -138,7 +139,7 @@ void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string
                              toUnits(hm::kProbePanelDepth)};
     engine::GameObject& raycast = scene.createObject("RaycastCollider", &hurdle);
     raycast.layer = raycastLayer;
-    for (float along : hm::kBotProbePanelsAlong) {
+    for (float along : measures.botProbePanelsAlong) {
         auto& target = raycast.addComponent<ProbeTarget>();
         target.size = panel;
         target.center = {0.0f, toUnits(height / 2.0f), toUnits(along)};
@@ -188,7 +189,7 @@ engine::GameObject& makeHurdlesSet(engine::Scene& scene, RaceEvent event,
     for (int lane = 1; lane <= HurdleManager::LANE_COUNT; ++lane) {
         for (std::size_t i = 0; i < distances.size(); ++i) {
             makeHurdle(scene, set, "Hurdle (" + std::to_string(lane) + ") " + std::to_string(i + 1),
-                       placement(lane, distances[i]), measures->height, hurdleLayer, raycastLayer,
+                       placement(lane, distances[i]), *measures, hurdleLayer, raycastLayer,
                        finderLayer);
         }
     }

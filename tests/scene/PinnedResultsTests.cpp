@@ -72,12 +72,12 @@ TEST_P(PinnedResultsTest, ASeededRaceGivesThePinnedResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryEvent, PinnedResultsTest,
-    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x335924f4429ac076ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x951b51a4e239ec5eULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x7e239dced6f0bfddULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0xc1e05f394917d34dULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x66b0d2ee91585474ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0x2c3d3f021a3e9148ULL}),
+    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x860290d999a45adeULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0xec1e514631b0fad9ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x9ceb8705297f5210ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0x7ce91cc6b8372761ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x9c79a90f5e9cb19bULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0xf2e9f19b0155b92cULL}),
     [](const testing::TestParamInfo<Pinned>& info) {
         return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
     });
