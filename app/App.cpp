@@ -6,9 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <stb_image_write.h>
+#include <glm/geometric.hpp>
 
 #include "app/AudioMixer.h"
 #include "app/AutoPilot.h"
@@ -17,18 +21,25 @@
 #include "app/SceneDrawer.h"
 #include "app/UiRenderer.h"
 #include "app/Window.h"
+#include "backend/server/EmbeddedServer.h"
+#include "engine/resources/AssetFolder.h"
 #include "engine/scene/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
+#include "game/flow/KeyCatalogue.h"
 #include "game/flow/LegControls.h"
 #include "game/flow/RaceSession.h"
 #include "game/flow/SystemClock.h"
-#include "game/present/RaceSounds.h"
+#include "game/online/InstallationId.h"
+#include "game/online/OnlineSession.h"
+#include "game/present/SessionAudio.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kStoreFile = "preferences.sqlite";
+constexpr const char* kLocalWorldFile = "local-world.sqlite";
+constexpr const char* kInstallationIdFile = "installation-id";
 
 std::filesystem::path dataDir(const Options& options) {
     if (!options.dataDir.empty()) {
@@ -49,6 +60,47 @@ bool writeScreenshot(const std::string& file, int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
+}
+
+/// The camera's ear: at its eye, its right the screen's right.
+Listener listenerAt(const Camera& camera) {
+    const glm::vec3 look = camera.target - camera.eye;
+    const glm::vec3 right = glm::cross(look, glm::vec3(0.0f, 1.0f, 0.0f));
+    const float length = glm::length(right);
+    return {camera.eye, length > 1e-5f ? right / length : glm::vec3(1.0f, 0.0f, 0.0f)};
+}
+
+/// The service the game plays online against: the one --server names, or else the local
+/// world started here (kept in `localWorld`); nothing offline or when it cannot start.
+std::optional<std::string> onlineService(const Options& options, const std::filesystem::path& dir,
+                                         std::unique_ptr<backend::EmbeddedServer>& localWorld) {
+    if (options.offline) {
+        return std::nullopt;
+    }
+    if (!options.server.empty()) {
+        std::fprintf(stderr, "sprintline: online against %s\n", options.server.c_str());
+        return options.server;
+    }
+    backend::EmbeddedServerSettings settings;
+    settings.databasePath = (dir / kLocalWorldFile).string();
+    backend::WorldSettings world;
+    world.latestVersion = std::string(game::keys::thisAppVersion());
+    settings.world = world;
+    settings.log = [](std::string_view line) {
+        std::fprintf(stderr, "sprintline: local world: %.*s\n", static_cast<int>(line.size()),
+                     line.data());
+    };
+    auto started = backend::EmbeddedServer::start(std::move(settings));
+    if (!started) {
+        std::fprintf(stderr, "sprintline: the local world cannot start (%s); playing offline\n",
+                     started.error().report().c_str());
+        return std::nullopt;
+    }
+    localWorld = std::move(started.value());
+    std::fprintf(stderr, "sprintline: local world on %s (port %d, database %s)\n",
+                 localWorld->url().c_str(), localWorld->port(),
+                 (dir / kLocalWorldFile).string().c_str());
+    return localWorld->url();
 }
 
 double median(std::vector<double> values) {
@@ -89,6 +141,22 @@ int runApp(const Options& options) {
                      dir.string().c_str());
     }
 
+    // Declared before the session, which must stop calling it first.
+    std::unique_ptr<backend::EmbeddedServer> localWorld;
+    std::optional<std::string> service =
+        store.isOpen() ? onlineService(options, dir, localWorld) : std::nullopt;
+    std::string loginId;
+    if (service) {
+        const game::Decoded<std::string> id =
+            game::InstallationId::loadOrCreate(dir / kInstallationIdFile);
+        if (id) {
+            loginId = *id;
+        } else {
+            std::fprintf(stderr, "sprintline: %s; playing offline\n", id.reason().c_str());
+            service.reset();
+        }
+    }
+
     engine::PreferenceStore memoryStore(":memory:");
     game::SystemClock clock;
     game::RaceSessionSettings settings;
@@ -96,7 +164,13 @@ int runApp(const Options& options) {
     settings.clock = &clock;
     settings.seed = options.seed;
     game::RaceSession session(settings);
-    static_cast<void>(game::installRaceSounds(session));
+    static_cast<void>(game::installAudio(session));
+    if (service) {
+        game::OnlineSettings online;
+        online.connection.url = *service;
+        online.loginId = loginId;
+        static_cast<void>(game::installOnline(session, online));
+    }
     if (options.scriptedPlayer) {
         auto& player =
             session.scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();
@@ -104,15 +178,17 @@ int runApp(const Options& options) {
         player.raceManager = &session.raceManager();
         player.raceScreen = session.screens().RaceScreen;
         player.legButtons = session.screens().controls.root;
+        player.hurdleControls = &session.controls();
     }
     session.startGame();
     engine::UiInput uiInput(session.scene());
     InputMapper mapper(session.input(), uiInput);
+    static_cast<void>(mapper.openGamepads());
     AutoPilot pilot(options, session, uiInput);
     SceneDrawer drawer;
     drawer.init(session, renderer);
     AudioMixer mixer;
-    static_cast<void>(mixer.init());
+    static_cast<void>(mixer.init((engine::locateAssets().found / "sounds").string()));
     const auto* canvas = session.screens().canvas->getComponent<engine::Canvas>();
 
     using Clock = std::chrono::steady_clock;
@@ -134,14 +210,20 @@ int runApp(const Options& options) {
 
         pilot.beforeFrame(frame);
         const auto start = Clock::now();
-        session.runFrame(fixedRun ? engine::Time::kHeadlessFrameTime : measured);
-        mixer.update(session.scene());
-        const Camera camera = drawer.camera(session);
+        const double seconds = fixedRun ? engine::Time::kHeadlessFrameTime : measured;
+        session.runFrame(seconds);
+        const Camera camera = drawer.camera(session, {pw, ph});
+        mixer.update(session.scene(), listenerAt(camera), seconds);
         renderer.beginFrame(pw, ph, camera);
         drawer.draw(session, renderer, camera);
-        ui.draw(session.scene(), {pw, ph});
+        if (!options.hideInterface) {
+            ui.draw(session.scene(), {pw, ph},
+                    drawer.nametags(session, renderer, camera,
+                                    {static_cast<float>(pw), static_cast<float>(ph)}));
+        }
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        mixer.waitForFile();
 
         for (const Screenshot& shot : options.screenshots) {
             if (shot.frame == frame && !writeScreenshot(shot.file, pw, ph)) {
@@ -159,6 +241,7 @@ int runApp(const Options& options) {
             "sprintline: %zu frames, median frame cost %.2f ms (simulation and render "
             "submission)\n",
             frameCosts.size(), median(frameCosts));
+        std::printf("sprintline: %s\n", mixer.report().c_str());
     }
     return shotsFailed == 0 && pilot.failures() == 0 ? 0 : 1;
 }

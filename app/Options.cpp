@@ -53,14 +53,22 @@ const char* const kUsage =
     "ghosts. The first start asks for your name; then the setup screen chooses the race.\n"
     "\n"
     "Options:\n"
-    "  --offline          never reach the game backend\n"
-    "  --data-dir DIR     where records, racers and settings are kept (default\n"
-    "                     $XDG_DATA_HOME/sprintline, or ~/.local/share/sprintline)\n"
+    "  --server URL       play online against the shared game-backend service at URL\n"
+    "                     (http://HOST:PORT, a sprintline-server); unset, the game starts\n"
+    "                     its own service on 127.0.0.1 over local-world.sqlite in the data\n"
+    "                     folder (the local world) and prints its address\n"
+    "  --offline          never reach any game backend: no local world, no --server, no\n"
+    "                     socket opened; scores are kept and sent on a later online start\n"
+    "  --data-dir DIR     where records, racers, settings, the installation's id and the\n"
+    "                     local world are kept (default $XDG_DATA_HOME/sprintline, or\n"
+    "                     ~/.local/share/sprintline)\n"
     "  --seed S           seed the game's draws (bots, lanes' order, ids); unset, every\n"
     "                     start draws anew\n"
-    "  --size WxH         the window size (1280x720)\n"
+    "  --size WxH         the window size (1280x720; up to 8192 a side; a side under 360\n"
+    "                     gets 360, the window's minimum; 720x1280 is an upright phone,\n"
+    "                     with the interface laid out for it)\n"
     "  --player PLAYER    none (the default): you press the legs; scripted: the scripted\n"
-    "                     player does, in every race\n"
+    "                     player does, in every race, and closes the first-time tips\n"
     "  --name NAME        on a first start, take NAME in the name window and go on to the\n"
     "                     setup screen\n"
     "  --event EVENT      start EVENT as soon as the setup screen shows: 60m, 100m, 200m,\n"
@@ -70,16 +78,28 @@ const char* const kUsage =
     "                     frame cost, then stop\n"
     "  --screenshot FILE  with --frames: write the last frame as PNG\n"
     "  --shot FRAME:FILE  with --frames: write frame FRAME as PNG (repeatable)\n"
+    "  --hide-interface   draw the stadium and the racers only, no screens (for pictures)\n"
     "  -h, --help         print this text and stop\n"
     "\n"
-    "Keys:\n"
+    "Keys (A, L, Space, R and V can be changed in the settings window):\n"
     "  A or Left, L or Right  the left and the right leg, held while pressed\n"
     "  Space (held)           the hurdle input, in the hurdle events\n"
     "  1 to 6                 on the setup screen: the 60 m, 100 m, 200 m, 400 m, 110 m\n"
     "                         hurdles or 400 m hurdles\n"
+    "  D                      on the setup screen: the daily challenge (online)\n"
     "  R                      in a race: restart it\n"
     "  Enter, V               on the finish screen: race again, watch the replay\n"
-    "  Esc                    quit the race, leave the finish screen, close the game\n"
+    "  arrows, Tab, Enter     move through a screen's buttons and choose one\n"
+    "  Esc                    close a window, quit the race, leave the finish screen,\n"
+    "                         close the game\n"
+    "\n"
+    "Gamepad:\n"
+    "  LT or LB, RT or RB     the left and the right leg\n"
+    "  A, or a stick flicked  the hurdle input (a stick lifts its own side)\n"
+    "  Y, Back                in a race: restart it, quit it\n"
+    "  d-pad or left stick, A, B\n"
+    "                         move through the menus, choose, go back\n"
+    "  Start                  on the setup screen: the settings\n"
     "\n"
     "Environment:\n"
     "  SPRINTLINE_DATA_DIR\n"
@@ -93,6 +113,10 @@ ParsedOptions parseOptions(int argc, char** argv) {
         const std::string_view flag = argv[i];
         if (flag == "--offline") {
             o.offline = true;
+            continue;
+        }
+        if (flag == "--hide-interface") {
+            o.hideInterface = true;
             continue;
         }
         if (flag == "--help" || flag == "-h") {
@@ -114,6 +138,9 @@ ParsedOptions parseOptions(int argc, char** argv) {
             if (ok) {
                 o.presses.push_back(*press);
             }
+        } else if (flag == "--server") {
+            ok = ok && (value.starts_with("http://") || value.starts_with("https://"));
+            o.server = value;
         } else if (flag == "--data-dir") {
             ok = ok && !value.empty();
             o.dataDir = value;

@@ -27,15 +27,21 @@ struct Options {
     /// On a first start, answer the name window with this name and go on to the setup screen.
     std::string name;
     std::vector<Press> presses;
-    /// The backend is never reached (no login, no uploads).
+    /// The backend is never reached (no login, no uploads, no socket at all).
     bool offline = false;
+    /// A shared game-backend service, "http://host:port"; empty: the local world, a service
+    /// of the game's own on loopback over a database in the data folder.
+    std::string server;
     /// Where the preference store lives; empty: the user's data folder.
     std::string dataDir;
     /// Run this many frames at the fixed frame time and stop; 0 runs until quit.
     int frames = 0;
     std::vector<Screenshot> screenshots;
-    /// The scripted player plays instead of the person at the keyboard.
+    /// The scripted player plays instead of the person at the keyboard (and closes the
+    /// first-time tips and the welcome window).
     bool scriptedPlayer = false;
+    /// Only the 3D scene is drawn (pictures of the game without its screens).
+    bool hideInterface = false;
     /// Seeds the game's draws (bots, ids); unset, every start draws anew.
     std::optional<std::int32_t> seed;
     int width = 1280;

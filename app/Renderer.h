@@ -50,6 +50,9 @@ class Renderer {
     void drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades,
                      const MeshBuilder& seeThrough);
 
+    /// The view and projection of the frame begun last.
+    const glm::mat4& viewProjection() const { return viewProjectionMatrix_; }
+
   private:
     struct Buffer {
         GLuint vao = 0;

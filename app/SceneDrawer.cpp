@@ -5,13 +5,19 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/PreviewFraming.h"
 #include "app/Stadium.h"
 #include "engine/math/Math.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/WorldMeasures.h"
 #include "game/flow/GameCamera.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/RaceSession.h"
+#include "game/flow/SetupManager.h"
+#include "game/flow/SetupPreview.h"
 #include "game/race/RaceManager.h"
 #include "game/scene/HurdleSets.h"
 #include "game/scene/RacerRigSettings.h"
@@ -34,9 +40,6 @@ constexpr glm::vec2 kUpperArm{0.09f, 0.1f};
 constexpr glm::vec2 kForearm{0.075f, 0.08f};
 constexpr float kHeadRadius = 0.115f;
 constexpr float kForearmLength = 0.27f;
-/// Sprinters run with their elbows bent; the rig keeps the forearm straight, so the figure
-/// bends it by this many degrees.
-constexpr float kElbowBendDegrees = 80.0f;
 constexpr float kShoeLength = 0.27f;
 /// Scenery is drawn this far from the eye at most (world units); past it the near stands
 /// hide everything the view could reach.
@@ -67,6 +70,8 @@ struct Bones {
     const engine::GameObject* thigh[2]{};
     const engine::GameObject* shin[2]{};
     const engine::GameObject* foot[2]{};
+    const engine::GameObject* ankle[2]{};
+    const engine::GameObject* toe[2]{};
 
     explicit Bones(const engine::GameObject& r)
         : hips(r.findChild("Hips")),
@@ -77,7 +82,9 @@ struct Bones {
           lowerArm{r.findChild("LowerArmRight"), r.findChild("LowerArmLeft")},
           thigh{r.findChild("ThighRight"), r.findChild("ThighLeft")},
           shin{r.findChild("ShinRight"), r.findChild("ShinLeft")},
-          foot{r.findChild("FootBoneRight"), r.findChild("FootBoneLeft")} {}
+          foot{r.findChild("FootBoneRight"), r.findChild("FootBoneLeft")},
+          ankle{r.findChild("AnkleRight"), r.findChild("AnkleLeft")},
+          toe{r.findChild("ToeRight"), r.findChild("ToeLeft")} {}
 
     bool complete() const {
         for (const auto* b : {hips, neck, head, pelvis}) {
@@ -86,7 +93,8 @@ struct Bones {
             }
         }
         for (int s = 0; s < 2; ++s) {
-            for (const auto* b : {upperArm[s], lowerArm[s], thigh[s], shin[s], foot[s]}) {
+            for (const auto* b :
+                 {upperArm[s], lowerArm[s], thigh[s], shin[s], foot[s], ankle[s], toe[s]}) {
                 if (b == nullptr) {
                     return false;
                 }
@@ -129,28 +137,27 @@ void addRacer(MeshBuilder& solid, MeshBuilder& shades, const engine::GameObject&
         const engine::GameObject* upper = bones.upperArm[s];
         const glm::vec3 shoulder = at(upper);
         const glm::vec3 elbow = at(bones.lowerArm[s]);
-        const glm::vec3 forearmDir = upper->rotation() *
-                                     engine::angleAxis(-kElbowBendDegrees, engine::kRight) *
-                                     glm::vec3(0.0f, -1.0f, 0.0f);
-        const glm::vec3 hand = elbow + forearmDir * u(kForearmLength);
+        const glm::vec3 hand = bones.lowerArm[s]->transformPoint({0.0f, -u(kForearmLength), 0.0f});
         solid.limb(shoulder, elbow, u(kUpperArm.x), u(kUpperArm.y), forward, skin);
         solid.limb(elbow, hand, u(kForearm.x), u(kForearm.y), forward, skin);
         solid.sphere(hand, u(0.045f), skin);
 
         const glm::vec3 hipJoint = at(bones.thigh[s]);
         const glm::vec3 knee = at(bones.shin[s]);
-        const glm::vec3 ankle = bones.shin[s]->transformPoint({0.0f, -u(rig::kShinLength), 0.0f});
+        const glm::vec3 ankle = at(bones.ankle[s]);
         const glm::vec3 midThigh = glm::mix(hipJoint, knee, 0.45f);
         solid.limb(hipJoint, midThigh, u(kThigh.x * 1.05f), u(kThigh.y * 1.05f), forward, bottoms);
         solid.limb(midThigh, knee, u(kThigh.x), u(kThigh.y), forward, skin);
         const glm::vec3 sock = glm::mix(knee, ankle, 0.8f);
         solid.limb(knee, sock, u(kShin.x), u(kShin.y), forward, skin);
         solid.limb(sock, ankle, u(kShin.x * 0.9f), u(kShin.y * 0.9f), forward, socks);
-        const glm::vec3 sole = at(bones.foot[s]);
-        const glm::vec3 heel = sole - forward * u(kShoeLength * 0.3f);
-        const glm::vec3 toe = sole + forward * u(kShoeLength * 0.7f);
-        solid.limb(heel + glm::vec3(0, u(0.04f), 0), toe + glm::vec3(0, u(0.04f), 0), u(0.1f),
-                   u(0.08f), {0, 1, 0}, shoes);
+        // The shoe from the heel under the ankle to the toes, as the ankle turns it.
+        const glm::vec3 toe = at(bones.toe[s]);
+        const glm::vec3 along = glm::normalize(toe - ankle + glm::vec3(0, 0, 1e-5f));
+        const glm::vec3 sole =
+            bones.ankle[s]->transformPoint({0.0f, -u(rig::kAnkleHeight) * 0.5f, 0.0f});
+        solid.limb(sole - along * u(kShoeLength * 0.3f), sole + along * u(kShoeLength * 0.7f),
+                   u(0.1f), u(0.08f), bones.ankle[s]->up(), shoes);
     }
 
     const glm::vec3 ground{racer.position().x, 0.012f, racer.position().z};
@@ -205,8 +212,19 @@ void SceneDrawer::init(game::RaceSession& race, Renderer& renderer) {
     }
 }
 
-Camera SceneDrawer::camera(const game::RaceSession& race) {
-    return camera_.follow(race, layout_);
+Camera SceneDrawer::camera(const game::RaceSession& race, glm::ivec2 pixels) {
+    const Camera side = camera_.follow(race, layout_);
+    const game::PreviewCameraSetup* preview = race.gc().previewCamera_setup;
+    if (preview == nullptr || !preview->gameObject().activeInHierarchy() ||
+        preview->frame == nullptr) {
+        return side;
+    }
+    auto* canvas = race.screens().canvas->getComponent<engine::Canvas>();
+    canvas->fitToScreen({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
+    const engine::Rect r = preview->frame->getComponent<engine::RectTransform>()->canvasRect();
+    const float s = canvas->scale();
+    return framePreview(*preview, {r.x * s, r.y * s, r.width * s, r.height * s}, pixels,
+                        side.fieldOfView);
 }
 
 void SceneDrawer::addBlocks() {
@@ -234,11 +252,38 @@ void SceneDrawer::addBlocks() {
 
 void SceneDrawer::addRacers(const game::RaceSession& race) {
     const game::RaceManager& rm = race.raceManager();
+    const double time = race.scene().time().time();
     for (const engine::GameObject* racer : rm.racers) {
         if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed()) {
             addRacer(solid_, shades_, *racer, racer == rm.player);
+            effects_.add(*racer, time, seeThrough_);
         }
     }
+    const engine::GameObject* preview = race.setup().previewRacer;
+    if (preview != nullptr && preview->activeInHierarchy()) {
+        addRacer(solid_, shades_, *preview, false);
+    }
+}
+
+std::vector<WorldLabel> SceneDrawer::nametags(const game::RaceSession& race,
+                                              const Renderer& renderer, const Camera& camera,
+                                              glm::vec2 pixels) const {
+    std::vector<std::pair<float, WorldLabel>> found;
+    for (const engine::GameObject* racer : race.raceManager().racers) {
+        WorldLabel label;
+        if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed() &&
+            effects_.label(*racer, renderer.viewProjection(), camera.eye, pixels, label)) {
+            found.emplace_back(glm::distance(racer->position(), camera.eye), label);
+        }
+    }
+    // The farthest first, so that nearer tags cover them.
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<WorldLabel> labels;
+    for (const auto& [distance, label] : found) {
+        labels.push_back(label);
+    }
+    return labels;
 }
 
 void SceneDrawer::addHurdles(const game::RaceSession& race, const Camera& camera) {

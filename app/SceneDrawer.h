@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "app/MeshBuilder.h"
+#include "app/RacerEffects.h"
 #include "app/Renderer.h"
 #include "app/SideCamera.h"
 #include "app/StadiumLayout.h"
@@ -28,11 +31,16 @@ class SceneDrawer {
     /// Builds the scenery into `renderer` and finds the blocks and the hurdle manager of
     /// `race`.
     void init(game::RaceSession& race, Renderer& renderer);
-    /// The side camera on the race's camera target (or the start before there is one);
-    /// once a frame, after the frame has run.
-    Camera camera(const game::RaceSession& race);
-    /// Draws the scenery near the camera and this frame's blocks, hurdles and racers.
+    /// The side camera on the race's camera target (or the start before there is one), or
+    /// the setup screen's preview while it shows, for a window of `pixels`; once a frame,
+    /// after the frame has run.
+    Camera camera(const game::RaceSession& race, glm::ivec2 pixels);
+    /// Draws the scenery near the camera and this frame's blocks, hurdles and racers with
+    /// their particles and indicators.
     void draw(const game::RaceSession& race, Renderer& renderer, const Camera& camera);
+    /// The racers' name tags of the frame last drawn, on a drawable of `pixels`.
+    std::vector<WorldLabel> nametags(const game::RaceSession& race, const Renderer& renderer,
+                                     const Camera& camera, glm::vec2 pixels) const;
 
   private:
     void addRacers(const game::RaceSession& race);
@@ -46,6 +54,7 @@ class SceneDrawer {
     MeshBuilder solid_;
     MeshBuilder shades_;
     MeshBuilder seeThrough_;
+    RacerEffects effects_;
 };
 
 }  // namespace app

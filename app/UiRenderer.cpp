@@ -19,6 +19,11 @@ namespace {
 constexpr float kLineSpacing = 1.18f;
 /// Horizontal shear of italic glyphs per pixel of height.
 constexpr float kItalicSkew = 0.2f;
+/// Behind the racers' name tags: dark and see-through.
+constexpr glm::vec4 kNametagBackground{0.05f, 0.06f, 0.1f, 0.55f};
+/// The focus ring: its colour and its width in canvas pixels.
+constexpr glm::vec4 kFocusColor{1.0f, 0.78f, 0.18f, 1.0f};
+constexpr float kFocusRingWidth = 8.0f;
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
@@ -39,9 +44,11 @@ constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
+uniform bool uRgba;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    vec4 t = texture(uAtlas, vUv);
+    fragColor = uRgba ? t * vColor : vec4(vColor.rgb, vColor.a * t.r);
 }
 )";
 
@@ -84,6 +91,7 @@ bool UiRenderer::init(bool gles) {
         return false;
     }
     screen_ = program_.uniform("uScreen");
+    rgba_ = program_.uniform("uRgba");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -118,6 +126,53 @@ void UiRenderer::rect(float x, float y, float w, float h, glm::vec4 color) {
     const float u = atlas_.whiteU();
     const float v = atlas_.whiteV();
     glyphQuad(x, y, x + w, y + h, u, v, u, v, 0.0f, clampAlpha(color));
+}
+
+void UiRenderer::useTexture(GLuint texture) {
+    if (batches_.empty() || batches_.back().texture != texture) {
+        batches_.push_back({texture, vertices_.size()});
+    }
+}
+
+void UiRenderer::picture(const engine::Image& image, const engine::Rect& r, glm::vec4 color) {
+    const SpriteTexture& texture = sprites_.get(image.sprite);
+    if (!texture.ok()) {
+        rect(r.x, r.y, r.width * image.fillAmount(), r.height, color);
+        return;
+    }
+    if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) {
+        return;
+    }
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+    if (image.scaling == engine::Image::Scaling::Cover) {
+        // Keep the picture's proportions: cut what passes the rect's sides or its top and
+        // bottom, evenly.
+        const float pictureAspect =
+            static_cast<float>(texture.width) / static_cast<float>(texture.height);
+        const float rectAspect = r.width / r.height;
+        if (rectAspect > pictureAspect) {
+            const float shown = pictureAspect / rectAspect;
+            v0 = 0.5f - shown / 2.0f;
+            v1 = 0.5f + shown / 2.0f;
+        } else {
+            const float shown = rectAspect / pictureAspect;
+            u0 = 0.5f - shown / 2.0f;
+            u1 = 0.5f + shown / 2.0f;
+        }
+    }
+    const float fill = image.fillAmount();
+    useTexture(texture.texture);
+    glyphQuad(r.x, r.y, r.x + r.width * fill, r.y + r.height, u0, v0, u0 + (u1 - u0) * fill, v1,
+              0.0f, clampAlpha(color));
+    useTexture(0);
+}
+
+void UiRenderer::focusRing(const engine::Rect& r, float scale) {
+    const float w = std::max(2.0f, kFocusRingWidth * scale);
+    rect(r.x - w, r.y - w, r.width + 2 * w, w, kFocusColor);
+    rect(r.x - w, r.y + r.height, r.width + 2 * w, w, kFocusColor);
+    rect(r.x - w, r.y, w, r.height, kFocusColor);
+    rect(r.x + r.width, r.y, w, r.height, kFocusColor);
 }
 
 void UiRenderer::sprite(float x, float baseline, float size, int index, float alpha) {
@@ -251,12 +306,22 @@ void UiRenderer::text(const engine::Text& widget, const engine::Rect& box, float
     }
 }
 
-void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels) {
+void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels,
+                      const std::vector<WorldLabel>& labels) {
     const glm::vec2 screen{static_cast<float>(pixels.x), static_cast<float>(pixels.y)};
     for (engine::Canvas* canvas : engine::rootCanvases(scene)) {
         canvas->fitToScreen(screen);
     }
     vertices_.clear();
+    batches_.clear();
+    useTexture(0);
+    for (const WorldLabel& label : labels) {
+        const float height = label.textPixels * 1.5f;
+        const engine::Rect r{label.centre.x - label.width * 0.5f, label.centre.y - height * 0.5f,
+                             label.width, height};
+        rect(r.x, r.y, r.width, r.height, kNametagBackground);
+        text(*label.text, r, label.textPixels / std::max(label.text->fontSize, 1.0f));
+    }
     for (const engine::UiNode& node : engine::collectUi(scene)) {
         const float s = node.canvas != nullptr ? node.canvas->scale() : 1.0f;
         const engine::Rect r{node.rect.x * s, node.rect.y * s, node.rect.width * s,
@@ -271,9 +336,16 @@ void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels) {
             selectable != nullptr ? selectable->currentColor() : glm::vec4(1.0f);
         if (const auto* image = o.getComponent<engine::Image>();
             image != nullptr && image->enabled()) {
-            rect(r.x, r.y, r.width * image->fillAmount(), r.height, image->color * state);
+            if (image->sprite.empty()) {
+                rect(r.x, r.y, r.width * image->fillAmount(), r.height, image->color * state);
+            } else {
+                picture(*image, r, image->color * state);
+            }
         } else if (selectable != nullptr) {
             rect(r.x, r.y, r.width, r.height, state);
+        }
+        if (selectable != nullptr && selectable->showsFocus()) {
+            focusRing(r, s);
         }
         if (const auto* t = o.getComponent<engine::Text>(); t != nullptr && t->enabled()) {
             text(*t, r, s);
@@ -287,12 +359,21 @@ void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels) {
     glUseProgram(program_.id());
     glUniform2f(screen_, screen.x, screen.y);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_.texture());
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
                  vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    for (std::size_t b = 0; b < batches_.size(); ++b) {
+        const std::size_t end = b + 1 < batches_.size() ? batches_[b + 1].first : vertices_.size();
+        if (end == batches_[b].first) {
+            continue;
+        }
+        const GLuint texture = batches_[b].texture;
+        glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : atlas_.texture());
+        glUniform1i(rgba_, texture != 0 ? 1 : 0);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batches_[b].first),
+                     static_cast<GLsizei>(end - batches_[b].first));
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

@@ -62,6 +62,8 @@ inline const IntKey finishedFirstRace{"finishedFirstRace", 0};
 /// "unlocked_event_" + the event's short name; the 100 m has none (it is always open).
 IntKey unlockedEvent(RaceEvent raceEvent);
 inline const TextKey appVersion{"App Version", "1.1"};
+/// The version of this build, written under appVersion at every start-up.
+std::string_view thisAppVersion();
 
 // Settings.
 inline const FloatKey cameraDistance{"Camera Distance", 0.6f};
@@ -76,6 +78,8 @@ inline const IntKey cameraGameplayMode{"Camera Gameplay Mode", 0};
 inline const IntKey cameraReplayMode{"Camera Replay Mode", 0};
 inline const IntKey theme{"Theme", 0};
 inline const IntKey requestedAppStoreReview{"Requested App Store Review", 0};
+/// "Key Binding " + a remappable action's name ("Right leg"): the name of its key (KeyBindings).
+TextKey keyBinding(std::string_view action);
 
 // Identity.
 /// Empty when absent; the login step reads it as "Player".

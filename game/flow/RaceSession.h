@@ -9,7 +9,9 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/text/ProfanityCensor.h"
 #include "game/flow/FlowServices.h"
+#include "game/flow/MusicControl.h"
 #include "game/flow/screens/Screens.h"
+#include "game/race/RecordLookups.h"
 #include "game/race/SetupHooks.h"
 #include "game/scene/Stadium.h"
 
@@ -17,6 +19,9 @@ namespace game {
 
 class CameraFocus;
 class Controls;
+class MenuNavigator;
+class SettingsManager;
+class TipsManager;
 class CountdownController;
 class GlobalController;
 class HurdleManager;
@@ -39,6 +44,9 @@ struct RaceSessionSettings {
     /// Transitions raise and lower their cover over frames (a shell that shows the screens);
     /// off, they switch at once.
     bool coverTransitions = true;
+    /// The first-time tips show before races (and the countdown waits for them); off for
+    /// tools that run races with nobody to read them.
+    bool showTips = true;
 };
 
 /// The one builder of a race and of the game around it: one scene holding the stadium, the
@@ -67,6 +75,9 @@ class RaceSession {
     ResultSheet& resultSheet() { return *sheet_; }
     SetupManager& setup() { return *setup_; }
     const SetupManager& setup() const { return *setup_; }
+    SettingsManager& settings() { return *settings_; }
+    TipsManager& tips() { return *tips_; }
+    MenuNavigator& navigator() { return *navigator_; }
     CameraFocus& camera() { return *camera_; }
     const CameraFocus& camera() const { return *camera_; }
     HurdleManager& hurdles() { return *hurdles_; }
@@ -78,6 +89,18 @@ class RaceSession {
     /// Makes `sound` the player of every sound the race, the countdown, the results and the
     /// hurdles ask for; it must outlive the session.
     void installSound(SoundPlayer& sound);
+    /// Makes `music` the music and volume setting that start-up and the settings drive; it
+    /// must outlive the session.
+    void installMusic(MusicControl& music);
+    /// Makes `services` the identity, scores, ghosts and daily challenge of the game in place
+    /// of those the session was built with; it must outlive the session. Before startGame.
+    void installServices(FlowServices& services);
+    /// Makes `lookups` the backend session and record lookups the result sheet's header
+    /// waits on; it must outlive the session.
+    void installRecordLookups(RecordLookups& lookups);
+    /// Makes `clock` the date service and lane-draw clock of the race and the main
+    /// controller; it must outlive the session.
+    void installClock(DeviceClock& clock);
 
     /// The game's start-up: store upkeep, settings, then the setup screen or, on a first
     /// start, the name window.
@@ -88,7 +111,10 @@ class RaceSession {
     bool quitRequested() const;
 
   private:
+    /// The managers of the interface: settings, tips, guidance windows, menus, preview.
+    void buildInterfaceManagers(const RaceSessionSettings& settings);
     void bindButtons();
+    void bindNavigation();
 
     engine::PreferenceStore& store_;
     engine::Input input_;
@@ -102,6 +128,9 @@ class RaceSession {
     CountdownController* countdown_ = nullptr;
     ResultSheet* sheet_ = nullptr;
     SetupManager* setup_ = nullptr;
+    SettingsManager* settings_ = nullptr;
+    TipsManager* tips_ = nullptr;
+    MenuNavigator* navigator_ = nullptr;
     CameraFocus* camera_ = nullptr;
     HurdleManager* hurdles_ = nullptr;
 };

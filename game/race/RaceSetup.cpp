@@ -89,6 +89,32 @@ void RaceManager::EnableFinishLine(bool enabled) {
     }
 }
 
+void RaceManager::forgetRacerLinks() {
+    bots.clear();
+    ghosts.clear();
+    racers_laneOrder.clear();
+    player = nullptr;
+    playerAtt = nullptr;
+    playerAnim = nullptr;
+    playerRb = nullptr;
+    playerTc = nullptr;
+    playerOc = nullptr;
+    playerEmc = nullptr;
+    botAtts = {};
+    botAnims = {};
+    botRbs = {};
+    botTcs = {};
+    botOcs = {};
+    botEmcs = {};
+    botAIs = {};
+    ghostAtts = {};
+    ghostAnims = {};
+    ghostRbs = {};
+    ghostTcs = {};
+    ghostOcs = {};
+    ghostEmcs = {};
+}
+
 void RaceManager::resetClock() {
     minutes = seconds = milliseconds = 0;
 }
@@ -164,26 +190,7 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
     }
     playerWR = playerDWR = false;
     resetCounts();
-    player = nullptr;
-    playerAtt = nullptr;
-    playerAnim = nullptr;
-    playerRb = nullptr;
-    playerTc = nullptr;
-    playerOc = nullptr;
-    playerEmc = nullptr;
-    botAtts = {};
-    botAnims = {};
-    botRbs = {};
-    botTcs = {};
-    botOcs = {};
-    botEmcs = {};
-    botAIs = {};
-    ghostAtts = {};
-    ghostAnims = {};
-    ghostRbs = {};
-    ghostTcs = {};
-    ghostOcs = {};
-    ghostEmcs = {};
+    forgetRacerLinks();
 
     const bool live = mode == RACE_MODE_LIVE;
     if (live) {
@@ -245,6 +252,7 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
         anim->finished = false;
         anim->launchFlag = false;
         anim->energy = kFullEnergy;
+        anim->EnableWindParticles(false);
 
         tc->attributes = att;
         tc->animation = anim;

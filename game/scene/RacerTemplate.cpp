@@ -10,8 +10,10 @@
 #include "game/scene/AirResistance.h"
 #include "game/scene/HurdleSets.h"
 #include "game/scene/RacerPhysicalSettings.h"
+#include "game/scene/RacerPresentationParts.h"
 #include "game/scene/RacerRig.h"
 #include "game/scene/RacerRigSettings.h"
+#include "game/scene/RacerSoundCues.h"
 #include "game/sim/EnergyMeterController.h"
 #include "game/sim/GravityModifier.h"
 #include "game/sim/OrientationController.h"
@@ -36,11 +38,14 @@ std::shared_ptr<const engine::AnimatorController> racerController() {
             c->parameters.push_back({name, Kind::Bool});
         }
         c->parameters.push_back({"leadLeg", Kind::Int});
-        for (const char* name :
-             {"limbSpeed", "legSpeed", "armFlexL", "armExtendL", "armFlexR", "armExtendR"}) {
+        for (const char* name : {"limbSpeed", "legSpeed", "armFlexL", "armExtendL", "armFlexR",
+                                 "armExtendR", "horizSpeed"}) {
             c->parameters.push_back({name, Kind::Float});
         }
         c->layers.push_back({"Base", 1.0f});
+        for (const char* name : rig::kRacerLayerNames) {
+            c->layers.push_back({name, 0.0f});
+        }
         // No poser: the racer's rig poses it from these parameters (RacerRig::animate).
         return std::shared_ptr<const engine::AnimatorController>(std::move(c));
     }();
@@ -93,13 +98,18 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     engine::GameObject& hips = scene.createObject("Hips", &root);
     hips.setLocalRotation(engine::angleAxis(-rs::kRootRestPitch, engine::kRight));
     engine::GameObject& spine = scene.createObject("Spine", &hips);
-    engine::GameObject& chest = scene.createObject("Chest", &spine);
+    // The chest collider has a frame of its own under the root, which the rig turns with the
+    // set position and the launch only: the poses drawn over them never move the collider
+    // that the finish line times.
+    engine::GameObject& chestFrame = scene.createObject("ChestFrame", &root);
+    chestFrame.setLocalRotation(hips.localRotation());
+    engine::GameObject& chest = scene.createObject("Chest", &chestFrame);
     chest.tag = "Chest";
     chest.layer = layers.chest;
     chest.setLocalPosition({0.0f, toUnits(rs::kChestAboveHip), 0.0f});
     auto& chestBox = chest.addComponent<engine::BoxCollider>();
-    chestBox.setSize(
-        {toUnits(rs::kChestSize.x), toUnits(rs::kChestSize.y), toUnits(rs::kChestSize.z)});
+    chestBox.setSize({toUnits(rs::kChestSize.x), toUnits(rs::kChestSize.y),
+                     toUnits(rs::kChestSize.z)});
     engine::GameObject& neck = scene.createObject("Neck", &spine);
     neck.setLocalPosition({0.0f, toUnits(rig::kNeckAboveHip), 0.0f});
     engine::GameObject& head = scene.createObject("Head", &neck);
@@ -126,6 +136,17 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     engine::GameObject& shinLeft = scene.createObject("ShinLeft", &thighLeft);
     engine::GameObject& footBoneRight = scene.createObject("FootBoneRight", &pelvis);
     engine::GameObject& footBoneLeft = scene.createObject("FootBoneLeft", &pelvis);
+    // The drawn feet end the shins; the foot bones above are where the colliders go.
+    engine::GameObject& ankleRight = scene.createObject("AnkleRight", &shinRight);
+    engine::GameObject& ankleLeft = scene.createObject("AnkleLeft", &shinLeft);
+    for (engine::GameObject* ankle : {&ankleRight, &ankleLeft}) {
+        ankle->setLocalPosition({0.0f, -toUnits(rig::kShinLength), 0.0f});
+    }
+    engine::GameObject& toeRight = scene.createObject("ToeRight", &ankleRight);
+    engine::GameObject& toeLeft = scene.createObject("ToeLeft", &ankleLeft);
+    for (engine::GameObject* toe : {&toeRight, &toeLeft}) {
+        toe->setLocalPosition({0.0f, -toUnits(rig::kAnkleHeight), toUnits(rig::kToeAhead)});
+    }
 
     attributes.torso = &spine;
     attributes.neck = &neck;
@@ -150,6 +171,17 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     anim.frictionMagnitude = rs::kFrictionMagnitude;
     anim.rightFootBone = &footBoneRight;
     anim.leftFootBone = &footBoneLeft;
+    anim.hips = &hips;
+    anim.rightUpperLeg = &thighRight;
+    anim.leftUpperLeg = &thighLeft;
+    anim.rightAnkle = &ankleRight;
+    anim.leftAnkle = &ankleLeft;
+    anim.rightFoot = &toeRight;
+    anim.leftFoot = &toeLeft;
+    anim.rightUpperArm = &upperArmRight;
+    anim.leftUpperArm = &upperArmLeft;
+    anim.rightLowerArm = &lowerArmRight;
+    anim.leftLowerArm = &lowerArmLeft;
     anim.oc = &body.addComponent<OrientationController>();
     anim.emc = &body.addComponent<EnergyMeterController>();
     auto& tc = body.addComponent<TimerController>();
@@ -175,12 +207,23 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     }
 
     addRacerHurdleParts(scene, body, anim);
+    addRacerPresentation(scene, body, head, anim);
+    auto& cues = body.addComponent<RacerSoundCues>();
+    cues.anim = &anim;
+    cues.audio = &addRacerAudio(scene, body);
 
     auto& rigPose = body.addComponent<RacerRig>();
     rigPose.anim = &anim;
     rigPose.animator = &animator;
     rigPose.pelvis = &pelvis;
     rigPose.hips = &hips;
+    rigPose.chestFrame = &chestFrame;
+    rigPose.spine = &spine;
+    rigPose.neck = &neck;
+    rigPose.lowerArmRight = &lowerArmRight;
+    rigPose.lowerArmLeft = &lowerArmLeft;
+    rigPose.ankleRight = &ankleRight;
+    rigPose.ankleLeft = &ankleLeft;
     rigPose.thighRight = &thighRight;
     rigPose.thighLeft = &thighLeft;
     rigPose.shinRight = &shinRight;

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,13 +27,18 @@ class GameFlowTest : public ::testing::Test {
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("game_flow_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         // A store whose first start is done and whose player has a name.
         engine::PreferenceStore prepared((dir / "prefs.db").string());
         ASSERT_TRUE(prepared.setString("display_name", "Ada"));
         ASSERT_TRUE(prepared.setInt("hasInitialSetup", 1));
+        // The first start's operations open every event.
+        for (game::RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
+            ASSERT_TRUE(prepared.setInt(game::keys::unlockedEvent(e).name, 1));
+        }
     }
     void TearDown() override { fs::remove_all(dir); }
 
