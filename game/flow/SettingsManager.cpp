@@ -143,6 +143,10 @@ bool SettingsManager::saveSettings() {
                   gc->userChoicePreventLeaderboardSend ? 1 : 0) &&
          ok;
     ok = keyBindings->save(*store) && ok;
+    // Kept with the rest, or a volume the player chose would be gone at the next start.
+    if (gc->musicManager != nullptr) {
+        ok = writeKey(*store, keys::audioVolume, gc->musicManager->currentVolume()) && ok;
+    }
     if (!ok) {
         engine::log("ERROR: saveSettings(): the store refused a write; the settings stay applied");
     }

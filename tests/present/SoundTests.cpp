@@ -138,6 +138,22 @@ TEST_F(SoundTest, TheSettingsWindowsSliderAndMuteButtonDriveTheVolume) {
     EXPECT_FLOAT_EQ(window.volume.slider->value(), 0.6f);
 }
 
+TEST_F(SoundTest, ASavedVolumeIsTheNextStartsAndAnUnsavedOneIsNot) {
+    startGame();
+    const auto& settings = session->screens().settingsWindow;
+    settings.volume.slider->setValue(0.3f);
+    settings.save->onClick.invoke();
+    restart();
+    EXPECT_FLOAT_EQ(readKey(*store, game::keys::audioVolume), 0.3f);
+    EXPECT_FLOAT_EQ(music->audio->volume(), 0.3f);
+    EXPECT_FLOAT_EQ(session->screens().settingsWindow.volume.slider->value(), 0.3f);
+
+    session->screens().settingsWindow.volume.slider->setValue(0.5f);
+    session->screens().settingsWindow.close->onClick.invoke();
+    restart();
+    EXPECT_FLOAT_EQ(music->audio->volume(), 0.3f);
+}
+
 TEST_F(SoundTest, TheTablePlaysBySoundIdAfterItsDelayAndEasesOneSource) {
     startGame();
     music->setVolume(0.1f);
