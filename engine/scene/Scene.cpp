@@ -43,6 +43,7 @@ Scene::~Scene() {
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++contentChanges_;
     GameObject& made = *objects_.back();
     if (parent != nullptr) {
         made.setParent(parent, false);
@@ -55,6 +56,7 @@ void Scene::destroy(GameObject& object) {
         return;
     }
     object.markDestroyed();
+    ++contentChanges_;
     destroyQueued_ = true;
     for (GameObject* child : object.children_) {
         destroy(*child);
@@ -111,6 +113,7 @@ void Scene::registerComponent(Component& component) {
     ordered_.insert(at, &component);
     phaseListsStale_ = true;
     pendingStarts_.push_back(&component);
+    ++contentChanges_;
     noteActivationChange();
 }
 

@@ -122,13 +122,20 @@ void RacerRig::pose(const engine::Animator& animator, float deltaTime) {
         pelvis->setLocalPosition({0.0f, toUnits(hipHeight), 0.0f});
     }
     const float hurdleLift = anim != nullptr ? anim->hurdleWeight * rig::kHurdleExtraLift : 0.0f;
-    placeLeg(right, thighRight, shinRight, footRight, legSide, hipHeight, hurdleLift);
-    placeLeg(left, thighLeft, shinLeft, footLeft, -legSide, hipHeight, hurdleLift);
+    // The feet carry the colliders; the rest of the pose only shows.
+    const bool shown = scene().shown();
+    placeLeg(right, shown ? thighRight : nullptr, shinRight, footRight, legSide, hipHeight,
+             hurdleLift);
+    placeLeg(left, shown ? thighLeft : nullptr, shinLeft, footLeft, -legSide, hipHeight,
+             hurdleLift);
 
     const float runBend = animator.getBool(ids_.launch) ? rig::kLaunchBendDegrees : 0.0f;
     const float bend = lerp(rig::kSetBendDegrees, runBend, runWeight);
     if (chestFrame != nullptr) {
         chestFrame->setLocalRotation(engine::angleAxis(-racer_settings::kRootRestPitch + bend, engine::kRight));
+    }
+    if (!shown) {
+        return;
     }
 
     const auto weight = [&animator](int layer) { return animator.getLayerWeight(layer); };

@@ -16,7 +16,8 @@ namespace game {
 /// the feet. Over that the animation layers draw the athlete: the torso's hunch, drive lean,
 /// hurdle dive and the dip at the line, the arms swinging against the legs at the arm floats'
 /// speeds (wider in the drive, lead arm forward over a hurdle), the trail leg round, the toes,
-/// and a jog once over the line. None of the drawn pose moves a collider.
+/// and a jog once over the line. None of the drawn pose moves a collider, and a scene that is
+/// not shown gets only the feet and the chest frame.
 class RacerRig : public engine::Component {
   public:
     /// The state of one leg's cycle.

@@ -99,12 +99,16 @@ void PlayerAnimationV2::setAnimationLayers() {
 
 void PlayerAnimationV2::update() {
     footCollidersSynced_ = false;
-    moveNametag(scene().time().deltaTime());
+    if (scene().shown()) {
+        moveNametag(scene().time().deltaTime());
+    }
 }
 
 void PlayerAnimationV2::lateUpdate() {
     syncFootColliders();
-    correctPose(scene().time().deltaTime());
+    if (scene().shown()) {
+        correctPose(scene().time().deltaTime());
+    }
 }
 
 void PlayerAnimationV2::correctPose(float frameTime) {

@@ -70,6 +70,15 @@ TEST_P(PinnedResultsTest, ASeededRaceGivesThePinnedResult) {
     EXPECT_EQ(hash, GetParam().hash) << "new hash: 0x" << std::hex << hash << "ULL";
 }
 
+// The app draws its racers and a headless race does not; the results are the same: nothing
+// the simulation reads comes from what only shows.
+TEST_P(PinnedResultsTest, ADrawnRaceGivesTheSameResult) {
+    const game::HeadlessRaceResult result =
+        scene_test::FieldRace(GetParam().event).withPlayer(7).shown().run();
+    ASSERT_EQ(result.racers.size(), 8u);
+    EXPECT_EQ(resultHash(result), GetParam().hash);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryEvent, PinnedResultsTest,
     testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x860290d999a45adeULL},
