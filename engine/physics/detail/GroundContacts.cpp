@@ -20,20 +20,6 @@ bool cannotTurn(const BodyProxy& body) {
     return body.isDynamic() && (body.selfDriven() || (locks.x && locks.y && locks.z));
 }
 
-// The plane's rectangle seen from above and the height of its top face.
-struct Plane {
-    btScalar top;
-    btScalar minX, maxX, minZ, maxZ;
-};
-
-Plane planeOf(const ColliderProxy& collider) {
-    const btVector3 half =
-        static_cast<const btBoxShape&>(*collider.shape).getHalfExtentsWithMargin();
-    const btVector3& centre = collider.object->getWorldTransform().getOrigin();
-    return {centre.y() + half.y(), centre.x() - half.x(), centre.x() + half.x(),
-            centre.z() - half.z(), centre.z() + half.z()};
-}
-
 }  // namespace
 
 bool GroundContacts::isPlane(const ColliderProxy& collider, const btTransform& pose) {
@@ -67,6 +53,14 @@ void GroundContacts::beforeStep(const std::vector<BodyProxy*>& bodies,
     if (planes.empty()) {
         return;
     }
+    planes_.clear();
+    for (ColliderProxy* plane : planes) {
+        const btVector3 half =
+            static_cast<const btBoxShape&>(*plane->shape).getHalfExtentsWithMargin();
+        const btVector3& centre = plane->object->getWorldTransform().getOrigin();
+        planes_.push_back({plane, centre.y() + half.y(), centre.x() - half.x(),
+                           centre.x() + half.x(), centre.z() - half.z(), centre.z() + half.z()});
+    }
     // Bullet keeps contact points out to its breaking threshold: nearer than that, a
     // separated box may close the gap but not cross it within the step.
     const btScalar reach = gContactBreakingThreshold;
@@ -94,11 +88,10 @@ void GroundContacts::beforeStep(const std::vector<BodyProxy*>& bodies,
             const btVector3& centre = world.getOrigin();
             std::array<btVector3, 8> corners;
             bool cornersFound = false;
-            for (ColliderProxy* plane : planes) {
-                const Plane p = planeOf(*plane);
+            for (const Plane& p : planes_) {
                 if (centre.y() - below - p.top > reach + kReachSlack || centre.x() < p.minX ||
                     centre.x() > p.maxX || centre.z() < p.minZ || centre.z() > p.maxZ ||
-                    !filter.collidersMayMeet(box, *plane)) {
+                    !filter.collidersMayMeet(box, *p.collider)) {
                     continue;
                 }
                 if (!cornersFound) {
@@ -135,7 +128,7 @@ void GroundContacts::beforeStep(const std::vector<BodyProxy*>& bodies,
                 }
                 Touch touch;
                 touch.box = &box;
-                touch.plane = plane;
+                touch.plane = p.collider;
                 for (const btVector3& corner : corners) {
                     const btScalar gap = corner.y() - p.top;
                     if (gap <= touchDistance) {

@@ -59,10 +59,17 @@ class GroundContacts {
         BodyProxy* body;
         float speed;
     };
+    // A plane's rectangle seen from above and the height of its top face, read once a step.
+    struct Plane {
+        ColliderProxy* collider;
+        btScalar top;
+        btScalar minX, maxX, minZ, maxZ;
+    };
 
     // Kept between steps so that a step does not allocate.
     std::vector<Touch> touches_;
     std::vector<Push> pushes_;
+    std::vector<Plane> planes_;
 };
 
 }  // namespace engine::detail
