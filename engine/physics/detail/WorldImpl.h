@@ -80,8 +80,13 @@ class WorldImpl {
     using RetiredShapes = std::vector<std::unique_ptr<btCollisionShape>>;
 
     void sync();
+    /// Nothing the collider's sync reads has changed since it last ran (most colliders, most
+    /// steps: checked inline, apart from the sync itself).
+    bool colliderUnchanged(const ColliderProxy& proxy) const;
     void syncCollider(ColliderProxy& proxy, RetiredShapes& retired);
     void gatherChildren();
+    /// Nothing of the body or its children needs its sync (a resting prop, most steps).
+    bool bodyUnchanged(const BodyProxy& body) const;
     void syncBody(BodyProxy& body);
     /// Brings the compound's children up to date with the objects between them and the body
     /// (all of them when `rebuild`, which then leaves the compound to be rebuilt). Returns

@@ -30,13 +30,17 @@ void WorldImpl::sync() {
     // Shapes replaced this sync stay alive until the compounds that held them are rebuilt.
     RetiredShapes retired;
     for (auto& proxy : colliders_) {
-        syncCollider(*proxy, retired);
+        if (!colliderUnchanged(*proxy)) {
+            syncCollider(*proxy, retired);
+        }
     }
     if (childrenChanged_) {
         gatherChildren();
     }
     for (auto& body : bodies_) {
-        syncBody(*body);
+        if (!bodyUnchanged(*body)) {
+            syncBody(*body);
+        }
     }
     if (refilterAll_) {
         refilterAll_ = false;
@@ -58,21 +62,27 @@ void WorldImpl::gatherChildren() {
     }
 }
 
-void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
-    Collider& collider = *proxy.collider;
+inline bool WorldImpl::colliderUnchanged(const ColliderProxy& proxy) const {
+    const Collider& collider = *proxy.collider;
     const GameObject& object = collider.gameObject();
     // A body's child takes its pose from the objects between them (see syncBody), and one out
     // of the world has none: for them only the rest of the object's state matters here.
+    return proxy.seen &&
+           (proxy.hasOwnObject() ? object.changeCount() == proxy.seenObjectChanges
+                                 : object.structureChangeCount() == proxy.seenObjectStructure) &&
+           proxy.bodyFoundAt == structureStamp_ && !proxy.refilter &&
+           collider.changeCount() == proxy.seenColliderChanges &&
+           collider.enabled() == proxy.seenEnabled && object.layer == proxy.objectLayer;
+}
+
+void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
+    Collider& collider = *proxy.collider;
+    const GameObject& object = collider.gameObject();
     const bool objectChanged =
         !proxy.seen ||
         (proxy.hasOwnObject() ? object.changeCount() != proxy.seenObjectChanges
                               : object.structureChangeCount() != proxy.seenObjectStructure);
     const bool structureChanged = proxy.bodyFoundAt != structureStamp_;
-    if (!objectChanged && !structureChanged && !proxy.refilter &&
-        collider.changeCount() == proxy.seenColliderChanges &&
-        collider.enabled() == proxy.seenEnabled && object.layer == proxy.objectLayer) {
-        return;
-    }
     // The object's activity and scale are read before its change count is kept: a change to
     // either bumps the count from now on. (A body's child has its pose from the objects
     // between them instead; see syncBody.)
@@ -216,6 +226,17 @@ bool WorldImpl::refitChildren(BodyProxy& body, const GameObject& object,
         unsyncedBounds_.push_back(body.rigid.get());
     }
     return moved;
+}
+
+inline bool WorldImpl::bodyUnchanged(const BodyProxy& body) const {
+    if (!body.seen || body.body->gameObject().changeCount() != body.seenObjectChanges) {
+        return false;
+    }
+    // Out of the world until its object comes back, or in it with nothing of its own changed
+    // and no child that may have moved.
+    return !body.seenActive || (!body.childrenChanged && !body.sleepRequested && !body.refilter &&
+                                body.settingsApplied && body.body->settings() == body.applied &&
+                                !body.childMoved && !body.deepChildren);
 }
 
 void WorldImpl::syncBody(BodyProxy& body) {
