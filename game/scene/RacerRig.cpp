@@ -81,7 +81,8 @@ void RacerRig::placeLeg(const Leg& leg, engine::GameObject* thigh, engine::GameO
     // Rotating about the right axis by a positive angle swings a hanging bone backward.
     thigh->setLocalRotation(engine::angleAxis(-glm::degrees(toAnkle + atHip), engine::kRight));
     shin->setLocalPosition({0.0f, -toUnits(rig::kThighLength), 0.0f});
-    shin->setLocalRotation(engine::angleAxis(glm::degrees(glm::pi<float>() - atKnee), engine::kRight));
+    shin->setLocalRotation(
+        engine::angleAxis(glm::degrees(glm::pi<float>() - atKnee), engine::kRight));
 }
 
 void RacerRig::animate() {
@@ -132,7 +133,8 @@ void RacerRig::pose(const engine::Animator& animator, float deltaTime) {
     const float runBend = animator.getBool(ids_.launch) ? rig::kLaunchBendDegrees : 0.0f;
     const float bend = lerp(rig::kSetBendDegrees, runBend, runWeight);
     if (chestFrame != nullptr) {
-        chestFrame->setLocalRotation(engine::angleAxis(-racer_settings::kRootRestPitch + bend, engine::kRight));
+        chestFrame->setLocalRotation(
+            engine::angleAxis(-racer_settings::kRootRestPitch + bend, engine::kRight));
     }
     if (!shown) {
         return;
@@ -192,7 +194,8 @@ void RacerRig::drawUpperBody(const Layers& layers, float setBend, float dip) {
             -racer_settings::kRootRestPitch + lean * (1.0f - 0.6f * jog), engine::kRight));
     }
     if (spine != nullptr) {
-        spine->setLocalRotation(engine::angleAxis(hunch * rig::kHunchDegrees * 0.5f, engine::kRight));
+        spine->setLocalRotation(
+            engine::angleAxis(hunch * rig::kHunchDegrees * 0.5f, engine::kRight));
     }
     if (neck != nullptr) {
         // The eyes stay on the track ahead; in the blocks they look down at the line.

@@ -108,8 +108,8 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     chest.layer = layers.chest;
     chest.setLocalPosition({0.0f, toUnits(rs::kChestAboveHip), 0.0f});
     auto& chestBox = chest.addComponent<engine::BoxCollider>();
-    chestBox.setSize({toUnits(rs::kChestSize.x), toUnits(rs::kChestSize.y),
-                     toUnits(rs::kChestSize.z)});
+    chestBox.setSize(
+        {toUnits(rs::kChestSize.x), toUnits(rs::kChestSize.y), toUnits(rs::kChestSize.z)});
     engine::GameObject& neck = scene.createObject("Neck", &spine);
     neck.setLocalPosition({0.0f, toUnits(rig::kNeckAboveHip), 0.0f});
     engine::GameObject& head = scene.createObject("Head", &neck);

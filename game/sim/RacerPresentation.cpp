@@ -130,7 +130,8 @@ void PlayerAnimationV2::correctPose(float frameTime) {
                     const float y = thighYaw(*leg);
                     const float change = k * (1.0f - clamp01((y - 90.0f) / 90.0f));
                     // Less yaw is a swing back: a turn about the right axis.
-                    leg->setLocalRotation(leg->localRotation() * engine::angleAxis(change, engine::kRight));
+                    leg->setLocalRotation(leg->localRotation() *
+                                          engine::angleAxis(change, engine::kRight));
                 }
             }
         }
@@ -167,7 +168,8 @@ void PlayerAnimationV2::correctPose(float frameTime) {
                 // The elbow's bend (a forward swing of the forearm) stops at 115 degrees.
                 const float bend = -forwardSwing(*arm);
                 if (bend > 115.0f) {
-                    arm->setLocalRotation(arm->localRotation() * engine::angleAxis(bend - 115.0f, engine::kRight));
+                    arm->setLocalRotation(arm->localRotation() *
+                                          engine::angleAxis(bend - 115.0f, engine::kRight));
                 }
             }
         }
