@@ -10,7 +10,7 @@ namespace engine {
 void PoseBlend::remember(const Scene& scene) {
     remembered_.clear();
     for (const GameObject* object : scene.objects()) {
-        remembered_[object] = {object->localPosition, object->localRotation};
+        remembered_[object] = {object->localPosition(), object->localRotation()};
     }
 }
 
@@ -22,21 +22,21 @@ void PoseBlend::apply(const Scene& scene, float t) {
             continue;
         }
         const Pose& from = found->second;
-        const Pose now{object->localPosition, object->localRotation};
+        const Pose now{object->localPosition(), object->localRotation()};
         if ((from.position == now.position && from.rotation == now.rotation) ||
             glm::length(now.position - from.position) > kSnapDistance) {
             continue;
         }
         changed_.emplace_back(object, now);
-        object->localPosition = glm::mix(from.position, now.position, t);
-        object->localRotation = glm::slerp(from.rotation, now.rotation, t);
+        object->setLocalPosition(glm::mix(from.position, now.position, t));
+        object->setLocalRotation(glm::slerp(from.rotation, now.rotation, t));
     }
 }
 
 void PoseBlend::restore() {
     for (const auto& [object, pose] : changed_) {
-        object->localPosition = pose.position;
-        object->localRotation = pose.rotation;
+        object->setLocalPosition(pose.position);
+        object->setLocalRotation(pose.rotation);
     }
     changed_.clear();
 }

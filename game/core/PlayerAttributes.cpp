@@ -311,7 +311,7 @@ void PlayerAttributes::setBodyProportions(int setting, int randomSeed) {
         headY = 1.0f / neckY;
         headZ = 1.0f / neckZ;
         // The thigh's scale before this call's leg scale is applied.
-        const float f = 2.0f - (thighRight != nullptr ? thighRight->localScale.x : 1.0f);
+        const float f = 2.0f - (thighRight != nullptr ? thighRight->localScale().x : 1.0f);
         feetX = f;
         feetZ = f;
     }
@@ -323,7 +323,7 @@ void PlayerAttributes::setBodyProportions(int setting, int randomSeed) {
 void PlayerAttributes::applyBodyProportions() {
     const auto scale = [](engine::GameObject* bone, engine::Vec3 s) {
         if (bone != nullptr) {
-            bone->localScale = s;
+            bone->setLocalScale(s);
         }
     };
     scale(torso, {torsoX, torsoY, torsoZ});

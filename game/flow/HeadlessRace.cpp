@@ -108,6 +108,7 @@ HeadlessRace::HeadlessRace(const HeadlessRaceSettings& settings) : settings_(set
     session_ = std::make_unique<RaceSession>(sessionSettings);
     RaceSession& session = *session_;
     engine::Scene& scene = session.scene();
+    scene.setShown(settings.shown);
     GlobalController& gc = session.gc();
     RaceManager& rm = session.raceManager();
     flashes_ = std::make_unique<FlashCounter>(gc);

@@ -73,6 +73,9 @@ struct HeadlessRaceSettings {
     std::vector<std::string> ghostTexts;
     /// Called after every frame with the race (tests watch the racers through it).
     std::function<void(const RaceManager&)> onFrame;
+    /// Draws what only shows (the racers' drawn pose, their name tags) as the app does; the
+    /// results are the same either way.
+    bool shown = false;
 };
 
 /// A hurdle script that drags from `before` metres ahead of each hurdle of `event` until

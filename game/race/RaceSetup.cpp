@@ -49,7 +49,9 @@ void setActive(engine::GameObject* object, bool active) {
 
 void liftIndicator(PlayerAnimationV2* anim) {
     if (anim != nullptr && anim->marker != nullptr) {
-        anim->marker->localPosition.y += kHudIndicatorLift;
+        engine::Vec3 at = anim->marker->localPosition();
+        at.y += kHudIndicatorLift;
+        anim->marker->setLocalPosition(at);
     }
 }
 

@@ -18,7 +18,10 @@ RaceGround buildRaceGround(engine::Scene& scene, engine::PreferenceStore& store)
     rm.racerFactory = makeRacerFromTemplate;
     rm.RacersFieldParent = &scene.createObject("RacersField");
     engine::GameObject& holder = scene.createObject("FinishPlaceHolder");
-    holder.addComponent<engine::RigidBody>().setUseGravity(false);
+    // It coasts on past the line with the player's speed, touching nothing.
+    auto& holderBody = holder.addComponent<engine::RigidBody>();
+    holderBody.setUseGravity(false);
+    holderBody.setSelfDriven(true);
     rm.finishPlaceHolder = &holder;
     ground.rm = &rm;
 

@@ -240,6 +240,8 @@ class PlayerAnimationV2 : public engine::Component {
 
     engine::Routine setPositionRoutine();
     void rotateRoot(float degreesAboutRight);
+    /// The root bone's pitch in the world, in degrees in [0, 360).
+    float rootPitch() const;
     void setAnimationLayers();
     void moveNametag(float frameTime);
     void updateHurdleDragTimes();

@@ -283,12 +283,12 @@ TEST_F(PlayerAttributesTest, BodyProportionsScaleTheBonesAndUpdateTheFigures) {
     EXPECT_EQ(r.legY, 1.0f);
     EXPECT_FLOAT_EQ(r.neckY * r.torsoY, 1.0f);
     EXPECT_FLOAT_EQ(r.headY, r.torsoY);
-    EXPECT_EQ(thigh.localScale.x, r.legX);
-    EXPECT_FLOAT_EQ(shin.localScale.y, 1.0f / r.legX);
+    EXPECT_EQ(thigh.localScale().x, r.legX);
+    EXPECT_FLOAT_EQ(shin.localScale().y, 1.0f / r.legX);
 
     r.legX = 1.05f;
     r.setBodyProportions(PlayerAttributes::FROM_THIS, -1);
-    EXPECT_NEAR(shin.localScale.y, 0.952381f, 1e-6f);
+    EXPECT_NEAR(shin.localScale().y, 0.952381f, 1e-6f);
     const float once = r.height;
     r.setBodyProportions(PlayerAttributes::FROM_THIS, -1);
     EXPECT_NE(r.height, once);

@@ -78,25 +78,25 @@ class PoseBlendTest : public testing::Test {
 // Drawn halfway, a moved object stands halfway; one placed far in a frame and one made after
 // the frame began stand where they are; afterwards every simulated pose is back as it was.
 TEST_F(PoseBlendTest, DrawsMovedObjectsBetweenFramesAndPutsTheSimulatedPosesBack) {
-    still.localPosition = Vec3(3.0f, 0.0f, 0.0f);
+    still.setLocalPosition(Vec3(3.0f, 0.0f, 0.0f));
     poses.remember(scene);
-    runner.localPosition = Vec3(0.0f, 0.0f, 0.2f);
-    placed.localPosition = Vec3(0.0f, 0.0f, engine::PoseBlend::kSnapDistance * 2);
+    runner.setLocalPosition(Vec3(0.0f, 0.0f, 0.2f));
+    placed.setLocalPosition(Vec3(0.0f, 0.0f, engine::PoseBlend::kSnapDistance * 2));
     engine::GameObject& born = scene.createObject("born");
-    born.localPosition = Vec3(1.0f, 1.0f, 1.0f);
+    born.setLocalPosition(Vec3(1.0f, 1.0f, 1.0f));
 
     poses.apply(scene, 0.5f);
-    EXPECT_EQ(runner.localPosition, Vec3(0.0f, 0.0f, 0.1f));
-    EXPECT_EQ(placed.localPosition, Vec3(0.0f, 0.0f, engine::PoseBlend::kSnapDistance * 2));
-    EXPECT_EQ(born.localPosition, Vec3(1.0f, 1.0f, 1.0f));
-    EXPECT_EQ(still.localPosition, Vec3(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(runner.localPosition(), Vec3(0.0f, 0.0f, 0.1f));
+    EXPECT_EQ(placed.localPosition(), Vec3(0.0f, 0.0f, engine::PoseBlend::kSnapDistance * 2));
+    EXPECT_EQ(born.localPosition(), Vec3(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(still.localPosition(), Vec3(3.0f, 0.0f, 0.0f));
 
     // A second draw of the same frame blends from the simulated pose, not the drawn one.
     poses.apply(scene, 0.25f);
-    EXPECT_EQ(runner.localPosition, Vec3(0.0f, 0.0f, 0.05f));
+    EXPECT_EQ(runner.localPosition(), Vec3(0.0f, 0.0f, 0.05f));
     poses.restore();
-    EXPECT_EQ(runner.localPosition, Vec3(0.0f, 0.0f, 0.2f));
-    EXPECT_EQ(placed.localPosition, Vec3(0.0f, 0.0f, engine::PoseBlend::kSnapDistance * 2));
+    EXPECT_EQ(runner.localPosition(), Vec3(0.0f, 0.0f, 0.2f));
+    EXPECT_EQ(placed.localPosition(), Vec3(0.0f, 0.0f, engine::PoseBlend::kSnapDistance * 2));
 }
 
 }  // namespace

@@ -70,14 +70,23 @@ TEST_P(PinnedResultsTest, ASeededRaceGivesThePinnedResult) {
     EXPECT_EQ(hash, GetParam().hash) << "new hash: 0x" << std::hex << hash << "ULL";
 }
 
+// The app draws its racers and a headless race does not; the results are the same: nothing
+// the simulation reads comes from what only shows.
+TEST_P(PinnedResultsTest, ADrawnRaceGivesTheSameResult) {
+    const game::HeadlessRaceResult result =
+        scene_test::FieldRace(GetParam().event).withPlayer(7).shown().run();
+    ASSERT_EQ(result.racers.size(), 8u);
+    EXPECT_EQ(resultHash(result), GetParam().hash);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryEvent, PinnedResultsTest,
-    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x8c591cffbfcf5865ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x2c1d41b708fbd466ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0xb8cd7b10108f4607ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0xf814ddaac73ab25fULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x397080ea12c87748ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0x1a99b6e74296a77bULL}),
+    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0xff5c7ec8c4b08791ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x67954781c306b71eULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x58e2e2c6e5eb38ffULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0x1d3be287259ffdbaULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x928aa88e4272c49aULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0xace136807ddf7d7cULL}),
     [](const testing::TestParamInfo<Pinned>& info) {
         return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
     });

@@ -94,7 +94,8 @@ bool CollisionFilter::collidersMayMeet(const ColliderProxy& a, const ColliderPro
         b.role == ColliderRole::None) {
         return false;
     }
-    if (!layersCollide(a.layer, b.layer) || isIgnored(a.id, b.id)) {
+    if (!layersCollide(a.layer, b.layer) ||
+        (a.ignoresSome && b.ignoresSome && isIgnored(a.id, b.id))) {
         return false;
     }
     if (!a.isTrigger() && !b.isTrigger()) {
@@ -110,6 +111,37 @@ bool CollisionFilter::objectsMayMeet(const btCollisionObject& a, const btCollisi
         return collidersMayMeet(*first.collider, *second.collider);
     }
     if (first.body == second.body) {
+        return false;
+    }
+    // The layers of each side's colliders (all of a body's, for its compound): with none that
+    // meet, no pair of children would.
+    const auto layersOf = [](const ObjectSides& side) {
+        if (side.collider != nullptr) {
+            return Layers::bit(side.collider->layer);
+        }
+        std::uint32_t layers = 0;
+        for (const ColliderProxy* child : side.body->children) {
+            layers |= Layers::bit(child->layer);
+        }
+        return layers;
+    };
+    const std::uint32_t firstLayers = layersOf(first);
+    const std::uint32_t secondLayers = layersOf(second);
+    std::uint32_t met = 0;
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        if ((firstLayers & Layers::bit(layer)) != 0) {
+            met |= layerMasks_[static_cast<std::size_t>(layer)];
+        }
+    }
+    if ((met & secondLayers) == 0) {
+        return false;
+    }
+    // Each child of such a body meets a ground plane in GroundContacts, never in Bullet.
+    const auto onPlanesOnly = [](const ObjectSides& body, const ObjectSides& other) {
+        return body.collider == nullptr && other.collider != nullptr &&
+               other.collider->groundPlane && GroundContacts::meetsPlanesItself(*body.body);
+    };
+    if (onPlanesOnly(first, second) || onPlanesOnly(second, first)) {
         return false;
     }
     // A body's compound holds only solid colliders.

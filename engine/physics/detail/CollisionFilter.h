@@ -21,6 +21,10 @@ class CollisionFilter : public btOverlapFilterCallback {
     CollisionFilter();
 
     bool layersCollide(int a, int b) const;
+    /// The layers that `layer` meets, as bits.
+    std::uint32_t layerMask(int layer) const {
+        return layerMasks_[static_cast<std::size_t>(layer)];
+    }
     void setLayersCollide(int a, int b, bool collide);
     bool isIgnored(std::uint64_t a, std::uint64_t b) const;
     void setIgnored(std::uint64_t a, std::uint64_t b, bool ignore);
