@@ -20,6 +20,7 @@
 #include "engine/scene/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
+#include "game/creator/CharacterCreation.h"
 #include "game/flow/LegControls.h"
 #include "game/flow/RaceSession.h"
 #include "game/flow/SystemClock.h"
@@ -97,6 +98,7 @@ int runApp(const Options& options) {
     settings.seed = options.seed;
     game::RaceSession session(settings);
     static_cast<void>(game::installRaceSounds(session));
+    static_cast<void>(game::installCharacterCreation(session));
     if (options.scriptedPlayer) {
         auto& player =
             session.scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();

@@ -7,10 +7,12 @@
 #include <cstdio>
 
 #include "engine/log/Log.h"
+#include "game/creator/Appearance.h"
 #include "game/flow/HeadlessRace.h"
 
 int main() {
     engine::Log::setEcho(false);
+    game::installAppearance();
     constexpr int kRuns = 5;
     double bestSeconds = 1e9;
     game::HeadlessRaceResult result;

@@ -67,6 +67,9 @@ void GlobalController::startUp() {
     raceManager->cameraController = cameraController;
     setupManager->opponentDifficulty = readKey(*store, keys::opponentDifficulty);
     setupManager->init();
+    if (flagChooserWindowController != nullptr) {
+        flagChooserWindowController->Init();
+    }
 
     racers_backEnd.clear();
     racers_backEnd_replay.clear();

@@ -130,7 +130,7 @@ engine::GameObject* GlobalController::loadSelectedPlayer() {
 }
 
 bool GlobalController::SavePlayerCustomizations() {
-    engine::GameObject* preview = services != nullptr ? services->creatorPreviewRacer() : nullptr;
+    engine::GameObject* preview = previewRacer_creation;
     const auto* look = preview != nullptr ? preview->getComponent<PlayerAttributes>() : nullptr;
     if (look == nullptr) {
         engine::log("ERROR: SavePlayerCustomizations(): no preview racer");

@@ -132,6 +132,14 @@ void RaceSession::installSound(SoundPlayer& sound) {
     gc_->audioController = &sound;
 }
 
+void RaceSession::installCharacterCreation(CharacterCreatorScreen& creator,
+                                           FlagChooserWindow& flags,
+                                           engine::GameObject& previewRacer) {
+    gc_->colorPicker = &creator;
+    gc_->flagChooserWindowController = &flags;
+    gc_->previewRacer_creation = &previewRacer;
+}
+
 void RaceSession::startGame() {
     gc_->startUp();
 }
@@ -181,6 +189,8 @@ void RaceSession::bindButtons() {
     s.finish.exit->onClick.addListener([&gc] { gc.OnButtonPressExitRace(); });
 
     s.nameWindow.confirm->onClick.addListener([&gc] { gc.OnConfirmName(); });
+    s.nameWindow.flagChooserButton->onClick.addListener(
+        [&gc] { gc.SetFlagChooserWindowActive(true); });
     s.startPlayButton->onClick.addListener([&gc] { gc.goSetupScreen(); });
     s.leaderboardBackButton->onClick.addListener([&gc] { gc.goReturnScreen(); });
     s.creatorBackButton->getComponent<engine::Button>()->onClick.addListener(

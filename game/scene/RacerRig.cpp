@@ -114,6 +114,11 @@ void RacerRig::pose(const engine::Animator& animator, float deltaTime) {
     if (upperArmLeft != nullptr) {
         upperArmLeft->localRotation = engine::angleAxis(-swing * right.reach, engine::kRight);
     }
+    for (engine::GameObject* forearm : {lowerArmRight, lowerArmLeft}) {
+        if (forearm != nullptr) {
+            forearm->localRotation = engine::angleAxis(-rig::kElbowBendDegrees, engine::kRight);
+        }
+    }
 }
 
 }  // namespace game

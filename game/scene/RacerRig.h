@@ -33,6 +33,8 @@ class RacerRig : public engine::Component {
     engine::GameObject* footLeft = nullptr;
     engine::GameObject* upperArmRight = nullptr;
     engine::GameObject* upperArmLeft = nullptr;
+    engine::GameObject* lowerArmRight = nullptr;
+    engine::GameObject* lowerArmLeft = nullptr;
     /// Sideways offset of each leg from the body's centre, in world units.
     float legSide = 0.0f;
 

@@ -39,5 +39,9 @@ inline constexpr float kShoulderSide = 0.20f;
 inline constexpr float kUpperArmLength = 0.30f;
 /// Arm swing amplitude, in degrees, at full stride.
 inline constexpr float kArmSwingDegrees = 55.0f;
+/// Sprinters run with their elbows bent: the forearm's bend at the elbow, in degrees.
+inline constexpr float kElbowBendDegrees = 80.0f;
+/// The outline drawn round every article of a racer, in world units.
+inline constexpr float kOutlineThickness = 0.006f;
 
 }  // namespace game::rig_settings

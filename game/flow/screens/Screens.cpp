@@ -64,11 +64,13 @@ ScreenSet buildScreens(engine::Scene& scene) {
         scene, canvas, "LeaderboardScreen", "Leaderboards",
         "The event boards, the total score and the daily challenge\nopen here with online play.",
         names::LEADERBOARD_BACK_BUTTON, s.leaderboardBackButton);
-    s.CharacterCreatorScreen =
-        &messageScreen(scene, canvas, "CharacterCreatorScreen", "Your racer",
-                       "Your racer is ready in its kit.\nShapes, kits and colours are chosen here.",
-                       names::CREATOR_BACK_BUTTON, creatorBack);
+    // Only the way back: the creation layer builds the creator into the screen.
+    s.CharacterCreatorScreen = &stretched(scene, "CharacterCreatorScreen", canvas);
+    creatorBack = &button(scene, names::CREATOR_BACK_BUTTON, *s.CharacterCreatorScreen,
+                          {{0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -40.0f}, {300.0f, 100.0f}},
+                          "Back (Esc)");
     s.creatorBackButton = &creatorBack->gameObject();
+    s.CharacterCreatorScreen->setActive(false);
     s.countdown = layouts::buildCountdownScreen(scene, canvas);
     s.CountdownScreen = s.countdown.root;
     s.race = layouts::buildRaceScreen(scene, canvas);
