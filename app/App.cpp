@@ -112,7 +112,10 @@ int runApp(const Options& options) {
     InputMapper mapper(session.input(), uiInput);
     AutoPilot pilot(options, session, uiInput);
     SceneDrawer drawer;
-    drawer.init(session, renderer);
+    if (!drawer.init(session, renderer, window.gles())) {
+        std::fprintf(stderr, "sprintline: cannot start: the GL context cannot run the racers' shader\n");
+        return 1;
+    }
     AudioMixer mixer;
     static_cast<void>(mixer.init());
     const auto* canvas = session.screens().canvas->getComponent<engine::Canvas>();

@@ -161,7 +161,7 @@ void Renderer::drawScenery(float reach) {
 }
 
 void Renderer::drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades,
-                           const MeshBuilder& seeThrough) {
+                           const MeshBuilder& seeThrough, const std::function<void()>& racers) {
     glUseProgram(program_.id());
     upload(dynamic_, solid.vertices());
     glBindVertexArray(dynamic_.vao);
@@ -175,6 +175,11 @@ void Renderer::drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades,
     glBindVertexArray(shades_.vao);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shades.size()));
     glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    racers();
+    glUseProgram(program_.id());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // See-through objects come far to near and write depth, so each blends over what lies
     // behind it and a nearer one is never overdrawn by a farther one.
     upload(seeThrough_, seeThrough.vertices());

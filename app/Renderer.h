@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -45,10 +46,11 @@ class Renderer {
     /// Draws the scenery chunks inside this frame's view and within `reach` world units of
     /// the eye.
     void drawScenery(float reach);
-    /// Draws this frame's solid mesh, then its shades over it, then what is see-through
-    /// (`seeThrough`, already ordered from far to near).
+    /// Draws this frame's solid mesh, then its shades over it, then `racers` (the racers'
+    /// own draw), then what is see-through (`seeThrough`, already ordered from far to near).
     void drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades,
-                     const MeshBuilder& seeThrough);
+                     const MeshBuilder& seeThrough, const std::function<void()>& racers);
+    const glm::mat4& viewProjection() const { return viewProjectionMatrix_; }
 
   private:
     struct Buffer {

@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "app/MeshBuilder.h"
+#include "app/RacerRenderer.h"
 #include "app/Renderer.h"
 #include "app/SideCamera.h"
 #include "app/StadiumLayout.h"
 
 namespace engine {
+class GameObject;
 class Scene;
 }
 namespace game {
@@ -20,14 +22,16 @@ namespace app {
 
 /// Turns the race's scene objects into meshes: the stadium scenery (the oval with its lanes
 /// and lines, the chute, infield, boards, stands and spectators) once, and each frame the
-/// starting blocks, the hurdles as their frames stand or lie, and the racers as articulated
-/// figures posed by their bones, tinted by their records' clothing colours, each over a
-/// contact shade. Also places the side camera.
+/// starting blocks, the hurdles as their frames stand or lie, and the racers as skinned
+/// bodies in their articles, posed by their bones, each over a contact shade; on the
+/// character creator screen, the preview racer on its platform instead. Also places the
+/// camera: the side camera in races, the creator's camera on its screen.
 class SceneDrawer {
   public:
-    /// Builds the scenery into `renderer` and finds the blocks and the hurdle manager of
-    /// `race`.
-    void init(game::RaceSession& race, Renderer& renderer);
+    /// Builds the scenery into `renderer`, the racers' meshes, and finds the blocks, the
+    /// hurdle manager and the creator's platform of `race`; false when the GL context cannot
+    /// run the racers' shader.
+    [[nodiscard]] bool init(game::RaceSession& race, Renderer& renderer, bool gles);
     /// The side camera on the race's camera target (or the start before there is one);
     /// once a frame, after the frame has run.
     Camera camera(const game::RaceSession& race);
@@ -35,6 +39,8 @@ class SceneDrawer {
     void draw(const game::RaceSession& race, Renderer& renderer, const Camera& camera);
 
   private:
+    static bool creatorShown(const game::RaceSession& race);
+    Camera creatorCamera(const game::RaceSession& race) const;
     void addRacers(const game::RaceSession& race);
     void addBlocks();
     void addHurdles(const game::RaceSession& race, const Camera& camera);
@@ -46,6 +52,9 @@ class SceneDrawer {
     MeshBuilder solid_;
     MeshBuilder shades_;
     MeshBuilder seeThrough_;
+    RacerRenderer racers_;
+    std::vector<RacerDraw> draws_;
+    const engine::GameObject* platform_ = nullptr;
 };
 
 }  // namespace app

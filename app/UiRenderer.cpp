@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstddef>
 
+#include <stb_image.h>
+
+#include "engine/log/Log.h"
+#include "engine/resources/AssetFolder.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Button.h"
@@ -19,6 +23,10 @@ namespace {
 constexpr float kLineSpacing = 1.18f;
 /// Horizontal shear of italic glyphs per pixel of height.
 constexpr float kItalicSkew = 0.2f;
+/// The packaged flag sheet: cells of this many pixels, in flag-number order, row by row.
+constexpr const char* kFlagSheet = "flags.png";
+constexpr int kFlagCellWidth = 40;
+constexpr int kFlagCellHeight = 30;
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
@@ -39,9 +47,12 @@ constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
+uniform int uTextureMode;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    vec4 t = texture(uAtlas, vUv);
+    // 0: the glyph atlas, whose red channel is coverage; 1: a colour picture (the flags).
+    fragColor = uTextureMode == 0 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 }
 )";
 
@@ -73,6 +84,9 @@ glm::vec4 clampAlpha(glm::vec4 c) {
 }  // namespace
 
 UiRenderer::~UiRenderer() {
+    if (flags_ != 0) {
+        glDeleteTextures(1, &flags_);
+    }
     if (vbo_ != 0) {
         glDeleteBuffers(1, &vbo_);
         glDeleteVertexArrays(1, &vao_);
@@ -84,6 +98,8 @@ bool UiRenderer::init(bool gles) {
         return false;
     }
     screen_ = program_.uniform("uScreen");
+    textureMode_ = program_.uniform("uTextureMode");
+    static_cast<void>(loadFlagSheet());
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -120,20 +136,65 @@ void UiRenderer::rect(float x, float y, float w, float h, glm::vec4 color) {
     glyphQuad(x, y, x + w, y + h, u, v, u, v, 0.0f, clampAlpha(color));
 }
 
+bool UiRenderer::loadFlagSheet() {
+    const engine::AssetSearch assets = engine::locateAssets();
+    const std::string file = (assets.found / kFlagSheet).string();
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = assets.ok() ? stbi_load(file.c_str(), &w, &h, &channels, 4) : nullptr;
+    if (data == nullptr || w % kFlagCellWidth != 0 || h % kFlagCellHeight != 0) {
+        engine::log("WARNING: no flag sheet at " + file + "; flags are left out");
+        stbi_image_free(data);
+        return false;
+    }
+    flagColumns_ = w / kFlagCellWidth;
+    flagRows_ = h / kFlagCellHeight;
+    glGenTextures(1, &flags_);
+    glBindTexture(GL_TEXTURE_2D, flags_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    stbi_image_free(data);
+    return true;
+}
+
+void UiRenderer::useTexture(GLuint texture) {
+    if (runs_.empty() || runs_.back().texture != texture) {
+        runs_.push_back({texture, vertices_.size()});
+    }
+}
+
 void UiRenderer::sprite(float x, float baseline, float size, int index, float alpha) {
-    // Flags stand in as three-banded rectangles until the flag sheet exists.
-    static constexpr glm::vec4 kBands[] = {
-        {0.8f, 0.1f, 0.15f, 1},  {0.95f, 0.95f, 0.95f, 1}, {0.1f, 0.3f, 0.75f, 1},
-        {0.1f, 0.55f, 0.25f, 1}, {0.98f, 0.8f, 0.1f, 1},   {0.1f, 0.1f, 0.1f, 1},
-    };
-    const float w = size * 0.9f;
-    const float h = size * 0.6f;
-    const float top = baseline - size * 0.62f;
-    const auto n = static_cast<std::size_t>(std::max(index, 0));
-    for (std::size_t band = 0; band < 3; ++band) {
-        glm::vec4 c = kBands[(n * 7 + band * (n % 5 + 1)) % std::size(kBands)];
-        c.a = alpha;
-        rect(x + size * 0.05f + w * static_cast<float>(band) / 3.0f, top, w / 3.0f + 0.5f, h, c);
+    if (flags_ == 0 || index < 0 || index >= flagColumns_ * flagRows_) {
+        return;
+    }
+    const float w = size * 0.92f;
+    const float h = w * static_cast<float>(kFlagCellHeight) / kFlagCellWidth;
+    const float top = baseline - size * 0.7f;
+    const float cw = 1.0f / static_cast<float>(flagColumns_);
+    const float ch = 1.0f / static_cast<float>(flagRows_);
+    const float u = static_cast<float>(index % flagColumns_) * cw;
+    const float v = static_cast<float>(index / flagColumns_) * ch;
+    useTexture(flags_);
+    glyphQuad(x + size * 0.04f, top, x + size * 0.04f + w, top + h, u, v, u + cw, v + ch, 0.0f,
+              {1.0f, 1.0f, 1.0f, alpha});
+    useTexture(atlas_.texture());
+}
+
+void UiRenderer::picture(const engine::Picture& p, const engine::Rect& r) {
+    if (p.width <= 0 || p.height <= 0 ||
+        p.pixels.size() < static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height)) {
+        return;
+    }
+    const float cw = r.width / static_cast<float>(p.width);
+    const float ch = r.height / static_cast<float>(p.height);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            rect(r.x + cw * static_cast<float>(x), r.y + ch * static_cast<float>(y), cw + 0.5f,
+                 ch + 0.5f, p.pixels[static_cast<std::size_t>(y * p.width + x)]);
+        }
     }
 }
 
@@ -257,6 +318,8 @@ void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels) {
         canvas->fitToScreen(screen);
     }
     vertices_.clear();
+    runs_.clear();
+    useTexture(atlas_.texture());
     for (const engine::UiNode& node : engine::collectUi(scene)) {
         const float s = node.canvas != nullptr ? node.canvas->scale() : 1.0f;
         const engine::Rect r{node.rect.x * s, node.rect.y * s, node.rect.width * s,
@@ -269,8 +332,10 @@ void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels) {
         const auto* selectable = o.getComponent<engine::Selectable>();
         const glm::vec4 state =
             selectable != nullptr ? selectable->currentColor() : glm::vec4(1.0f);
-        if (const auto* image = o.getComponent<engine::Image>();
-            image != nullptr && image->enabled()) {
+        if (const auto* pic = o.getComponent<engine::Picture>(); pic != nullptr && pic->enabled()) {
+            picture(*pic, r);
+        } else if (const auto* image = o.getComponent<engine::Image>();
+                   image != nullptr && image->enabled()) {
             rect(r.x, r.y, r.width * image->fillAmount(), r.height, image->color * state);
         } else if (selectable != nullptr) {
             rect(r.x, r.y, r.width, r.height, state);
@@ -287,12 +352,20 @@ void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels) {
     glUseProgram(program_.id());
     glUniform2f(screen_, screen.x, screen.y);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_.texture());
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
                  vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        const std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : vertices_.size();
+        if (end == runs_[i].first) {
+            continue;
+        }
+        glBindTexture(GL_TEXTURE_2D, runs_[i].texture);
+        glUniform1i(textureMode_, runs_[i].texture == flags_ ? 1 : 0);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs_[i].first),
+                     static_cast<GLsizei>(end - runs_[i].first));
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

@@ -7,6 +7,7 @@
 
 #include "app/FontAtlas.h"
 #include "app/GlProgram.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 
@@ -18,8 +19,8 @@ namespace app {
 
 /// Draws the interface model over the 3D frame: every canvas fitted to the window, in the
 /// order collectUi gives, its panels, images (tinted by their selectable's state, filled by
-/// their fill amount) and rich texts (colour, size, bold, italic, underline, monospace,
-/// inline sprites as small flags).
+/// their fill amount), pictures (palettes) and rich texts (colour, size, bold, italic,
+/// underline, monospace, inline sprites: the flags of the packaged flag sheet).
 class UiRenderer {
   public:
     UiRenderer() = default;
@@ -42,8 +43,23 @@ class UiRenderer {
                    float skew, glm::vec4 color);
     void text(const engine::Text& text, const engine::Rect& rect, float scale);
     void sprite(float x, float baseline, float size, int index, float alpha);
+    void picture(const engine::Picture& picture, const engine::Rect& rect);
+    /// Starts a run of quads drawn from `texture` (the glyph atlas or the flag sheet).
+    void useTexture(GLuint texture);
+    bool loadFlagSheet();
+
+    /// A stretch of the vertex list drawn with one texture.
+    struct Run {
+        GLuint texture = 0;
+        std::size_t first = 0;
+    };
 
     FontAtlas atlas_;
+    GLuint flags_ = 0;
+    int flagColumns_ = 0;
+    int flagRows_ = 0;
+    GLint textureMode_ = -1;
+    std::vector<Run> runs_;
     GlProgram program_;
     GLint screen_ = -1;
     GLuint vao_ = 0;

@@ -42,6 +42,6 @@ inline constexpr float kArmSwingDegrees = 55.0f;
 /// Sprinters run with their elbows bent: the forearm's bend at the elbow, in degrees.
 inline constexpr float kElbowBendDegrees = 80.0f;
 /// The outline drawn round every article of a racer, in world units.
-inline constexpr float kOutlineThickness = 0.006f;
+inline constexpr float kOutlineThickness = 0.008f;
 
 }  // namespace game::rig_settings
