@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include <glm/geometric.hpp>
@@ -17,12 +18,24 @@ namespace rig = game::rig_settings;
 namespace rs = game::racer_settings;
 
 enum Bone : int {
-    kPelvis, kSpine, kNeck, kHead, kUpperArmR, kLowerArmR, kUpperArmL, kLowerArmL,
-    kThighR, kShinR, kFootR, kThighL, kShinL, kFootL,
+    kPelvis,
+    kSpine,
+    kNeck,
+    kHead,
+    kUpperArmR,
+    kLowerArmR,
+    kUpperArmL,
+    kLowerArmL,
+    kThighR,
+    kShinR,
+    kFootR,
+    kThighL,
+    kShinL,
+    kFootL,
 };
 
 constexpr float kPi = 3.14159265f;
-constexpr int kAround = 18;
+constexpr int kAround = 14;
 const glm::vec4 kSkin{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kCloth{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kHair{0.1f, 0.07f, 0.05f, 0.0f};
@@ -89,18 +102,18 @@ class Maker {
 
     void begin(const std::string& name) {
         name_ = name;
-        first_ = static_cast<int>(out_.vertices.size());
+        first_ = static_cast<int>(out_.indices.size());
     }
-    void end() {
-        out_.meshes[name_] = {first_, static_cast<int>(out_.vertices.size()) - first_};
-    }
+    void end() { out_.meshes[name_] = {first_, static_cast<int>(out_.indices.size()) - first_}; }
 
     void tube(const Tube& t) {
         const glm::vec3 axis = glm::normalize(t.to - t.from);
         const glm::vec3 u = glm::normalize(t.side - axis * glm::dot(t.side, axis));
         const glm::vec3 v = glm::cross(u, axis);
         const bool closed = t.arcTo - t.arcFrom >= 2.0f * kPi - 1e-3f;
-        const int around = closed ? kAround : std::max(3, static_cast<int>(kAround * (t.arcTo - t.arcFrom) / (2.0f * kPi)));
+        const int around =
+            closed ? kAround
+                   : std::max(3, static_cast<int>(kAround * (t.arcTo - t.arcFrom) / (2.0f * kPi)));
         const auto point = [&](int ring, int k, glm::vec3& n, glm::vec4& c, glm::vec3& s) {
             const float f = t.t0 + (t.t1 - t.t0) * static_cast<float>(ring) / t.rings;
             const Key key = sample(t.profile, f);
@@ -114,20 +127,25 @@ class Maker {
             s = t.skin(f);
             return centre + u * (a * std::cos(angle)) + v * (b * std::sin(angle));
         };
+        // Shared vertices, ring by ring; the quads between rings index them.
+        const auto base = static_cast<std::uint32_t>(out_.vertices.size());
+        const int columns = around + 1;
+        for (int ring = 0; ring <= t.rings; ++ring) {
+            for (int k = 0; k <= around; ++k) {
+                glm::vec3 n, sk;
+                glm::vec4 c;
+                const glm::vec3 p = point(ring, k, n, c, sk);
+                add(p, n, sk, c);
+            }
+        }
         for (int ring = 0; ring < t.rings; ++ring) {
             for (int k = 0; k < around; ++k) {
-                glm::vec3 n[4], s[4];
-                glm::vec4 c[4];
-                const glm::vec3 p00 = point(ring, k, n[0], c[0], s[0]);
-                const glm::vec3 p01 = point(ring, k + 1, n[1], c[1], s[1]);
-                const glm::vec3 p10 = point(ring + 1, k, n[2], c[2], s[2]);
-                const glm::vec3 p11 = point(ring + 1, k + 1, n[3], c[3], s[3]);
-                add(p00, n[0], s[0], c[0]);
-                add(p10, n[2], s[2], c[2]);
-                add(p11, n[3], s[3], c[3]);
-                add(p00, n[0], s[0], c[0]);
-                add(p11, n[3], s[3], c[3]);
-                add(p01, n[1], s[1], c[1]);
+                const auto at = [&](int r, int kk) {
+                    return base + static_cast<std::uint32_t>(r * columns + kk);
+                };
+                out_.indices.insert(out_.indices.end(),
+                                    {at(ring, k), at(ring + 1, k), at(ring + 1, k + 1), at(ring, k),
+                                     at(ring + 1, k + 1), at(ring, k + 1)});
             }
         }
         for (int end = 0; end < 2; ++end) {
@@ -144,9 +162,11 @@ class Maker {
                 glm::vec4 c0, c1;
                 const glm::vec3 a = point(ring, k, n0, c0, s0);
                 const glm::vec3 b = point(ring, k + 1, n1, c1, s1);
+                const auto first = static_cast<std::uint32_t>(out_.vertices.size());
                 add(centre, normal, s0, c0);
                 add(end == 0 ? a : b, normal, s0, c0);
                 add(end == 0 ? b : a, normal, s1, c1);
+                out_.indices.insert(out_.indices.end(), {first, first + 1, first + 2});
             }
         }
     }
@@ -192,10 +212,14 @@ Tube torso() {
     t.side = kX;
     const float h = t.to.y - t.from.y;
     const auto at = [&](float y) { return (y - t.from.y) / h; };
-    t.profile = {{0.0f, 0.12f, 0.085f},        {at(kHip), 0.165f, 0.105f},
-                 {at(kHip + 0.1f), 0.155f, 0.1f}, {at(kHip + 0.2f), 0.14f, 0.095f},
-                 {at(kHip + 0.36f), 0.17f, 0.11f, 0.005f}, {at(kHip + 0.48f), 0.19f, 0.115f, 0.01f},
-                 {at(kShoulderY - 0.04f), 0.205f, 0.1f}, {at(kShoulderY + 0.02f), 0.15f, 0.075f},
+    t.profile = {{0.0f, 0.12f, 0.085f},
+                 {at(kHip), 0.165f, 0.105f},
+                 {at(kHip + 0.1f), 0.155f, 0.1f},
+                 {at(kHip + 0.2f), 0.14f, 0.095f},
+                 {at(kHip + 0.36f), 0.17f, 0.11f, 0.005f},
+                 {at(kHip + 0.48f), 0.19f, 0.115f, 0.01f},
+                 {at(kShoulderY - 0.04f), 0.205f, 0.1f},
+                 {at(kShoulderY + 0.02f), 0.15f, 0.075f},
                  {1.0f, 0.055f, 0.05f}};
     const float hipT = at(kHip), waistT = at(kHip + 0.15f), neckT = at(kShoulderY + 0.01f);
     t.skin = [=](float f) {
@@ -230,8 +254,10 @@ Tube shin(float side) {
     t.from = {side * (kLegX - 0.01f), kKneeY, 0};
     t.to = {side * kLegX, kAnkleY, 0};
     t.side = kX;
-    t.profile = {{0.0f, 0.054f, 0.058f}, {0.28f, 0.056f, 0.062f, -0.014f},
-                 {0.75f, 0.038f, 0.04f}, {1.0f, 0.033f, 0.036f}};
+    t.profile = {{0.0f, 0.054f, 0.058f},
+                 {0.28f, 0.056f, 0.062f, -0.014f},
+                 {0.75f, 0.038f, 0.04f},
+                 {1.0f, 0.033f, 0.036f}};
     t.skin = joint(side > 0 ? kThighR : kThighL, side > 0 ? kShinR : kShinL,
                    side > 0 ? kFootR : kFootL, 0.15f);
     return t;
@@ -243,8 +269,8 @@ Tube upperArm(float side) {
     t.to = {side * kArmX, kElbowY, 0};
     t.side = kX;
     t.profile = {{0.0f, 0.05f, 0.052f}, {0.4f, 0.046f, 0.048f}, {1.0f, 0.036f, 0.038f}};
-    t.skin = joint(kSpine, side > 0 ? kUpperArmR : kUpperArmL, side > 0 ? kLowerArmR : kLowerArmL,
-                   0.2f);
+    t.skin =
+        joint(kSpine, side > 0 ? kUpperArmR : kUpperArmL, side > 0 ? kLowerArmR : kLowerArmL, 0.2f);
     return t;
 }
 
@@ -254,8 +280,8 @@ Tube forearm(float side) {
     t.to = {side * kArmX, kElbowY - kForearm, 0};
     t.side = kX;
     t.profile = {{0.0f, 0.036f, 0.038f}, {0.3f, 0.036f, 0.04f}, {1.0f, 0.026f, 0.03f}};
-    t.skin = joint(side > 0 ? kUpperArmR : kUpperArmL, side > 0 ? kLowerArmR : kLowerArmL, -1,
-                   0.2f);
+    t.skin =
+        joint(side > 0 ? kUpperArmR : kUpperArmL, side > 0 ? kLowerArmR : kLowerArmL, -1, 0.2f);
     return t;
 }
 
@@ -322,8 +348,10 @@ Tube shoe(float side, bool trainer) {
     t.to = {side * kLegX, sole + 0.03f, 0.2f};
     t.side = kX;
     const float high = trainer ? 0.06f : 0.05f;
-    t.profile = {{0.0f, 0.036f, high - 0.004f}, {0.12f, 0.042f, high, 0.012f},
-                 {0.5f, 0.048f, high * 0.8f}, {0.85f, 0.045f, 0.028f, -0.008f},
+    t.profile = {{0.0f, 0.036f, high - 0.004f},
+                 {0.12f, 0.042f, high, 0.012f},
+                 {0.5f, 0.048f, high * 0.8f},
+                 {0.85f, 0.045f, 0.028f, -0.008f},
                  {1.0f, 0.012f, 0.012f, -0.01f}};
     t.skin = only(side > 0 ? kFootR : kFootL);
     t.rings = 10;
@@ -361,7 +389,7 @@ Tube stretch(Tube t, float t0, float t1, float lift, float scale = 1.0f) {
 constexpr float kSkinTight = 0.004f;
 constexpr float kLoose = 0.012f;
 
-void bothSides(Maker& m, const std::function<void(float)>& part) {
+void bothSides(Maker&, const std::function<void(float)>& part) {
     part(1.0f);
     part(-1.0f);
 }
@@ -440,7 +468,8 @@ void shoesAndSocks(Maker& m) {
     } socks[] = {{"Socks_Ankle", 0.86f}, {"Socks_Crew", 0.62f}, {"Socks_Knee", 0.12f}};
     for (const auto& sock : socks) {
         m.begin(sock.name);
-        bothSides(m, [&](float s) { m.tube(stretch(shin(s), sock.from, 1.0f, kSkinTight + 0.002f)); });
+        bothSides(m,
+                  [&](float s) { m.tube(stretch(shin(s), sock.from, 1.0f, kSkinTight + 0.002f)); });
         m.end();
     }
 }
@@ -523,11 +552,11 @@ BodyMeshes BodyMeshes::build() {
     accessories(m);
     const float u = game::measures::kUnitsPerMetre;
     const auto at = [u](float x, float y) { return glm::vec3(x, y, 0.0f) * u; };
-    out.restOffsets = {at(0, kHip),           at(0, kHip),          at(0, kShoulderY),
-                       at(0, kHeadY),         at(kArmX, kShoulderY), at(kArmX, kElbowY),
-                       at(-kArmX, kShoulderY), at(-kArmX, kElbowY),   at(kLegX, kHip),
-                       at(kLegX, kKneeY),     at(kLegX, kSoleY),    at(-kLegX, kHip),
-                       at(-kLegX, kKneeY),    at(-kLegX, kSoleY)};
+    out.restOffsets = {
+        at(0, kHip),           at(0, kHip),        at(0, kShoulderY),      at(0, kHeadY),
+        at(kArmX, kShoulderY), at(kArmX, kElbowY), at(-kArmX, kShoulderY), at(-kArmX, kElbowY),
+        at(kLegX, kHip),       at(kLegX, kKneeY),  at(kLegX, kSoleY),      at(-kLegX, kHip),
+        at(-kLegX, kKneeY),    at(-kLegX, kSoleY)};
     return out;
 }
 

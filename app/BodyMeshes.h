@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,9 +15,9 @@ namespace app {
 /// The bones a racer's meshes are skinned to, by index; their objects are found by these
 /// names under the racer.
 inline constexpr std::array<const char*, 14> kSkinBones{
-    "Pelvis",        "Spine",      "Neck",          "Head",          "UpperArmRight",
-    "LowerArmRight", "UpperArmLeft", "LowerArmLeft", "ThighRight",   "ShinRight",
-    "FootBoneRight", "ThighLeft",  "ShinLeft",      "FootBoneLeft"};
+    "Pelvis",        "Spine",        "Neck",         "Head",        "UpperArmRight",
+    "LowerArmRight", "UpperArmLeft", "LowerArmLeft", "ThighRight",  "ShinRight",
+    "FootBoneRight", "ThighLeft",    "ShinLeft",     "FootBoneLeft"};
 
 /// One vertex of a skinned mesh: its place and normal in the racer's rest pose (world units,
 /// from the racer's origin), the two bones it follows and the first one's weight, and its
@@ -29,7 +30,7 @@ struct SkinVertex {
     glm::vec4 color;
 };
 
-/// Where one mesh lies in the shared vertex list.
+/// Where one mesh lies in the shared index list (triangles).
 struct MeshRange {
     int first = 0;
     int count = 0;
@@ -41,6 +42,7 @@ struct MeshRange {
 /// (a few milliseconds), so no mesh file is kept.
 struct BodyMeshes {
     std::vector<SkinVertex> vertices;
+    std::vector<std::uint32_t> indices;
     std::map<std::string, MeshRange> meshes;
     /// Each bone's place in the rest pose (world units), the inverse of its bind.
     std::array<glm::vec3, kSkinBones.size()> restOffsets{};

@@ -69,6 +69,7 @@ void main() {
 
 RacerRenderer::~RacerRenderer() {
     if (vbo_ != 0) {
+        glDeleteBuffers(1, &ibo_);
         glDeleteBuffers(1, &vbo_);
         glDeleteVertexArrays(1, &vao_);
     }
@@ -94,6 +95,11 @@ bool RacerRenderer::init(bool gles) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(meshes_.vertices.size() * sizeof(SkinVertex)),
                  meshes_.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(meshes_.indices.size() * sizeof(std::uint32_t)),
+                 meshes_.indices.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(SkinVertex));
     const auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(index);
@@ -118,7 +124,9 @@ void RacerRenderer::setFrame(const glm::mat4& viewProjection, const glm::vec3& e
 
 void RacerRenderer::drawArticle(const MeshRange& mesh) {
     if (mesh.count > 0) {
-        glDrawArrays(GL_TRIANGLES, mesh.first, mesh.count);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(mesh.first) *
+                                                     sizeof(std::uint32_t)));
     }
 }
 
@@ -154,8 +162,8 @@ void RacerRenderer::draw(const std::vector<RacerDraw>& racers, const glm::mat4& 
     glBindVertexArray(0);
 }
 
-void RacerRenderer::drawXray(const std::vector<RacerDraw>& racers,
-                             const glm::mat4& viewProjection, const glm::vec3& eye) {
+void RacerRenderer::drawXray(const std::vector<RacerDraw>& racers, const glm::mat4& viewProjection,
+                             const glm::vec3& eye) {
     setFrame(viewProjection, eye);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

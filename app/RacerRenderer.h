@@ -59,7 +59,7 @@ class RacerRenderer {
     GlProgram program_;
     GLint viewProjection_ = -1, eye_ = -1, bones_ = -1, tint_ = -1, tint2_ = -1, sheen_ = -1,
           extrude_ = -1, mode_ = -1;
-    GLuint vao_ = 0, vbo_ = 0;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
 };
 
 }  // namespace app
