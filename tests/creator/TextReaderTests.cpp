@@ -44,8 +44,8 @@ TEST(TextReaderTest, ThePackagedFlagTableHasANumberedLineForEveryFlag) {
             const engine::Color c = TextReader::GetFlagNumberColor(flag, index);
             EXPECT_FLOAT_EQ(c.a, 1.0f);
             // A measured colour, not the stand-in for a missing line.
-            const engine::Color missing = index == 1 ? TextReader::MISSING_FIRST_COLOR
-                                                     : TextReader::MISSING_SECOND_COLOR;
+            const engine::Color missing =
+                index == 1 ? TextReader::MISSING_FIRST_COLOR : TextReader::MISSING_SECOND_COLOR;
             EXPECT_NE(c, missing) << "flag " << flag << " index " << index;
         }
     }
