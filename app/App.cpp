@@ -113,7 +113,8 @@ int runApp(const Options& options) {
     AutoPilot pilot(options, session, uiInput);
     SceneDrawer drawer;
     if (!drawer.init(session, renderer, window.gles())) {
-        std::fprintf(stderr, "sprintline: cannot start: the GL context cannot run the racers' shader\n");
+        std::fprintf(stderr,
+                     "sprintline: cannot start: the GL context cannot run the racers' shader\n");
         return 1;
     }
     AudioMixer mixer;

@@ -214,9 +214,8 @@ void SceneDrawer::addRacers(const game::RaceSession& race) {
     };
     if (creatorShown(race)) {
         add(*race.gc().previewRacer_creation);
-        const engine::GameObject* platform = race.gc().previewRacer_creation != nullptr
-                                                 ? platform_
-                                                 : nullptr;
+        const engine::GameObject* platform =
+            race.gc().previewRacer_creation != nullptr ? platform_ : nullptr;
         if (platform != nullptr) {
             solid_.disc(platform->position() + glm::vec3(0, 0.01f, 0), toUnits(0.55f),
                         toUnits(0.55f), {0.85f, 0.86f, 0.9f, 1.0f});
@@ -276,9 +275,8 @@ void SceneDrawer::draw(const game::RaceSession& race, Renderer& renderer, const 
     addBlocks();
     addHurdles(race, camera);
     addRacers(race);
-    renderer.drawDynamic(solid_, shades_, seeThrough_, [&] {
-        racers_.draw(draws_, renderer.viewProjection(), camera.eye);
-    });
+    renderer.drawDynamic(solid_, shades_, seeThrough_,
+                         [&] { racers_.draw(draws_, renderer.viewProjection(), camera.eye); });
     racers_.drawXray(draws_, renderer.viewProjection(), camera.eye);
 }
 

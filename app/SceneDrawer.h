@@ -11,7 +11,7 @@
 namespace engine {
 class GameObject;
 class Scene;
-}
+}  // namespace engine
 namespace game {
 class HurdleManager;
 class RaceSession;

@@ -12,8 +12,8 @@
 #include "engine/log/Log.h"
 #include "engine/resources/AssetFolder.h"
 #include "game/core/RaceVocabulary.h"
-#include "game/flow/GhostFiles.h"
 #include "game/creator/Appearance.h"
+#include "game/flow/GhostFiles.h"
 #include "game/flow/HeadlessRace.h"
 
 namespace {

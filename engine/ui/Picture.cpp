@@ -26,10 +26,10 @@ Color Picture::pixelAt(Vec2 uv) const {
         pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return colors::kBlack;
     }
-    const int x = std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(width))), 0,
-                             width - 1);
-    const int y = std::clamp(static_cast<int>(std::floor(uv.y * static_cast<float>(height))), 0,
-                             height - 1);
+    const int x =
+        std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(width))), 0, width - 1);
+    const int y =
+        std::clamp(static_cast<int>(std::floor(uv.y * static_cast<float>(height))), 0, height - 1);
     return pixels[static_cast<std::size_t>(y * width + x)];
 }
 

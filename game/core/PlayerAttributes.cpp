@@ -265,8 +265,8 @@ void PlayerAttributes::setClothing(int setting, int randomSeed) {
 void PlayerAttributes::applyClothing() {
     const ClothingSource* catalogue = ClothingSource::installed;
     const std::array<engine::MeshRenderer*, kArticleCount> renderers{
-        smr_dummy, smr_top,   smr_bottoms, smr_shoes, smr_socks,
-        smr_headband, smr_sleeve, smr_wrist, smr_face,  smr_leggings,
+        smr_dummy,    smr_top,    smr_bottoms, smr_shoes, smr_socks,
+        smr_headband, smr_sleeve, smr_wrist,   smr_face,  smr_leggings,
     };
     const ArticleNumbers meshes = meshNumbers();
     const ArticleNumbers materials = materialNumbers();
@@ -287,8 +287,8 @@ void PlayerAttributes::applyClothing() {
         }
         const std::string_view article = ARTICLE_NAMES[i];
         renderer->mesh = catalogue->getMesh(article, meshes[i]);
-        engine::Material surface = catalogue->getMaterial(article, materials[i])
-                                       .value_or(renderer->materials.front());
+        engine::Material surface =
+            catalogue->getMaterial(article, materials[i]).value_or(renderer->materials.front());
         surface.colorTint = tint;
         // The player's racer draws after the others, so that its x-ray sees what hides it.
         const int base = surface.renderQueue;
@@ -313,21 +313,20 @@ void PlayerAttributes::applyClothing() {
 }
 
 ArticleNumbers PlayerAttributes::meshNumbers() const {
-    return {dummyMeshNumber,    topMeshNumber,    bottomsMeshNumber, shoesMeshNumber,
-            socksMeshNumber,    headbandMeshNumber, sleeveMeshNumber, wristMeshNumber,
-            faceMeshNumber,     leggingsMeshNumber};
+    return {dummyMeshNumber, topMeshNumber,      bottomsMeshNumber, shoesMeshNumber,
+            socksMeshNumber, headbandMeshNumber, sleeveMeshNumber,  wristMeshNumber,
+            faceMeshNumber,  leggingsMeshNumber};
 }
 
 ArticleNumbers PlayerAttributes::materialNumbers() const {
-    return {dummyMaterialNumber,    topMaterialNumber,    bottomsMaterialNumber,
-            shoesMaterialNumber,    socksMaterialNumber,  headbandMaterialNumber,
-            sleeveMaterialNumber,   wristMaterialNumber,  faceMaterialNumber,
-            leggingsMaterialNumber};
+    return {dummyMaterialNumber, topMaterialNumber,      bottomsMaterialNumber, shoesMaterialNumber,
+            socksMaterialNumber, headbandMaterialNumber, sleeveMaterialNumber,  wristMaterialNumber,
+            faceMaterialNumber,  leggingsMaterialNumber};
 }
 
 ArticleColors PlayerAttributes::colors() const {
-    return {dummyRGB, topRGB,   bottomsRGB, shoesRGB, socksRGB,
-            headbandRGB, sleeveRGB, wristRGB, faceRGB,  leggingsRGB};
+    return {dummyRGB,    topRGB,    bottomsRGB, shoesRGB, socksRGB,
+            headbandRGB, sleeveRGB, wristRGB,   faceRGB,  leggingsRGB};
 }
 
 void PlayerAttributes::setMeshNumbers(const ArticleNumbers& n) {
@@ -361,9 +360,9 @@ TintColor* PlayerAttributes::colorOf(std::string_view article) {
 }
 
 std::int32_t* PlayerAttributes::meshNumberOf(std::string_view article) {
-    std::int32_t* all[] = {&dummyMeshNumber,    &topMeshNumber,    &bottomsMeshNumber,
-                           &shoesMeshNumber,    &socksMeshNumber,  &headbandMeshNumber,
-                           &sleeveMeshNumber,   &wristMeshNumber,  &faceMeshNumber,
+    std::int32_t* all[] = {&dummyMeshNumber,   &topMeshNumber,   &bottomsMeshNumber,
+                           &shoesMeshNumber,   &socksMeshNumber, &headbandMeshNumber,
+                           &sleeveMeshNumber,  &wristMeshNumber, &faceMeshNumber,
                            &leggingsMeshNumber};
     for (std::size_t i = 0; i < kArticleCount; ++i) {
         if (ARTICLE_NAMES[i] == article) {

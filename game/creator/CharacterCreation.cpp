@@ -55,8 +55,7 @@ CharacterCreation installCharacterCreation(RaceSession& session) {
     installAppearance();
     engine::Scene& scene = session.scene();
     GlobalController& gc = session.gc();
-    const engine::Vec3 stage =
-        (Stadium::bendCentre(1) + Stadium::bendCentre(2)) * 0.5f;
+    const engine::Vec3 stage = (Stadium::bendCentre(1) + Stadium::bendCentre(2)) * 0.5f;
 
     engine::GameObject& racer = makePreviewRacer(session, stage);
     auto& att = *racer.getComponent<PlayerAttributes>();
@@ -87,8 +86,8 @@ CharacterCreation installCharacterCreation(RaceSession& session) {
     picker.headT = att.head;
     buildCreatorScreen(scene, gc, picker, *gc.screens.CharacterCreatorScreen);
 
-    auto& flags =
-        scene.createObject("FlagChooserWindowController").addComponent<FlagChooserWindowController>();
+    auto& flags = scene.createObject("FlagChooserWindowController")
+                      .addComponent<FlagChooserWindowController>();
     flags.store = &session.store();
     flags.flagChooserButtonText = gc.screens.nameWindow.flagChooserButtonText;
     buildFlagChooserWindow(scene, flags, *gc.screens.canvas, *gc.screens.nameInputWindow);

@@ -106,12 +106,11 @@ const ClothingManager::MeshList* ClothingManager::meshList(std::string_view arti
     return nullptr;
 }
 
-const ClothingManager::MaterialList* ClothingManager::materialList(
-    std::string_view article) const {
+const ClothingManager::MaterialList* ClothingManager::materialList(std::string_view article) const {
     const std::array<const MaterialList*, kArticleCount> lists{
-        &dummyMaterials,    &topMaterials,    &bottomsMaterials, &shoesMaterials,
-        &socksMaterials,    &headbandMaterials, &sleeveMaterials, &wristMaterials,
-        &faceMaterials,     &leggingsMaterials};
+        &dummyMaterials, &topMaterials,      &bottomsMaterials, &shoesMaterials,
+        &socksMaterials, &headbandMaterials, &sleeveMaterials,  &wristMaterials,
+        &faceMaterials,  &leggingsMaterials};
     for (std::size_t i = 0; i < kArticleCount; ++i) {
         if (ARTICLE_NAMES[i] == article) {
             return lists[i];

@@ -42,8 +42,7 @@ class ClothingManager : public ClothingSource {
     const MaterialList* materialList(std::string_view article) const;
 
     std::string getMesh(std::string_view article, int index) const override;
-    std::optional<engine::Material> getMaterial(std::string_view article,
-                                                int index) const override;
+    std::optional<engine::Material> getMaterial(std::string_view article, int index) const override;
     ArticleNumbers getRandomMeshNumbers(int seed) const override;
     ArticleNumbers getRandomMaterialNumbers(int seed) const override;
     ArticleColors getRandomColors(int seed) const override;

@@ -24,16 +24,17 @@ constexpr int kClothingRows = 11;
 constexpr int kSkinColumns = 12;
 constexpr int kSkinRows = 5;
 /// What the article buttons say, in article order.
-constexpr const char* kArticleLabels[] = {"Body",  "Top",    "Bottoms", "Shoes", "Socks",
-                                          "Headband", "Sleeves", "Wrists", "Face", "Leggings"};
+constexpr const char* kArticleLabels[] = {"Body",     "Top",     "Bottoms", "Shoes", "Socks",
+                                          "Headband", "Sleeves", "Wrists",  "Face",  "Leggings"};
 
 engine::Image& bar(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
                    float y, const char* label, engine::Color colour) {
     text(place(scene, name + "Label", parent,
                {{0.0f, 0.0f}, {0.0f, 0.0f}, {30.0f, y}, {220.0f, 50.0f}}),
          34.0f, engine::colors::kWhite, TextAlignment::MiddleLeft, label);
-    engine::GameObject& back = place(scene, name + "Back", parent,
-                                     {{0.0f, 0.0f}, {0.0f, 0.0f}, {250.0f, y + 8.0f}, {300.0f, 34.0f}});
+    engine::GameObject& back =
+        place(scene, name + "Back", parent,
+              {{0.0f, 0.0f}, {0.0f, 0.0f}, {250.0f, y + 8.0f}, {300.0f, 34.0f}});
     panel(back, engine::Color{1.0f, 1.0f, 1.0f, 0.15f});
     engine::GameObject& fill = stretched(scene, name, back);
     auto& image = fill.addComponent<engine::Image>();
@@ -44,8 +45,8 @@ engine::Image& bar(engine::Scene& scene, const std::string& name, engine::GameOb
 }
 
 engine::Picture& palette(engine::Scene& scene, const char* name, engine::GameObject& parent) {
-    engine::GameObject& o = place(scene, name, parent,
-                                  {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {520.0f, 300.0f}});
+    engine::GameObject& o =
+        place(scene, name, parent, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {520.0f, 300.0f}});
     o.tag = BUTTON_TAG;
     auto& picture = o.addComponent<engine::Picture>();
     picture.colors.highlighted = engine::colors::kWhite;
@@ -96,16 +97,18 @@ void buildCreatorScreen(engine::Scene& scene, GlobalController& gc, ColorPicker&
                {{0.0f, 0.0f}, {0.0f, 0.0f}, {60.0f, 30.0f}, {900.0f, 110.0f}}),
          90.0f, engine::colors::kWhite, TextAlignment::MiddleLeft, "<b>Your racer</b>");
 
-    engine::GameObject& articles = place(
-        scene, "ArticlePanel", screen, {{0.0f, 0.0f}, {0.0f, 0.0f}, {60.0f, 160.0f}, {340.0f, 760.0f}});
+    engine::GameObject& articles =
+        place(scene, "ArticlePanel", screen,
+              {{0.0f, 0.0f}, {0.0f, 0.0f}, {60.0f, 160.0f}, {340.0f, 760.0f}});
     panel(articles, kPanel);
     for (std::size_t i = 0; i < kArticleCount; ++i) {
         const std::string article(ARTICLE_NAMES[i]);
-        engine::Button& b = button(
-            scene, names::ARTICLE_BUTTON_PREFIX + article, articles,
-            {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 20.0f + 73.0f * static_cast<float>(i)},
-             {300.0f, 64.0f}},
-            kArticleLabels[i], 36.0f);
+        engine::Button& b = button(scene, names::ARTICLE_BUTTON_PREFIX + article, articles,
+                                   {{0.5f, 0.0f},
+                                    {0.5f, 0.0f},
+                                    {0.0f, 20.0f + 73.0f * static_cast<float>(i)},
+                                    {300.0f, 64.0f}},
+                                   kArticleLabels[i], 36.0f);
         b.onClick.addListener([&picker, article] {
             picker.setSelectedArticle(article);
             picker.ShowCustomizationOptions();
@@ -113,8 +116,9 @@ void buildCreatorScreen(engine::Scene& scene, GlobalController& gc, ColorPicker&
     }
 
     // The article's meshes, under the preview racer.
-    engine::GameObject& chooser = place(
-        scene, "ChooserPopup", screen, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {620.0f, 110.0f}});
+    engine::GameObject& chooser =
+        place(scene, "ChooserPopup", screen,
+              {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {620.0f, 110.0f}});
     panel(chooser, kPanel);
     picker.chooserPopup = &chooser;
     button(scene, names::PREVIOUS_MESH_BUTTON, chooser,
@@ -129,8 +133,9 @@ void buildCreatorScreen(engine::Scene& scene, GlobalController& gc, ColorPicker&
     picker.setSelectedArticle(picker.selectedArticle);
 
     // The palettes, right of the preview.
-    engine::GameObject& palettes = place(
-        scene, "ColorPickers", screen, {{1.0f, 0.0f}, {1.0f, 0.0f}, {-60.0f, 160.0f}, {580.0f, 400.0f}});
+    engine::GameObject& palettes =
+        place(scene, "ColorPickers", screen,
+              {{1.0f, 0.0f}, {1.0f, 0.0f}, {-60.0f, 160.0f}, {580.0f, 400.0f}});
     panel(palettes, kPanel);
     text(place(scene, "PaletteTitle", palettes,
                {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 10.0f}, {540.0f, 56.0f}}),
@@ -142,8 +147,9 @@ void buildCreatorScreen(engine::Scene& scene, GlobalController& gc, ColorPicker&
     paintClothingPalette(*picker.colorPicker_clothing);
 
     // Random looks, the stats and the height, under the palettes.
-    engine::GameObject& looks = place(
-        scene, "LooksPanel", screen, {{1.0f, 0.0f}, {1.0f, 0.0f}, {-60.0f, 580.0f}, {580.0f, 340.0f}});
+    engine::GameObject& looks =
+        place(scene, "LooksPanel", screen,
+              {{1.0f, 0.0f}, {1.0f, 0.0f}, {-60.0f, 580.0f}, {580.0f, 340.0f}});
     panel(looks, kPanel);
     const struct {
         const char* name;
@@ -152,12 +158,13 @@ void buildCreatorScreen(engine::Scene& scene, GlobalController& gc, ColorPicker&
     } randoms[] = {{names::RANDOM_CLOTHING_BUTTON, "Kit", 20.0f},
                    {names::RANDOM_COLORS_BUTTON, "Colours", 200.0f},
                    {names::RANDOM_BODY_BUTTON, "Body", 380.0f}};
-    text(place(scene, "RandomTitle", looks, {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 10.0f}, {540.0f, 50.0f}}),
+    text(place(scene, "RandomTitle", looks,
+               {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 10.0f}, {540.0f, 50.0f}}),
          34.0f, kAccent, TextAlignment::MiddleLeft, "Random");
     for (const auto& r : randoms) {
-        engine::Button& b = button(scene, r.name, looks,
-                                   {{0.0f, 0.0f}, {0.0f, 0.0f}, {r.x, 64.0f}, {170.0f, 70.0f}},
-                                   r.caption, 34.0f);
+        engine::Button& b =
+            button(scene, r.name, looks,
+                   {{0.0f, 0.0f}, {0.0f, 0.0f}, {r.x, 64.0f}, {170.0f, 70.0f}}, r.caption, 34.0f);
         const std::string name = r.name;
         b.onClick.addListener([&picker, name] {
             if (name == names::RANDOM_CLOTHING_BUTTON) {
@@ -171,10 +178,11 @@ void buildCreatorScreen(engine::Scene& scene, GlobalController& gc, ColorPicker&
         });
     }
     picker.statbar_power = &bar(scene, "PowerBar", looks, 154.0f, "Power", kAccent);
-    picker.statbar_endurance =
-        &bar(scene, "EnduranceBar", looks, 210.0f, "Endurance", engine::Color{0.4f, 0.8f, 1.0f, 1.0f});
+    picker.statbar_endurance = &bar(scene, "EnduranceBar", looks, 210.0f, "Endurance",
+                                    engine::Color{0.4f, 0.8f, 1.0f, 1.0f});
     picker.heightDisplayText =
-        &text(place(scene, "HeightText", looks, {{0.0f, 0.0f}, {0.0f, 0.0f}, {30.0f, 266.0f}, {520.0f, 56.0f}}),
+        &text(place(scene, "HeightText", looks,
+                    {{0.0f, 0.0f}, {0.0f, 0.0f}, {30.0f, 266.0f}, {520.0f, 56.0f}}),
               38.0f, engine::colors::kWhite, TextAlignment::MiddleLeft);
 
     button(scene, names::SAVE_BUTTON, screen,

@@ -21,11 +21,11 @@ void FlagChooserWindowController::Init() {
     for (std::int32_t n = 0; n < flagCount; ++n) {
         const float x = static_cast<float>(n % kColumns) * kCell.x;
         const float y = static_cast<float>(n / kColumns) * kCell.y;
-        engine::Button& b = widgets::button(
-            scene(), std::to_string(n), *grid,
-            {{0.0f, 0.0f}, {0.0f, 0.0f}, {x, y}, {kCell.x - 8.0f, kCell.y - 8.0f}},
-            GlobalController::GetFlagTag(n), kFlagTextSize,
-            engine::Color{0.9f, 0.92f, 0.96f, 1.0f});
+        engine::Button& b =
+            widgets::button(scene(), std::to_string(n), *grid,
+                            {{0.0f, 0.0f}, {0.0f, 0.0f}, {x, y}, {kCell.x - 8.0f, kCell.y - 8.0f}},
+                            GlobalController::GetFlagTag(n), kFlagTextSize,
+                            engine::Color{0.9f, 0.92f, 0.96f, 1.0f});
         engine::GameObject* button = &b.gameObject();
         b.onClick.addListener([this, button] { OnButtonClick(std::stoi(button->name)); });
     }

@@ -1,10 +1,10 @@
 // The display name and the flag: the name window of the first start and the name operations.
 #include "engine/log/Log.h"
-#include "game/race/ResultText.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/NameInputWindowController.h"
 #include "game/flow/TaskManager.h"
+#include "game/race/ResultText.h"
 
 namespace game {
 namespace {

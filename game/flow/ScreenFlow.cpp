@@ -63,7 +63,6 @@ void GlobalController::goLeaderboardScreen() {
     SetCurrentScreen("leaderboard");
 }
 
-
 void GlobalController::goCountDownScreen(RaceMode raceMode) {
     // Before the transition: the countdown it starts on arrival must be the new one, in the
     // new mode, even when the transition arrives at once.

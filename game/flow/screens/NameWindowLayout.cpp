@@ -62,9 +62,9 @@ NameWindowWidgets buildNameWindow(engine::Scene& scene, engine::GameObject& pare
         &button(scene, names::FLAG_CHOOSER_BUTTON, box,
                 {{0.5f, 1.0f}, {0.5f, 1.0f}, {-240.0f, -40.0f}, {160.0f, 110.0f}}, " ", 72.0f);
     window.flagChooserButtonText = &captionOf(*window.flagChooserButton);
-    window.confirm =
-        &button(scene, names::CONFIRM_NAME_BUTTON, box,
-                {{0.5f, 1.0f}, {0.5f, 1.0f}, {140.0f, -40.0f}, {460.0f, 110.0f}}, "Continue (Enter)");
+    window.confirm = &button(scene, names::CONFIRM_NAME_BUTTON, box,
+                             {{0.5f, 1.0f}, {0.5f, 1.0f}, {140.0f, -40.0f}, {460.0f, 110.0f}},
+                             "Continue (Enter)");
     window.root->setActive(false);
     return window;
 }

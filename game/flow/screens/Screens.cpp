@@ -66,9 +66,9 @@ ScreenSet buildScreens(engine::Scene& scene) {
         names::LEADERBOARD_BACK_BUTTON, s.leaderboardBackButton);
     // Only the way back: the creation layer builds the creator into the screen.
     s.CharacterCreatorScreen = &stretched(scene, "CharacterCreatorScreen", canvas);
-    creatorBack = &button(scene, names::CREATOR_BACK_BUTTON, *s.CharacterCreatorScreen,
-                          {{0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -40.0f}, {300.0f, 100.0f}},
-                          "Back (Esc)");
+    creatorBack =
+        &button(scene, names::CREATOR_BACK_BUTTON, *s.CharacterCreatorScreen,
+                {{0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -40.0f}, {300.0f, 100.0f}}, "Back (Esc)");
     s.creatorBackButton = &creatorBack->gameObject();
     s.CharacterCreatorScreen->setActive(false);
     s.countdown = layouts::buildCountdownScreen(scene, canvas);
