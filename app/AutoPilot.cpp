@@ -47,11 +47,13 @@ void AutoPilot::enterName() {
     const game::ScreenSet& screens = session_.screens();
     if (shows(screens.nameInputWindow)) {
         if (!nameTyped_) {
+            // The confirm button follows the typed name from the next frame on.
             ui_.type(name_);
             nameTyped_ = true;
+        } else {
+            static_cast<void>(
+                engine::ui::clickButton(session_.scene(), game::screen_names::CONFIRM_NAME_BUTTON));
         }
-        static_cast<void>(
-            engine::ui::clickButton(session_.scene(), game::screen_names::CONFIRM_NAME_BUTTON));
     } else if (shows(screens.CharacterCreatorScreen) && shows(screens.creatorBackButton)) {
         static_cast<void>(
             engine::ui::clickButton(session_.scene(), game::screen_names::CREATOR_BACK_BUTTON));

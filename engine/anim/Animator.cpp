@@ -26,25 +26,95 @@ const char* kindName(Animator::ParameterKind kind) {
 }  // namespace
 
 void Animator::addParameter(std::string name, ParameterKind kind) {
-    parameters_[std::move(name)] = Parameter{kind, 0.0f, false};
+    ++layout_;
+    const int at = indexOf(name);
+    if (at >= 0) {
+        parameters_[static_cast<std::size_t>(at)].value = Parameter{kind, 0.0f, false};
+        return;
+    }
+    parameters_.push_back({std::move(name), Parameter{kind, 0.0f, false}});
 }
 
 bool Animator::hasParameter(std::string_view name) const {
-    return parameters_.find(name) != parameters_.end();
+    return indexOf(name) >= 0;
+}
+
+int Animator::indexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < parameters_.size(); ++i) {
+        if (parameters_[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+Animator::ParameterId Animator::parameterId(std::string_view name, ParameterKind kind) const {
+    const int at = indexOf(name);
+    if (at < 0 || parameters_[static_cast<std::size_t>(at)].value.kind != kind) {
+        log("WARNING: Animator: no " + std::string(kindName(kind)) + " parameter \"" +
+            std::string(name) + "\"");
+        return {-1, layout_};
+    }
+    return {at, layout_};
 }
 
 const Animator::Parameter* Animator::lookup(std::string_view name, ParameterKind kind) const {
-    const auto found = parameters_.find(name);
-    if (found == parameters_.end() || found->second.kind != kind) {
+    const int at = indexOf(name);
+    if (at < 0 || parameters_[static_cast<std::size_t>(at)].value.kind != kind) {
         log("WARNING: Animator: no " + std::string(kindName(kind)) + " parameter \"" +
             std::string(name) + "\"");
         return nullptr;
     }
-    return &found->second;
+    return &parameters_[static_cast<std::size_t>(at)].value;
 }
 
 Animator::Parameter* Animator::lookup(std::string_view name, ParameterKind kind) {
     return const_cast<Parameter*>(std::as_const(*this).lookup(name, kind));
+}
+
+const Animator::Parameter* Animator::lookup(ParameterId id, ParameterKind kind) const {
+    if (id.index < 0) {
+        return nullptr;
+    }
+    if (id.layout != layout_ || static_cast<std::size_t>(id.index) >= parameters_.size() ||
+        parameters_[static_cast<std::size_t>(id.index)].value.kind != kind) {
+        log("WARNING: Animator: a " + std::string(kindName(kind)) +
+            " parameter id of other parameters");
+        return nullptr;
+    }
+    return &parameters_[static_cast<std::size_t>(id.index)].value;
+}
+
+Animator::Parameter* Animator::lookup(ParameterId id, ParameterKind kind) {
+    return const_cast<Parameter*>(std::as_const(*this).lookup(id, kind));
+}
+
+void Animator::setBool(ParameterId id, bool value) {
+    if (Parameter* p = lookup(id, ParameterKind::Bool)) {
+        p->flag = value;
+    }
+}
+
+bool Animator::getBool(ParameterId id) const {
+    const Parameter* p = lookup(id, ParameterKind::Bool);
+    return p != nullptr && p->flag;
+}
+
+void Animator::setInteger(ParameterId id, int value) {
+    if (Parameter* p = lookup(id, ParameterKind::Int)) {
+        p->number = static_cast<float>(value);
+    }
+}
+
+void Animator::setFloat(ParameterId id, float value) {
+    if (Parameter* p = lookup(id, ParameterKind::Float)) {
+        p->number = value;
+    }
+}
+
+float Animator::getFloat(ParameterId id) const {
+    const Parameter* p = lookup(id, ParameterKind::Float);
+    return p != nullptr ? p->number : 0.0f;
 }
 
 void Animator::setBool(std::string_view name, bool value) {
@@ -142,6 +212,7 @@ float Animator::getLayerWeight(int index) const {
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     parameters_.clear();
+    ++layout_;
     layers_.clear();
     poser_ = nullptr;
     if (!controller_) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +51,24 @@ class Animator : public Component {
     void addParameter(std::string name, ParameterKind kind);
     bool hasParameter(std::string_view name) const;
 
+    /// A parameter found once by name and kind, for calls made every step: those then compare
+    /// no strings. An id stays valid while the parameters stay as they are (setController
+    /// and addParameter change them: see parameterLayout).
+    struct ParameterId {
+        int index = -1;
+        std::uint32_t layout = 0;
+    };
+    /// The id of a declared parameter of that kind; an undeclared one logs a warning and
+    /// gives an id that reads false / 0 and writes nothing.
+    ParameterId parameterId(std::string_view name, ParameterKind kind) const;
+    /// Changes whenever parameters are declared anew; ids from another layout are refused.
+    std::uint32_t parameterLayout() const { return layout_; }
+    void setBool(ParameterId id, bool value);
+    bool getBool(ParameterId id) const;
+    void setInteger(ParameterId id, int value);
+    void setFloat(ParameterId id, float value);
+    float getFloat(ParameterId id) const;
+
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
     void setInteger(std::string_view name, int value);
@@ -96,10 +114,20 @@ class Animator : public Component {
         float weight = 1.0f;
     };
 
+    struct NamedParameter {
+        std::string name;
+        Parameter value;
+    };
+
+    int indexOf(std::string_view name) const;
     Parameter* lookup(std::string_view name, ParameterKind kind);
     const Parameter* lookup(std::string_view name, ParameterKind kind) const;
+    Parameter* lookup(ParameterId id, ParameterKind kind);
+    const Parameter* lookup(ParameterId id, ParameterKind kind) const;
 
-    std::map<std::string, Parameter, std::less<>> parameters_;
+    // A handful of parameters: a vector searched in order beats a tree of strings.
+    std::vector<NamedParameter> parameters_;
+    std::uint32_t layout_ = 1;
     std::vector<Layer> layers_;
     Poser poser_;
     std::shared_ptr<const AnimatorController> controller_;

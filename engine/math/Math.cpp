@@ -1,6 +1,9 @@
 #include "engine/math/Math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include <glm/gtx/euler_angles.hpp>
 
@@ -43,6 +46,36 @@ float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
     const float cosine = glm::clamp(glm::dot(from, to) / lengths, -1.0f, 1.0f);
     const float angle = glm::degrees(std::acos(cosine));
     return glm::dot(axis, glm::cross(from, to)) < 0.0f ? -angle : angle;
+}
+
+std::optional<float> rayEntry(const Vec3& origin, const Vec3& direction, float length,
+                              const OrientedBox& box) {
+    // Slabs along the box's own axes.
+    const Quat toBox = glm::inverse(box.rotation);
+    const Vec3 start = toBox * (origin - box.centre);
+    const Vec3 along = toBox * direction;
+    float enter = -std::numeric_limits<float>::infinity();
+    float leave = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 3; ++axis) {
+        const float half = box.halfExtents[axis];
+        if (along[axis] == 0.0f) {
+            if (start[axis] < -half || start[axis] > half) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        float near = (-half - start[axis]) / along[axis];
+        float far = (half - start[axis]) / along[axis];
+        if (near > far) {
+            std::swap(near, far);
+        }
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+    }
+    if (enter > leave || enter < 0.0f || enter > length) {
+        return std::nullopt;
+    }
+    return enter;
 }
 
 }  // namespace engine

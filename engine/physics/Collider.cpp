@@ -33,6 +33,12 @@ ScaledShape BoxCollider::scaledShape(const Vec3& lossyScale) const {
     return shape;
 }
 
+OrientedBox BoxCollider::worldBox() const {
+    const GameObject& object = gameObject();
+    return {object.transformPoint(center), object.rotation(),
+            scaledShape(object.lossyScale()).halfExtents};
+}
+
 ScaledShape SphereCollider::scaledShape(const Vec3& lossyScale) const {
     const Vec3 scale = glm::abs(lossyScale);
     ScaledShape shape;

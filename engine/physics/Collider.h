@@ -79,6 +79,8 @@ class BoxCollider : public Collider {
     Vec3 size{1.0f};
 
     ScaledShape scaledShape(const Vec3& lossyScale) const override;
+    /// The box where it stands now, in world space.
+    OrientedBox worldBox() const;
 };
 
 /// A sphere of `radius` world units around `center`; the largest scale axis scales it.

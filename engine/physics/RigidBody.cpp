@@ -72,9 +72,23 @@ Vec3 RigidBody::velocity() const {
     return proxy_ != nullptr ? detail::toVec3(proxy_->rigid->getLinearVelocity()) : Vec3(0.0f);
 }
 
+bool RigidBody::isSleeping() const {
+    return proxy_ != nullptr && proxy_->inWorld && !proxy_->rigid->isActive();
+}
+
+void RigidBody::sleep() {
+    if (proxy_ != nullptr && settings_.canSleep) {
+        proxy_->sleepRequested = true;
+    }
+}
+
 void RigidBody::setVelocity(const Vec3& velocity) {
     if (proxy_ != nullptr && acceptable(*this, "velocity", velocity)) {
-        proxy_->rigid->setLinearVelocity(detail::toBullet(velocity));
+        const btVector3 wanted = detail::toBullet(velocity);
+        if (!(wanted == proxy_->rigid->getLinearVelocity())) {
+            proxy_->wake();
+        }
+        proxy_->rigid->setLinearVelocity(wanted);
     }
 }
 
@@ -85,7 +99,11 @@ Vec3 RigidBody::angularVelocity() const {
 
 void RigidBody::setAngularVelocity(const Vec3& degreesPerSecond) {
     if (proxy_ != nullptr && acceptable(*this, "angular velocity", degreesPerSecond)) {
-        proxy_->rigid->setAngularVelocity(detail::toBullet(glm::radians(degreesPerSecond)));
+        const btVector3 wanted = detail::toBullet(glm::radians(degreesPerSecond));
+        if (!(wanted == proxy_->rigid->getAngularVelocity())) {
+            proxy_->wake();
+        }
+        proxy_->rigid->setAngularVelocity(wanted);
     }
 }
 

@@ -41,7 +41,10 @@ struct AxisLocks {
 /// The centre of mass is the object's origin; the inertia is that of the box around the
 /// body's colliders (recomputed when colliders join or leave or change size). A body takes
 /// part while its object is active in the hierarchy; the enabled flag does not stop it.
-/// Bodies never sleep: the feet of a racer move under an otherwise resting body.
+/// A body sleeps only when allowed to (setCanSleep): after resting for a while it is no
+/// longer simulated, until a force, a velocity or a move by code, or a moving body that hits
+/// it, wakes it. A body that is not allowed never sleeps (the feet of a racer move under an
+/// otherwise resting body).
 ///
 /// Settings may be changed at any time; they apply from the next physics step.
 class RigidBody : public Component {
@@ -60,6 +63,7 @@ class RigidBody : public Component {
         bool isKinematic = false;
         AxisLocks freezePosition;
         AxisLocks freezeRotation;
+        bool canSleep = false;
 
         bool operator==(const Settings&) const = default;
     };
@@ -91,6 +95,15 @@ class RigidBody : public Component {
     AxisLocks freezeRotation() const { return settings_.freezeRotation; }
     /// Stops turning about the chosen world axes.
     void setFreezeRotation(bool x, bool y, bool z) { settings_.freezeRotation = {x, y, z}; }
+
+    bool canSleep() const { return settings_.canSleep; }
+    /// Lets the body sleep once it rests: props that lie still most of the time.
+    void setCanSleep(bool canSleep) { settings_.canSleep = canSleep; }
+    /// Resting and no longer simulated (only a body that can sleep ever is).
+    bool isSleeping() const;
+    /// Puts a body that can sleep to sleep at once, as a prop placed at rest is: it wakes as
+    /// a resting one does.
+    void sleep();
 
     /// Velocity in world units per second.
     Vec3 velocity() const;

@@ -87,9 +87,11 @@ Vec3 GameObject::inverseTransformPoint(const Vec3& world) const {
             scale.z != 0.0f ? unrotated.z / scale.z : 0.0f};
 }
 
-void GameObject::attach(std::unique_ptr<Component> component) {
+void GameObject::attach(std::unique_ptr<Component> component, std::uint16_t hooks) {
     Component& added = *component;
     added.owner_ = this;
+    added.hooks_ = hooks;
+    hooks_ |= hooks;
     components_.push_back(std::move(component));
     scene_->registerComponent(added);
     guarded("awake", [&] { added.awake(); });

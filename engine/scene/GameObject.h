@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@
 namespace engine {
 
 class Scene;
+namespace detail {
+class SceneReader;
+}
 
 /// A scene object: name, tag, physics layer, active flag, a transform in a hierarchy and
 /// components. Objects are made and destroyed only through their Scene, which owns them.
@@ -70,7 +74,7 @@ class GameObject {
     T& addComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
-        attach(std::move(component));
+        attach(std::move(component), Component::hooksOf<T>());
         return added;
     }
     /// The first component of type T on this object, or null.
@@ -114,11 +118,22 @@ class GameObject {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Whether any component of this object overrides the hook.
+    bool anyComponentUses(Component::Hook hook) const {
+        return (hooks_ & static_cast<std::uint16_t>(hook)) != 0;
+    }
 
   private:
     friend class Scene;
+    friend class detail::SceneReader;
 
-    void attach(std::unique_ptr<Component> component);
+    /// Where the physics world's scene reader keeps what it last read of this object.
+    struct ReaderSlot {
+        std::uint32_t epoch = 0;
+        std::uint32_t index = 0;
+    };
+
+    void attach(std::unique_ptr<Component> component, std::uint16_t hooks);
     template <class T>
     void collect(std::vector<T*>& found) const {
         for (const auto& c : components_) {
@@ -135,6 +150,9 @@ class GameObject {
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    /// The hooks its components override, together.
+    std::uint16_t hooks_ = 0;
+    mutable ReaderSlot readerSlot_;
     bool active_ = true;
     bool destroyed_ = false;
     bool destroyNotified_ = false;

@@ -7,6 +7,10 @@
 namespace engine {
 namespace {
 
+constexpr std::array<Component::Hook, 4> kPhaseHooks{
+    Component::Hook::FixedUpdate, Component::Hook::Update, Component::Hook::Animate,
+    Component::Hook::LateUpdate};
+
 // Guards against floating-point dust deciding whether a frame gets one more fixed step.
 constexpr double kAccumulatorSlack = 1e-9;
 
@@ -105,6 +109,7 @@ void Scene::registerComponent(Component& component) {
     auto at = std::upper_bound(ordered_.begin(), ordered_.end(), order,
                                [](int o, const Component* c) { return o < c->executionOrder(); });
     ordered_.insert(at, &component);
+    phaseListsStale_ = true;
     pendingStarts_.push_back(&component);
 }
 
@@ -131,14 +136,31 @@ void Scene::runPendingStarts() {
     }
 }
 
-template <class Hook>
-void Scene::forEachLive(const char* what, Hook hook) {
-    // A snapshot: components added by a hook wait for their start; destroyed ones stay
-    // allocated until the end of the frame, so the pointers remain valid.
-    const std::vector<Component*> snapshot = ordered_;
-    for (Component* c : snapshot) {
+void Scene::rebuildPhaseLists() {
+    phaseListsStale_ = false;
+    for (int phase = 0; phase < kPhaseCount; ++phase) {
+        std::vector<Component*>& list = phaseLists_[static_cast<std::size_t>(phase)];
+        list.clear();
+        for (Component* c : ordered_) {
+            if (c->mayUse(kPhaseHooks[static_cast<std::size_t>(phase)])) {
+                list.push_back(c);
+            }
+        }
+    }
+}
+
+template <class Call>
+void Scene::forEachLive(Phase phase, const char* what, Call call) {
+    if (phaseListsStale_) {
+        rebuildPhaseLists();
+    }
+    // The list stays as it is during the phase: components added by a hook wait for their
+    // start; destroyed ones stay allocated until the end of the frame, so the pointers
+    // remain valid.
+    const std::vector<Component*>& list = phaseLists_[static_cast<std::size_t>(phase)];
+    for (Component* c : list) {
         if (c->started_ && c->isActiveAndEnabled()) {
-            guarded(what, [&] { hook(*c); });
+            guarded(what, [&] { call(*c); });
         }
     }
 }
@@ -146,7 +168,7 @@ void Scene::forEachLive(const char* what, Hook hook) {
 void Scene::fixedStep() {
     runPendingStarts();
     time_.inFixedStep_ = true;
-    forEachLive("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    forEachLive(kFixedUpdatePhase, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
     physics_->step(Time::kFixedDeltaTime);
     time_.inFixedStep_ = false;
     time_.fixedTime_ += Time::kFixedDeltaTime;
@@ -174,10 +196,10 @@ void Scene::runFrame(double unscaledSeconds) {
     }
 
     runPendingStarts();
-    forEachLive("update", [](Component& c) { c.update(); });
+    forEachLive(kUpdatePhase, "update", [](Component& c) { c.update(); });
     routines_.resumeDue(time_);
-    forEachLive("animate", [](Component& c) { c.animate(); });
-    forEachLive("lateUpdate", [](Component& c) { c.lateUpdate(); });
+    forEachLive(kAnimatePhase, "animate", [](Component& c) { c.animate(); });
+    forEachLive(kLateUpdatePhase, "lateUpdate", [](Component& c) { c.lateUpdate(); });
     destroyPending();
 }
 
@@ -215,6 +237,7 @@ void Scene::destroyPending() {
                 std::erase(ordered_, c.get());
                 std::erase(pendingStarts_, c.get());
             }
+            phaseListsStale_ = true;
             if (o->parent_ != nullptr && !o->parent_->destroyed_) {
                 std::erase(o->parent_->children_, o);
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,11 +57,15 @@ class Scene {
   private:
     friend class GameObject;
 
+    /// The frame's per-component phases, each with the components that may use its hook.
+    enum Phase { kFixedUpdatePhase, kUpdatePhase, kAnimatePhase, kLateUpdatePhase, kPhaseCount };
+
     void registerComponent(Component& component);
+    void rebuildPhaseLists();
     void runPendingStarts();
     void fixedStep();
-    template <class Hook>
-    void forEachLive(const char* what, Hook hook);
+    template <class Call>
+    void forEachLive(Phase phase, const char* what, Call call);
     void destroyPending();
 
     Time time_;
@@ -69,6 +74,10 @@ class Scene {
     RoutineRunner routines_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> ordered_;
+    /// ordered_ filtered by phase; rebuilt at the start of a phase after ordered_ changed,
+    /// never during one.
+    std::array<std::vector<Component*>, kPhaseCount> phaseLists_;
+    bool phaseListsStale_ = true;
     std::vector<Component*> pendingStarts_;
     std::vector<std::function<void()>> frameStartHooks_;
     std::uint64_t nextSerial_ = 0;

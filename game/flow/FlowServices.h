@@ -44,6 +44,9 @@ class FlowServices {
     virtual std::optional<std::string> downloadedGhostText(RaceEvent raceEvent,
                                                            int entryIndex) const = 0;
 
+    /// Starts a daily-challenge race session afresh: the iteration read anew, then the main
+    /// controller's OnRaceSelect(true).
+    virtual void StartDailyChallenge() = 0;
     /// Builds the daily challenge's racer into the back-end list of the main controller.
     virtual void LoadDailyChallengePlayer() = 0;
     /// Asks the backend for the current daily-challenge iteration.

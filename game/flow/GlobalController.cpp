@@ -49,6 +49,7 @@ void GlobalController::startUp() {
     cameraController->setCameraFocusOnStart();
 
     readFirstTimeFlags();
+    firstStart = !hasInitialSetup || !store->hasKey(keys::displayName.name);
     // The first start's defaults, the migration, the id lists and the slot repair, each
     // marked done only once written; a start cut short redoes what is missing.
     if (!upkeepStoreAtStartUp()) {
@@ -74,7 +75,7 @@ void GlobalController::startUp() {
     racers_backEnd.clear();
     racers_backEnd_replay.clear();
 
-    if (hasInitialSetup) {
+    if (!firstStart) {
         goSetupScreen();
     } else {
         goEmptyScreen();

@@ -121,6 +121,9 @@ class GlobalController : public engine::Component,
     bool opponentsLoaded = false;
     bool newGhostsFetched = false;
     bool hasInitialSetup = false;
+    /// This start shows the name window: the first start, or a later one while no name was
+    /// ever chosen (the first was closed at the name window).
+    bool firstStart = false;
     bool hasFirstLeaderboard = false;
     bool includePlayerGhost = false;
     bool userChoicePreventLeaderboardSend = false;

@@ -24,19 +24,13 @@
 #include "game/sim/HurdleManager.h"
 
 namespace game {
-namespace {
-
-/// The flag the headless player wears (the flag chooser's default).
-constexpr std::int32_t kPlayerFlag = 73;
-/// The date every headless record carries.
-constexpr const char* kHeadlessDate = "1/1/2024";
 
 /// The clock of a headless race: a fixed second for the lane draw and a fixed date.
 class FixedClock : public DeviceClock {
   public:
     explicit FixedClock(int second) : second_(second) {}
     int currentSecond() const override { return second_; }
-    std::string dateText() const override { return kHeadlessDate; }
+    std::string dateText() const override { return "1/1/2024"; }
 
   private:
     int second_;
@@ -59,6 +53,11 @@ class FlashCounter : public HurdleFeedback {
   private:
     HurdleFeedback& next_;
 };
+
+namespace {
+
+/// The flag the headless player wears (the flag chooser's default).
+constexpr std::int32_t kPlayerFlag = 73;
 
 /// The player's racer: the default custom racer with the given name.
 engine::GameObject& makePlayerTemplate(engine::Scene& scene, engine::GameObject& parent,
@@ -95,26 +94,25 @@ std::function<bool(float metresRun)> hurdleScript(RaceEvent event, float before,
     };
 }
 
-HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
-    std::unique_ptr<engine::PreferenceStore> ownStore;
+HeadlessRace::HeadlessRace(const HeadlessRaceSettings& settings) : settings_(settings) {
     engine::PreferenceStore* store = settings.store;
     if (store == nullptr) {
-        ownStore = std::make_unique<engine::PreferenceStore>(":memory:");
-        store = ownStore.get();
+        ownStore_ = std::make_unique<engine::PreferenceStore>(":memory:");
+        store = ownStore_.get();
     }
-    FixedClock clock(settings.clockSecond);
+    clock_ = std::make_unique<FixedClock>(settings.clockSecond);
     RaceSessionSettings sessionSettings;
     sessionSettings.store = store;
-    sessionSettings.clock = &clock;
+    sessionSettings.clock = clock_.get();
     sessionSettings.seed = settings.seed;
     sessionSettings.coverTransitions = false;
-    RaceSession session(sessionSettings);
+    session_ = std::make_unique<RaceSession>(sessionSettings);
+    RaceSession& session = *session_;
     engine::Scene& scene = session.scene();
     GlobalController& gc = session.gc();
     RaceManager& rm = session.raceManager();
-    Controls& controls = session.controls();
-    FlashCounter flashes(gc);
-    session.hurdles().feedback = &flashes;
+    flashes_ = std::make_unique<FlashCounter>(gc);
+    session.hurdles().feedback = flashes_.get();
     session.setup().opponentDifficulty = settings.opponentDifficulty;
     session.setup().SetOpponentType(SetupManager::BOTS);
     gc.readFirstTimeFlags();
@@ -133,59 +131,68 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
     for (int i = 0; i < settings.bots; ++i) {
         templates.push_back(&makeRandomBot(scene, backEnd, makeRacerFromTemplate));
     }
-    HeadlessRaceResult result;
-    addGhostTemplates(scene, backEnd, settings, templates, result.refusedGhosts);
-
-    const LegScript legs = settings.input ? settings.input : scriptedPlayer;
+    addGhostTemplates(scene, backEnd, settings, templates, refusedGhosts_);
+    legs_ = settings.input ? settings.input : scriptedPlayer;
     gc.raceField(templates, settings.raceEvent);
-    int gunFrame = -1;
-    std::int64_t stepsAtGun = 0;
-    float metresRun = 0.0f;
-    bool falseStartSeen = false;
-    engine::Vec3 lastPlayerPosition{0.0f};
-    const engine::GameObject& countdownScreen = *gc.screens.CountdownScreen;
-    for (; result.frames < HeadlessRaceSettings::MAX_FRAMES; ++result.frames) {
-        if (rm.fStart && !falseStartSeen) {
-            ++result.falseStarts;
-        }
-        falseStartSeen = rm.fStart;
-        if (result.falseStarts > HeadlessRaceSettings::MAX_FALSE_STARTS) {
-            break;
-        }
-        if (countdownScreen.activeSelf()) {
-            gunFrame = -1;
-        }
-        if (rm.player != nullptr) {
-            const engine::Vec3 position = rm.player->position();
-            metresRun = gunFrame < 0
-                            ? 0.0f
-                            : metresRun + horizontalDistance(lastPlayerPosition, position) /
-                                              measures::kUnitsPerMetre;
-            lastPlayerPosition = position;
-        }
-        if (gunFrame < 0 && !countdownScreen.activeSelf()) {
-            gunFrame = result.frames;
-            stepsAtGun = scene.time().fixedStepCount();
-        }
-        const int sinceGun = gunFrame < 0 ? -1 : result.frames - gunFrame;
-        const ScriptedLegs l = legs(sinceGun);
-        l.right ? controls.OnRightPress() : controls.OnRightRelease();
-        l.left ? controls.OnLeftPress() : controls.OnLeftRelease();
-        const bool drag = settings.hurdleInput && gunFrame >= 0 && settings.hurdleInput(metresRun);
-        drag ? controls.OnHurdleDragRight() : controls.OnHurdleReleaseRight();
-        session.runFrame(engine::Time::kHeadlessFrameTime);
-        if (settings.onFrame) {
-            settings.onFrame(rm);
-        }
-        if (rm.racerCount > 0 && rm.racersFinished >= rm.racerCount) {
-            break;
-        }
-    }
+}
 
-    const ResultSheet& sheet = session.resultSheet();
-    result.hurdlesCleared = flashes.green;
-    result.hurdleHits = flashes.yellow;
-    result.raceSteps = gunFrame < 0 ? 0 : scene.time().fixedStepCount() - stepsAtGun;
+HeadlessRace::~HeadlessRace() = default;
+
+bool HeadlessRace::step() {
+    RaceSession& session = *session_;
+    const RaceManager& rm = session.raceManager();
+    if (frames_ >= HeadlessRaceSettings::MAX_FRAMES ||
+        (rm.racerCount > 0 && rm.racersFinished >= rm.racerCount)) {
+        return false;
+    }
+    if (rm.fStart && !falseStartSeen_) {
+        ++falseStarts_;
+    }
+    falseStartSeen_ = rm.fStart;
+    if (falseStarts_ > HeadlessRaceSettings::MAX_FALSE_STARTS) {
+        return false;
+    }
+    const engine::GameObject& countdownScreen = *session.screens().CountdownScreen;
+    if (countdownScreen.activeSelf()) {
+        gunFrame_ = -1;
+    }
+    if (rm.player != nullptr) {
+        const engine::Vec3 position = rm.player->position();
+        metresRun_ = gunFrame_ < 0
+                         ? 0.0f
+                         : metresRun_ + horizontalDistance(lastPlayerPosition_, position) /
+                                            measures::kUnitsPerMetre;
+        lastPlayerPosition_ = position;
+    }
+    if (gunFrame_ < 0 && !countdownScreen.activeSelf()) {
+        gunFrame_ = frames_;
+        stepsAtGun_ = session.scene().time().fixedStepCount();
+    }
+    const int sinceGun = gunFrame_ < 0 ? -1 : frames_ - gunFrame_;
+    Controls& controls = session.controls();
+    const ScriptedLegs l = legs_(sinceGun);
+    l.right ? controls.OnRightPress() : controls.OnRightRelease();
+    l.left ? controls.OnLeftPress() : controls.OnLeftRelease();
+    const bool drag = settings_.hurdleInput && gunFrame_ >= 0 && settings_.hurdleInput(metresRun_);
+    drag ? controls.OnHurdleDragRight() : controls.OnHurdleReleaseRight();
+    session.runFrame(engine::Time::kHeadlessFrameTime);
+    ++frames_;
+    if (settings_.onFrame) {
+        settings_.onFrame(rm);
+    }
+    return true;
+}
+
+HeadlessRaceResult HeadlessRace::result() {
+    const RaceSession& session = *session_;
+    const RaceManager& rm = session.raceManager();
+    HeadlessRaceResult result;
+    result.refusedGhosts = refusedGhosts_;
+    result.frames = frames_;
+    result.falseStarts = falseStarts_;
+    result.hurdlesCleared = flashes_->green;
+    result.hurdleHits = flashes_->yellow;
+    result.raceSteps = gunFrame_ < 0 ? 0 : session.scene().time().fixedStepCount() - stepsAtGun_;
     result.racerCount = static_cast<int>(rm.racers.size());
     std::vector<engine::GameObject*> byLane = rm.racers;
     std::sort(byLane.begin(), byLane.end(), [](engine::GameObject* a, engine::GameObject* b) {
@@ -204,18 +211,26 @@ HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
         line.energy = anim.energy;
         if (anim.finished) {
             line.crossingTime = static_cast<float>(att.pathLength) / measures::kTicksPerSecond;
-            line.ghostText = finisherGhostText(att, settings.raceEvent);
+            line.ghostText = finisherGhostText(att, settings_.raceEvent);
         }
         result.racers.push_back(std::move(line));
     }
     result.playerFinished = rm.playerAnim != nullptr && rm.playerAnim->finished;
     result.playerTime = result.playerFinished ? rm.playerAtt->finishTime : -1.0f;
+    const ResultSheet& sheet = session_->resultSheet();
     for (const engine::Text* part :
          {sheet.resultsText_eventHeader, sheet.resultsText_wrAndPb, sheet.resultsText_results}) {
         result.sheet += part->text + "\n";
         result.plainSheet += engine::stripTags(part->text) + "\n";
     }
     return result;
+}
+
+HeadlessRaceResult runHeadlessRace(const HeadlessRaceSettings& settings) {
+    HeadlessRace race(settings);
+    while (race.step()) {
+    }
+    return race.result();
 }
 
 }  // namespace game

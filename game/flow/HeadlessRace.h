@@ -2,16 +2,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/math/Math.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/core/RaceVocabulary.h"
 #include "game/flow/LegControls.h"
-
-namespace engine {
-class PreferenceStore;
-}
 
 namespace game {
 
@@ -103,6 +102,46 @@ struct HeadlessRaceResult {
     std::vector<HeadlessRacerResult> racers;
     /// Why each skipped ghost text was refused, in the order given.
     std::vector<std::string> refusedGhosts;
+};
+
+class FixedClock;
+class FlashCounter;
+class RaceSession;
+
+/// One race as set out, in a race session of its own, advanced a frame at a time; several
+/// can run side by side in one thread (each has its own input channel and store).
+class HeadlessRace {
+  public:
+    /// Builds the session and the field and starts the countdown. `settings` must outlive
+    /// the race.
+    explicit HeadlessRace(const HeadlessRaceSettings& settings);
+    ~HeadlessRace();
+    HeadlessRace(const HeadlessRace&) = delete;
+    HeadlessRace& operator=(const HeadlessRace&) = delete;
+
+    /// Plays the player's legs for this frame and runs it; false once every racer has
+    /// finished, MAX_FRAMES have passed or the false starts ran out (nothing is run then).
+    bool step();
+    /// The race as it stands: the result sheet, the field in lane order; each finisher's
+    /// ghost text takes this run as its best of the event.
+    HeadlessRaceResult result();
+    const RaceSession& session() const { return *session_; }
+
+  private:
+    const HeadlessRaceSettings& settings_;
+    std::unique_ptr<engine::PreferenceStore> ownStore_;
+    std::unique_ptr<FixedClock> clock_;
+    std::unique_ptr<RaceSession> session_;
+    std::unique_ptr<FlashCounter> flashes_;
+    LegScript legs_;
+    int frames_ = 0;
+    int falseStarts_ = 0;
+    bool falseStartSeen_ = false;
+    int gunFrame_ = -1;
+    std::int64_t stepsAtGun_ = 0;
+    float metresRun_ = 0.0f;
+    engine::Vec3 lastPlayerPosition_{0.0f};
+    std::vector<std::string> refusedGhosts_;
 };
 
 /// Runs one race as set out, until every racer has finished or MAX_FRAMES have passed, and

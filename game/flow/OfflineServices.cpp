@@ -13,6 +13,10 @@ std::int32_t OfflineServices::GetFlagNumber() const {
     return readKey(store_, keys::playerFlagNumber);
 }
 
+void OfflineServices::StartDailyChallenge() {
+    engine::log("StartDailyChallenge(): the daily challenge needs the backend");
+}
+
 void OfflineServices::LoadDailyChallengePlayer() {
     engine::log("LoadDailyChallengePlayer(): the daily challenge needs the backend");
 }

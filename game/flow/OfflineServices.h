@@ -25,6 +25,7 @@ class OfflineServices : public FlowServices {
     std::optional<std::string> downloadedGhostText(RaceEvent, int) const override {
         return std::nullopt;
     }
+    void StartDailyChallenge() override;
     void LoadDailyChallengePlayer() override;
     void UpdateDailyChallengeInfo() override {}
     bool dailyChallengeInfoSucceeded() const override { return false; }

@@ -105,6 +105,7 @@ engine::Routine GlobalController::endRace() {
     RaceManager& rm = *raceManager;
     if (rm.raceMode == RaceVocabulary::RACE_MODE_LIVE && !rm.cancelSaveGhost) {
         if (rm.userPB) {
+            engine::log("endRace(): saving the race's best");
             lbUpdate = !userChoicePreventLeaderboardSend;
             addTask(TaskIds::SET_USER_RECORD);
             addTask(TaskIds::SAVE_PLAYER);
@@ -153,6 +154,12 @@ void GlobalController::restartRace() {
         racers_backEnd.clear();
         rm.racers.clear();
         rm.resetCounts();
+        if (RaceVocabulary::DAILY_CHALLENGE && RaceVocabulary::FORCE_NEW_RACE_FLAG) {
+            // The daily start queues its own player and opponent tasks: queued here too, the
+            // field would get two players.
+            services->StartDailyChallenge();
+            return;
+        }
         if (setupManager->opponentType == SetupManager::ONLINE) {
             addTask(TaskIds::FETCH_NEW_GHOSTS);
         }
@@ -160,11 +167,7 @@ void GlobalController::restartRace() {
                                                 : TaskIds::LOAD_SELECTED_PLAYER);
         addTask(TaskIds::LOAD_SELECTED_RACERS);
         addTask(TaskIds::LOAD_OPPONENTS);
-        if (RaceVocabulary::DAILY_CHALLENGE && RaceVocabulary::FORCE_NEW_RACE_FLAG) {
-            OnRaceSelect(true);
-        } else {
-            startRaceAsLive(true);
-        }
+        startRaceAsLive(true);
         return;
     }
     static_cast<void>(
@@ -248,7 +251,7 @@ engine::Routine GlobalController::doTask(int taskId) {
             }
             scene().destroy(racer);
             setupManager->SetSelectedRacerId(RacerIds::CUSTOM_PLAYER_SLOT_KEYS.front());
-            if (!hasInitialSetup) {
+            if (firstStart) {
                 screens.creatorBackButton->setActive(true);
             }
             break;
@@ -263,7 +266,10 @@ engine::Routine GlobalController::doTask(int taskId) {
             const RaceEvent event = selectedRaceEvent();
             if (!savePlayer(lbUpdate, daily)) {
                 engine::log("ERROR: the player's ghost was not saved");
-            } else if (lbUpdate && !services->scoreSendFinished(event, daily)) {
+                break;
+            }
+            engine::log("the race's best is saved");
+            if (lbUpdate && !services->scoreSendFinished(event, daily)) {
                 FlowServices* online = services;
                 co_await engine::until(
                     [online, event, daily] { return online->scoreSendFinished(event, daily); });

@@ -247,6 +247,7 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     void beginFalseStart() override;
     void kickStartingBlock(int lane) override;
     engine::Vec3 finishLinePosition() const override;
+    const HurdleManager* hurdles() const override { return hurdleManager; }
 };
 
 }  // namespace game

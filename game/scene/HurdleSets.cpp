@@ -17,6 +17,7 @@
 #include "game/sim/HurdleManager.h"
 #include "game/sim/HurdleParticles.h"
 #include "game/sim/PlayerAnimationV2.h"
+#include "game/sim/ProbeTarget.h"
 
 namespace game {
 
@@ -50,13 +51,15 @@ LanePlacement stadiumPlacement(RaceEvent event) {
 
 namespace {
 
-/// A named layer that meets no layer at all: the probes' panels must push nothing, and the
-/// hurdles' layers open only the pairs they need.
+int namedLayer(const char* name) {
+    const int layer = engine::Layers::nameToLayer(name);
+    return layer >= 0 ? layer : engine::Layers::add(name);
+}
+
+/// A named layer that meets no layer at all: the hurdles' layers open only the pairs they
+/// need.
 int isolatedLayer(engine::Scene& scene, const char* name) {
-    int layer = engine::Layers::nameToLayer(name);
-    if (layer < 0) {
-        layer = engine::Layers::add(name);
-    }
+    const int layer = namedLayer(name);
     if (layer >= 0) {
         for (int other = 0; other < engine::Layers::kCount; ++other) {
             scene.physics().setLayersCollide(layer, other, false);
@@ -108,6 +111,9 @@ void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string
     auto& body = frame.addComponent<engine::RigidBody>();
     body.setMass(hm::kHurdleMass);
     body.setAngularDrag(hm::kHurdleAngularDrag);
+    // A standing hurdle rests until a racer knocks it over: it stands asleep from the start.
+    body.setCanSleep(true);
+    body.sleep();
     const float barCentre = height - hm::kBarThickness / 2.0f;
     addBox(frame, {hm::kHurdleWidth, hm::kBarThickness, hm::kBarDepth}, {0.0f, barCentre, 0.0f},
            false);
@@ -128,16 +134,21 @@ void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string
     addBox(clear, {hm::kHurdleWidth, hm::kClearHeight, hm::kClearDepth},
            {0.0f, height + hm::kClearGapAboveBar + hm::kClearHeight / 2.0f, 0.0f}, true);
 
-    const engine::Vec3 panel{measures::kLaneWidth, height, hm::kProbePanelDepth};
+    const engine::Vec3 panel{toUnits(measures::kLaneWidth), toUnits(height),
+                             toUnits(hm::kProbePanelDepth)};
     engine::GameObject& raycast = scene.createObject("RaycastCollider", &hurdle);
     raycast.layer = raycastLayer;
     for (float along : hm::kBotProbePanelsAlong) {
-        addBox(raycast, panel, {0.0f, height / 2.0f, along}, true);
+        auto& target = raycast.addComponent<ProbeTarget>();
+        target.size = panel;
+        target.center = {0.0f, toUnits(height / 2.0f), toUnits(along)};
     }
     engine::GameObject& finder =
         scene.createObject(HurdleManager::PLAYER_HURDLE_OBJECT_NAME, &hurdle);
     finder.layer = finderLayer;
-    addBox(finder, panel, {0.0f, height / 2.0f, 0.0f}, true);
+    auto& target = finder.addComponent<ProbeTarget>();
+    target.size = panel;
+    target.center = {0.0f, toUnits(height / 2.0f), 0.0f};
     finder.setActive(false);
 }
 
@@ -166,8 +177,9 @@ engine::GameObject& makeHurdlesSet(engine::Scene& scene, RaceEvent event,
     if (measures == nullptr || !placement) {
         return set;
     }
-    const int raycastLayer = isolatedLayer(scene, Bot_AI::HURDLE_LAYER_NAME);
-    const int finderLayer = isolatedLayer(scene, HurdleFinder::PROBE_LAYER_NAME);
+    // The probes' targets are no colliders; their layers only tell the two probes apart.
+    const int raycastLayer = namedLayer(Bot_AI::HURDLE_LAYER_NAME);
+    const int finderLayer = namedLayer(HurdleFinder::PROBE_LAYER_NAME);
     const int hurdleLayer = hurdleLayers(scene).hurdle;
     const std::vector<float> distances = hm::HurdleDistances(*measures);
     for (int lane = 1; lane <= HurdleManager::LANE_COUNT; ++lane) {

@@ -49,7 +49,7 @@ inline constexpr float kClearDepth = 0.10f;
 /// stands at the hurdle; the bots' stand in a row through the clearance stride, from the
 /// take-off to the landing (metres along the lane from the hurdle), no farther apart than
 /// the probe's reach, so a bot holds its hurdle input through the whole stride. Thin panels,
-/// not one deep box, because a ray that starts inside a box does not see it.
+/// not one deep box, because a probe that starts inside a box does not see it.
 inline constexpr float kProbePanelDepth = 0.02f;
 inline constexpr std::array<float, 5> kBotProbePanelsAlong{-2.5f, -1.2f, 0.0f, 1.2f, 2.4f};
 /// Mass of a hurdle: heavy enough that a hit's torque tips it over instead of spinning it.
@@ -91,8 +91,9 @@ LanePlacement stadiumPlacement(RaceEvent event);
 /// Builds the hurdle set of a hurdle event in `scene`: every lane's hurdles, each named
 /// "Hurdle (lane) n": a child "Frame" with a rigid body, three box colliders tagged "Hurdle"
 /// (bar and two uprights) and a splinter burst, and beside it, fixed, a "ClearCollider" zone
-/// above the bar, a probe panel on the layer "HurdleRaycastCollider" and an inactive
-/// "PlayerHurdleObject" panel on the layer of that name. The frames and zones lie on the layer
+/// above the bar, the bots' probe targets on the layer "HurdleRaycastCollider" and an inactive
+/// "PlayerHurdleObject" target on the layer of that name (probe targets, not colliders: the
+/// racers' probes look at them without the physics world). The frames and zones lie on the layer
 /// kHurdleLayerName, which meets only the ground and the racers' hurdle-contact volumes. Lays
 /// the hurdles along `placement`.
 engine::GameObject& makeHurdlesSet(engine::Scene& scene, RaceEvent event,

@@ -80,18 +80,27 @@ void RacerRig::placeLeg(const Leg& leg, engine::GameObject* thigh, engine::GameO
 }
 
 void RacerRig::pose(const engine::Animator& animator, float deltaTime) {
+    if (ids_.layout != animator.parameterLayout()) {
+        using Kind = engine::AnimatorParameterKind;
+        ids_ = {animator.parameterLayout(),
+                animator.parameterId("legSpeed", Kind::Float),
+                animator.parameterId("right", Kind::Bool),
+                animator.parameterId("left", Kind::Bool),
+                animator.parameterId("upInSet", Kind::Bool),
+                animator.parameterId("launch", Kind::Bool)};
+    }
     const bool running = anim != nullptr && anim->mode == PlayerAnimationV2::Run;
     const float runWeight = anim != nullptr ? anim->runWeight : 0.0f;
     if (running) {
-        const float legSpeed = animator.getFloat("legSpeed");
+        const float legSpeed = animator.getFloat(ids_.legSpeed);
         const float speed = anim->speedHoriz;
-        advanceLeg(right, animator.getBool("right"), legSpeed, speed, deltaTime);
-        advanceLeg(left, animator.getBool("left"), legSpeed, speed, deltaTime);
+        advanceLeg(right, animator.getBool(ids_.right), legSpeed, speed, deltaTime);
+        advanceLeg(left, animator.getBool(ids_.left), legSpeed, speed, deltaTime);
     } else {
         standInBlocks();
     }
 
-    const bool up = animator.getBool("upInSet");
+    const bool up = animator.getBool(ids_.upInSet);
     const float setHeight = up ? rig::kHipHeightUpInSet : rig::kHipHeightInBlocks;
     const float hipHeight = lerp(setHeight, racer_settings::kHipHeight, runWeight);
     if (pelvis != nullptr) {
@@ -101,7 +110,7 @@ void RacerRig::pose(const engine::Animator& animator, float deltaTime) {
     placeLeg(right, thighRight, shinRight, footRight, legSide, hipHeight, hurdleLift);
     placeLeg(left, thighLeft, shinLeft, footLeft, -legSide, hipHeight, hurdleLift);
 
-    const float runBend = animator.getBool("launch") ? rig::kLaunchBendDegrees : 0.0f;
+    const float runBend = animator.getBool(ids_.launch) ? rig::kLaunchBendDegrees : 0.0f;
     const float bend = lerp(rig::kSetBendDegrees, runBend, runWeight);
     if (hips != nullptr) {
         hips->localRotation =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/anim/Animator.h"
 #include "engine/scene/Component.h"
 #include "game/sim/PlayerAnimationV2.h"
@@ -47,9 +49,17 @@ class RacerRig : public engine::Component {
     void standInBlocks();
 
   private:
+    /// The animator parameters the pose reads, found by name once.
+    struct AnimatorIds {
+        std::uint32_t layout = 0;
+        engine::Animator::ParameterId legSpeed, right, left, upInSet, launch;
+    };
+
     void advanceLeg(Leg& leg, bool held, float legSpeed, float bodySpeed, float deltaTime) const;
     void placeLeg(const Leg& leg, engine::GameObject* thigh, engine::GameObject* shin,
                   engine::GameObject* foot, float side, float hipHeight, float hurdleLift) const;
+
+    AnimatorIds ids_;
 };
 
 }  // namespace game

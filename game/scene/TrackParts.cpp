@@ -43,6 +43,8 @@ StartingBlockController& makeStartingBlock(engine::Scene& scene, const std::stri
                 toUnits(measures::kBlockLength)};
     auto& body = object.addComponent<engine::RigidBody>();
     body.setMass(measures::kBlockMass);
+    // A block rests in its lane until its racer kicks it away.
+    body.setCanSleep(true);
     auto& block = object.addComponent<StartingBlockController>();
     block.rb = &body;
     block.lane = lane;

@@ -5,10 +5,8 @@
 #include <string>
 
 #include "engine/log/Log.h"
-#include "engine/physics/Layers.h"
 #include "engine/random/Random.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "game/sim/PlayerAnimationV2.h"
 
 namespace game {
@@ -70,6 +68,7 @@ void Bot_AI::init(float d) {
     anim->powerMod = powerModifier;
     att->POWER *= d * d;
 
+    hurdleProbe_.reset();
     leftInputPath = att->leftInputPath;
     rightInputPath = att->rightInputPath;
     hurdleInputPath = att->hurdleInputPath;
@@ -277,21 +276,11 @@ void Bot_AI::ProcessHurdle() {
     if (tickRate % kHurdleProbeRateDivisor != 0) {
         return;
     }
-    // Before the hurdles exist their layer has no name yet: the probe then sees nothing.
-    const int layer = engine::Layers::nameToLayer(HURDLE_LAYER_NAME);
-    bool hurdleAhead = false;
-    if (layer >= 0) {
-        engine::GameObject& body = anim->gameObject();
-        const engine::Vec3 heading = anim->gyro != nullptr ? anim->gyro->forward() : body.forward();
-        const engine::Vec3 origin =
-            body.position() + engine::kUp - heading * HURDLE_PROBE_BACK_OFFSET;
-        hurdleAhead =
-            body.scene()
-                .physics()
-                .raycast(origin, heading, HURDLE_PROBE_LENGTH, engine::Layers::bit(layer), true)
-                .has_value();
-    }
-    if (hurdleAhead) {
+    const engine::GameObject& body = anim->gameObject();
+    const engine::Vec3 heading = anim->gyro != nullptr ? anim->gyro->forward() : body.forward();
+    const engine::Vec3 origin = body.position() + engine::kUp - heading * HURDLE_PROBE_BACK_OFFSET;
+    const HurdleManager* hurdles = raceManager != nullptr ? raceManager->hurdles() : nullptr;
+    if (hurdleProbe_.cast(hurdles, att->lane, origin, heading, HURDLE_PROBE_LENGTH)) {
         inputHurdle = 1;
         anim->hurdleInput = true;
     } else {

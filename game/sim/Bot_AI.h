@@ -6,6 +6,7 @@
 #include "game/core/ExecutionOrder.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/RaceVocabulary.h"
+#include "game/sim/LaneProbe.h"
 #include "game/sim/RaceContext.h"
 
 namespace game {
@@ -79,10 +80,11 @@ class Bot_AI : public engine::Component {
     /// Stride rate from the speed, the drive phase, top end, maintenance, lean lock, pacing.
     void adjustStride();
     /// Holds the hurdle input while the forward probe sees a hurdle (ticks whose rate is a
-    /// multiple of 5 only).
+    /// multiple of 5 only). The probe sees only the probe colliders of the bot's own lane.
     void ProcessHurdle();
 
   private:
+    LaneProbe hurdleProbe_{HURDLE_LAYER_NAME};
     RaceEvent raceEvent_ = RaceVocabulary::RACE_EVENT_100M;
     /// The tick runAI is generating; adjustStride's posture checks and the lean-lock tick.
     int tick_ = 0;

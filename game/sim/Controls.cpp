@@ -33,6 +33,9 @@ void Controls::Hide() {
     }
     rightInput = false;
     leftInput = false;
+    // A hidden button hears no release: the press shown on it ends here.
+    UpdateRightColor(false);
+    UpdateLeftColor(false);
 }
 
 void Controls::UpdateRightColor(bool pressed) {

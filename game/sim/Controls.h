@@ -37,7 +37,8 @@ class Controls : public engine::Component {
 
     /// Shows the buttons.
     void Show();
-    /// Hides the buttons and releases both legs; the drag flags stay.
+    /// Hides the buttons and releases both legs and their press feedback; the drag flags
+    /// stay.
     void Hide();
     /// Press feedback: the button's normal colour gets alpha 0.5 while pressed, else 0.
     void UpdateRightColor(bool pressed);

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/Layers.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/core/WorldMeasures.h"
 #include "game/sim/PlayerAnimationV2.h"
@@ -27,6 +25,7 @@ void HurdleFinder::Activate(const engine::GameObject* camera) {
     }
     isActive = true;
     mainCamera = camera;
+    probe_.reset();
 }
 
 std::string HurdleFinder::ProximityText(float proximity) {
@@ -70,14 +69,18 @@ void HurdleFinder::faceCamera() {
 
 void HurdleFinder::probe() {
     closestHurdleProximity = std::numeric_limits<float>::max();
-    const int layer = engine::Layers::nameToLayer(PROBE_LAYER_NAME);
-    if (layer < 0 || lookOrigin == nullptr || gyro == nullptr) {
+    if (lookOrigin == nullptr || gyro == nullptr || anim == nullptr ||
+        anim->attributes == nullptr) {
         return;
     }
-    const auto hit = scene().physics().raycast(lookOrigin->position(), gyro->forward(),
-                                               PROBE_LENGTH, engine::Layers::bit(layer), true);
-    if (hit) {
-        closestHurdleProximity = glm::distance(gameObject().position(), hit->point);
+    const engine::Vec3 origin = lookOrigin->position();
+    const engine::Vec3 direction = gyro->forward();
+    const HurdleManager* hurdles =
+        anim->raceManager != nullptr ? anim->raceManager->hurdles() : nullptr;
+    if (const auto entry =
+            probe_.cast(hurdles, anim->attributes->lane, origin, direction, PROBE_LENGTH)) {
+        closestHurdleProximity =
+            glm::distance(gameObject().position(), origin + direction * *entry);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Color.h"
+#include "game/sim/LaneProbe.h"
 
 namespace engine {
 class Text;
@@ -53,6 +54,9 @@ class HurdleFinder : public engine::Component {
   private:
     void faceCamera();
     void probe();
+
+    /// Sees only the player's own lane's hurdles (the only ones that carry a probe target).
+    LaneProbe probe_{PROBE_LAYER_NAME};
 };
 
 }  // namespace game

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/physics/Layers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Color.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/sim/PlayerAnimationV2.h"
+#include "game/sim/ProbeTarget.h"
 
 namespace game {
 namespace {
@@ -64,6 +66,23 @@ std::vector<engine::GameObject*> HurdleManager::GetAllHurdlesForLane(int lane) c
         }
     }
     return hurdles;
+}
+
+std::vector<ProbeTarget*> HurdleManager::GetLaneProbeTargets(int lane,
+                                                             const char* layerName) const {
+    std::vector<ProbeTarget*> boxes;
+    const int layer = engine::Layers::nameToLayer(layerName);
+    if (layer < 0) {
+        return boxes;
+    }
+    for (engine::GameObject* hurdle : GetAllHurdlesForLane(lane)) {
+        for (ProbeTarget* box : hurdle->getComponentsInChildren<ProbeTarget>()) {
+            if (box->gameObject().layer == layer) {
+                boxes.push_back(box);
+            }
+        }
+    }
+    return boxes;
 }
 
 void HurdleManager::SetHurdlesVisibility(int raceMode,

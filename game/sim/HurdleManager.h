@@ -11,11 +11,12 @@
 
 namespace engine {
 class Scene;
-}
+}  // namespace engine
 
 namespace game {
 
 class HurdleFeedback;
+class ProbeTarget;
 
 /// Puts up the hurdle set of a hurdle race and shows each lane's hurdles as its racer
 /// should see them: the player's tinted in its top colour, the others' see-through in a
@@ -50,6 +51,9 @@ class HurdleManager : public engine::Component {
                     const engine::GameObject* player);
     /// Every hurdle of the current set in `lane` (1-based); empty without a set.
     std::vector<engine::GameObject*> GetAllHurdlesForLane(int lane) const;
+    /// The probe targets on the layer `layerName` among the hurdles of `lane` and their
+    /// children, active or not.
+    std::vector<ProbeTarget*> GetLaneProbeTargets(int lane, const char* layerName) const;
 
   private:
     void SetHurdlesVisibility(int raceMode, const std::vector<engine::GameObject*>& racers,

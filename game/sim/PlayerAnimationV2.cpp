@@ -38,6 +38,29 @@ bool inPath(const PathArray<T>& path, int tick) {
 
 }  // namespace
 
+const PlayerAnimationV2::AnimatorIds& PlayerAnimationV2::ids() {
+    if (ids_.layout != animator->parameterLayout()) {
+        using Kind = engine::AnimatorParameterKind;
+        const engine::Animator& a = *animator;
+        ids_.layout = a.parameterLayout();
+        ids_.groundContact = a.parameterId("groundContact", Kind::Bool);
+        ids_.upInSet = a.parameterId("upInSet", Kind::Bool);
+        ids_.onCurve = a.parameterId("onCurve", Kind::Bool);
+        ids_.input = a.parameterId("input", Kind::Bool);
+        ids_.right = a.parameterId("right", Kind::Bool);
+        ids_.left = a.parameterId("left", Kind::Bool);
+        ids_.launch = a.parameterId("launch", Kind::Bool);
+        ids_.leadLeg = a.parameterId("leadLeg", Kind::Int);
+        ids_.limbSpeed = a.parameterId("limbSpeed", Kind::Float);
+        ids_.legSpeed = a.parameterId("legSpeed", Kind::Float);
+        ids_.armFlexL = a.parameterId("armFlexL", Kind::Float);
+        ids_.armExtendL = a.parameterId("armExtendL", Kind::Float);
+        ids_.armFlexR = a.parameterId("armFlexR", Kind::Float);
+        ids_.armExtendR = a.parameterId("armExtendR", Kind::Float);
+    }
+    return ids_;
+}
+
 bool PlayerAnimationV2::groundContact() const {
     return (rightFootScript != nullptr && rightFootScript->groundContact) ||
            (leftFootScript != nullptr && leftFootScript->groundContact);
@@ -58,7 +81,7 @@ void PlayerAnimationV2::init(int event) {
     cruise = a.CRUISE + 0.25f;
     leadLeg = a.leadLeg;
     if (animator != nullptr) {
-        animator->setInteger("leadLeg", leadLeg);
+        animator->setInteger(ids().leadLeg, leadLeg);
     }
     // Both arms take the left-arm values; the record's right-arm values stay unused here.
     armFlexL = armFlexR = a.armSpeedFlexL;
@@ -158,7 +181,7 @@ void PlayerAnimationV2::syncFootColliders() {
 
 void PlayerAnimationV2::HandlePhysics() {
     if (animator != nullptr) {
-        animator->setBool("groundContact", groundContact());
+        animator->setBool(ids().groundContact, groundContact());
     }
     const engine::Vec3 v = rb->velocity();
     speedHoriz = std::sqrt(v.x * v.x + v.z * v.z);
@@ -189,7 +212,7 @@ void PlayerAnimationV2::setPositionMode() {
     setPositionWeight = 1.0f;
     runWeight = 0.0f;
     if (animator != nullptr) {
-        animator->setBool("upInSet", upInSet);
+        animator->setBool(ids().upInSet, upInSet);
     }
 }
 
@@ -198,14 +221,14 @@ void PlayerAnimationV2::runMode() {
     if (onBend) {
         if (!onCurve) {
             if (animator != nullptr) {
-                animator->setBool("onCurve", true);
+                animator->setBool(ids().onCurve, true);
             }
             rb->setFreezeRotation(true, true, true);
             onCurve = true;
         }
     } else if (onCurve) {
         if (animator != nullptr) {
-            animator->setBool("onCurve", false);
+            animator->setBool(ids().onCurve, false);
         }
         onCurve = false;
     }
@@ -222,12 +245,13 @@ void PlayerAnimationV2::runMode() {
 
     if (animator != nullptr) {
         const float limb = quickness * quicknessMod * (1.0f - 0.125f * hurdleWeight);
-        animator->setFloat("limbSpeed", limb);
-        animator->setFloat("legSpeed", quickness * quicknessMod * (1.0f - 0.25f * hurdleWeight));
-        animator->setFloat("armFlexL", limb * armFlexL);
-        animator->setFloat("armExtendL", limb * armExtendL);
-        animator->setFloat("armFlexR", limb * armFlexR);
-        animator->setFloat("armExtendR", limb * armExtendR);
+        animator->setFloat(ids().limbSpeed, limb);
+        animator->setFloat(ids().legSpeed,
+                           quickness * quicknessMod * (1.0f - 0.25f * hurdleWeight));
+        animator->setFloat(ids().armFlexL, limb * armFlexL);
+        animator->setFloat(ids().armExtendL, limb * armExtendL);
+        animator->setFloat(ids().armFlexR, limb * armFlexR);
+        animator->setFloat(ids().armExtendR, limb * armExtendR);
     }
 
     showDust = speedHoriz >= 5.0f;
@@ -370,9 +394,9 @@ void PlayerAnimationV2::applyInput(int tick) {
         return;
     }
     if (animator != nullptr) {
-        animator->setBool("input", rightInput || leftInput);
-        animator->setBool("right", rightInput);
-        animator->setBool("left", leftInput);
+        animator->setBool(ids().input, rightInput || leftInput);
+        animator->setBool(ids().right, rightInput);
+        animator->setBool(ids().left, leftInput);
     }
     if (rightFootScript != nullptr) {
         rightFootScript->input = rightInput;
@@ -492,7 +516,7 @@ engine::Routine PlayerAnimationV2::launch(bool leadLegLaunch) {
         raceManager->kickStartingBlock(attributes->lane);
     }
     if (animator != nullptr) {
-        animator->setBool("launch", true);
+        animator->setBool(ids().launch, true);
     }
     hurdleWeightTorso = 0.0f;
     hunchWeight = 0.0f;
@@ -512,7 +536,7 @@ engine::Routine PlayerAnimationV2::launch(bool leadLegLaunch) {
         co_await engine::seconds(step);
     }
     if (animator != nullptr) {
-        animator->setBool("launch", false);
+        animator->setBool(ids().launch, false);
     }
 }
 

@@ -167,7 +167,17 @@ class PlayerAnimationV2 : public engine::Component {
     bool groundContact() const;
 
   private:
+    /// The animator parameters the model sets every step, found by name once.
+    struct AnimatorIds {
+        std::uint32_t layout = 0;
+        engine::Animator::ParameterId groundContact, upInSet, onCurve, input, right, left, launch,
+            leadLeg, limbSpeed, legSpeed, armFlexL, armExtendL, armFlexR, armExtendR;
+    };
+    /// The ids for the animator's current parameters (found again when they change).
+    const AnimatorIds& ids();
+
     bool footCollidersSynced_ = false;
+    AnimatorIds ids_;
 
     engine::Routine setPositionRoutine();
     void rotateRoot(float degreesAboutRight);

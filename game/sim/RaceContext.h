@@ -5,6 +5,8 @@
 
 namespace game {
 
+class HurdleManager;
+
 /// What a racer needs of the race it runs in. The race manager implements it; the racer
 /// sits below the race loop and reaches it only through this.
 class RaceContext {
@@ -21,6 +23,8 @@ class RaceContext {
     virtual void kickStartingBlock(int lane) = 0;
     /// World position of the finish line object (ghosts are pulled onto their record near it).
     virtual engine::Vec3 finishLinePosition() const = 0;
+    /// The race's hurdles (their probe targets per lane); null in a race without them.
+    virtual const HurdleManager* hurdles() const = 0;
 };
 
 }  // namespace game

@@ -10,6 +10,8 @@
 
 #include <stb_image.h>
 
+#include "engine/store/PreferenceStore.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -97,14 +99,48 @@ class AppRun : public ::testing::Test {
     std::string output;
 };
 
+/// Frames of a start after the first: the setup screen shows, the event is chosen once the
+/// buttons' cooldown allows (frame 40), the countdown screen covers and uncovers, and the gun
+/// fires 5 s into the countdown. Frames run at the fixed frame time, so this is repeatable.
+constexpr int kGunFrame = 353;
+constexpr int kFramesPerSecond = 60;
+
+TEST_F(AppRun, TheFirstStartAsksForTheNameAndTheRecordsOutliveTheApp) {
+    const fs::path window = dir / "name-window.png";
+    ASSERT_EQ(run("--size 640x360 --frames 30 --screenshot " + window.string()), 0) << output;
+    EXPECT_GT(Picture(window).colours(), 50u);
+    {
+        engine::PreferenceStore store((dir / "data" / "preferences.sqlite").string());
+        EXPECT_EQ(store.getInt("hasInitialSetup"), 1) << "the first start's upkeep";
+        EXPECT_FALSE(store.hasKey("display_name")) << "no name before the window is answered";
+        EXPECT_TRUE(store.hasKey("custom_racer_slot0"));
+    }
+
+    ASSERT_EQ(run("--name Tester --event 60m --player scripted --size 640x360 --frames 1000"), 0)
+        << output;
+    engine::PreferenceStore store((dir / "data" / "preferences.sqlite").string());
+    EXPECT_EQ(store.getString("display_name"), "Tester");
+    EXPECT_EQ(store.getInt("finishedFirstRace"), 1);
+    const std::string record = store.getString("wr_local_60m");
+    const float best = std::stof(record.substr(0, record.find(':')));
+    EXPECT_LT(best, 99999.0f) << record;
+    const std::string ghostId = store.getString("custom_racer_slot0")
+                                    .substr(0, store.getString("custom_racer_slot0").find('-')) +
+                                "-0";
+    EXPECT_TRUE(store.hasKey(ghostId)) << "the best run kept as the player's ghost";
+    EXPECT_TRUE(store.hasKey(ghostId + "_pathsForEvent 0"));
+}
+
 TEST_F(AppRun, AScriptedHundredIsShotAtTheMarksMidRaceAndAtTheResultSheet) {
+    ASSERT_EQ(run("--name Tester --frames 100"), 0) << output;
     const fs::path marks = dir / "marks.png";
     const fs::path mid = dir / "mid.png";
     const fs::path results = dir / "results.png";
-    // Marks at 1 s, mid-race 2 s after the gun (5 s of countdown), the sheet well after the
-    // scripted player's finish; frames run at the fixed frame time, so these are repeatable.
-    ASSERT_EQ(run("--player scripted --size 640x360 --frames 1150 --shot 60:" + marks.string() +
-                  " --shot 420:" + mid.string() + " --screenshot " + results.string()),
+    // Marks well into the countdown, mid-race 2 s after the gun, the finish screen well after
+    // the scripted player's finish.
+    ASSERT_EQ(run("--event 100m --player scripted --size 640x360 --frames 1300 --shot 150:" +
+                  marks.string() + " --shot " + std::to_string(kGunFrame + 2 * kFramesPerSecond) +
+                  ":" + mid.string() + " --screenshot " + results.string()),
               0)
         << output;
     EXPECT_NE(output.find("median frame cost"), std::string::npos) << output;
@@ -117,19 +153,21 @@ TEST_F(AppRun, AScriptedHundredIsShotAtTheMarksMidRaceAndAtTheResultSheet) {
         ASSERT_EQ(p->height, 360);
         EXPECT_GT(p->colours(), 50u) << "a blank or uniform frame";
     }
-    EXPECT_GT(sheet.differenceFrom(midRace), 0.2) << "the result sheet covers the race";
+    EXPECT_GT(sheet.differenceFrom(midRace), 0.2) << "the finish screen covers the race";
     EXPECT_GT(midRace.differenceFrom(atMarks), 0.05) << "the camera follows the player";
 }
 
 TEST_F(AppRun, TheCameraFollowsTheRacerRoundEitherBend) {
-    // The 200 m starts on bend 2 and the 400 m on bend 1; 1 s and 3 s after the gun (5 s of
-    // countdown) the player is still on its bend. A first race puts the player in the outer
-    // lane, so the camera beside it looks across the other lanes.
+    // The 200 m starts on bend 2 and the 400 m on bend 1; 1 s and 3 s after the gun the player
+    // is still on its bend. A first race puts the player in the outer lane, so the camera
+    // beside it looks across the other lanes.
+    ASSERT_EQ(run("--name Tester --frames 100"), 0) << output;
     for (const std::string event : {"200m", "400m"}) {
         const fs::path early = dir / (event + "-early.png");
         const fs::path late = dir / (event + "-late.png");
-        ASSERT_EQ(run("--player scripted --event " + event +
-                      " --size 640x360 --frames 480 --shot 360:" + early.string() +
+        ASSERT_EQ(run("--player scripted --event " + event + " --size 640x360 --frames " +
+                      std::to_string(kGunFrame + 3 * kFramesPerSecond) + " --shot " +
+                      std::to_string(kGunFrame + kFramesPerSecond) + ":" + early.string() +
                       " --screenshot " + late.string()),
                   0)
             << output;
@@ -137,7 +175,7 @@ TEST_F(AppRun, TheCameraFollowsTheRacerRoundEitherBend) {
         const Picture atThree(late);
         for (const Picture* p : {&atOne, &atThree}) {
             ASSERT_EQ(p->width, 640) << event;
-            // Below the racer, between the leg buttons and above the help panel.
+            // Below the racer, between the leg buttons.
             EXPECT_GT(p->trackShare(0.32, 0.6, 0.68, 0.88), 0.6) << event << ": the track in view";
         }
         EXPECT_GT(atThree.differenceFrom(atOne), 0.05) << event << ": the camera follows";
@@ -149,9 +187,14 @@ TEST_F(AppRun, NoGlDisplayGivesAClearMessageNotACrash) {
     EXPECT_NE(output.find("sprintline: cannot start:"), std::string::npos) << output;
 }
 
-TEST_F(AppRun, BadOptionsAreRefusedWithTheUsage) {
-    for (const char* arguments : {"--event 50m", "--frames 0", "--frames 5 --shot 9:x.png",
-                                  "--screenshot x.png", "--player robot", "--size 10"}) {
+TEST_F(AppRun, HelpPrintsTheUsageAndBadOptionsAreRefusedWithIt) {
+    for (const char* help : {"--help", "-h"}) {
+        EXPECT_EQ(run(help), 0) << help;
+        EXPECT_NE(output.find("Usage: sprintline"), std::string::npos) << help;
+    }
+    for (const char* arguments :
+         {"--event 50m", "--frames 0", "--frames 5 --shot 9:x.png", "--screenshot x.png",
+          "--player robot", "--size 10", "--press 0:Button", "--press 5", "--name"}) {
         EXPECT_EQ(run(arguments), 2) << arguments;
         EXPECT_NE(output.find("Usage: sprintline"), std::string::npos) << arguments;
     }

@@ -49,6 +49,7 @@ class FakeServices : public game::FlowServices {
     std::int32_t dailyIteration = 0;
     std::int32_t lastIteration = 0;
     int dailyPlayersLoaded = 0;
+    int dailyStarts = 0;
 
     std::string loginId() const override { return login; }
     std::string displayName() const override { return name; }
@@ -66,6 +67,7 @@ class FakeServices : public game::FlowServices {
     std::optional<std::string> downloadedGhostText(game::RaceEvent, int) const override {
         return ghostText;
     }
+    void StartDailyChallenge() override { ++dailyStarts; }
     void LoadDailyChallengePlayer() override { ++dailyPlayersLoaded; }
     void UpdateDailyChallengeInfo() override {}
     bool dailyChallengeInfoSucceeded() const override { return dailyInfoSucceeded; }
@@ -161,6 +163,8 @@ class FlowFixture : public ::testing::Test {
         scene = &session->scene();
         gc = &session->gc();
         setup = &session->setup();
+        // The first-time flags as this store holds them, whatever an earlier test left.
+        gc->readFirstTimeFlags();
     }
 
     /// An inactive racer with a short recording for `raceEvent`.

@@ -50,9 +50,6 @@ const std::vector<int> kSeeds{2, 11};
 struct Reference {
     game::RaceEvent event;
     double seconds;
-    /// A hurdle race costs many times a flat one (every lane's hurdles are simulated), so
-    /// the hurdle events are guarded on one seed.
-    std::vector<int> seeds = kSeeds;
 };
 
 void PrintTo(const Reference& r, std::ostream* out) {
@@ -65,7 +62,7 @@ class CalibrationTest : public testing::TestWithParam<Reference> {};
 // each event's reference time of the bots' difficulty formula, within 3 %.
 TEST_P(CalibrationTest, DifficultyOneBotsRunTheReferenceTime) {
     const Reference& r = GetParam();
-    const BotTimes times = botTimes(r.event, 1.0f, r.seeds);
+    const BotTimes times = botTimes(r.event, 1.0f, kSeeds);
     EXPECT_EQ(times.unfinished, 0);
     EXPECT_NEAR(times.mean, r.seconds, r.seconds * 0.03);
 }

@@ -12,6 +12,7 @@
 #include "engine/random/Random.h"
 #include "game/race/RaceManager.h"
 #include "game/sim/Bot_AI.h"
+#include "game/sim/ProbeTarget.h"
 
 namespace {
 
@@ -394,35 +395,37 @@ TEST_F(BotAITest, PaceNeverPassesOneOnTheWayDownToEmpty) {
 
 class BotHurdleProbeTest : public BotAITest {
   protected:
-    /// A trigger box ahead of the bot (the probe covers z −3 .. 2.5 at height 1).
-    engine::GameObject& hurdleAt(float z, int layer) {
-        engine::GameObject& object = scene.createObject("Hurdle");
+    /// A probe target ahead of the bot in a hurdle of its lane (the probe covers z −3 .. 2.5
+    /// at height 1).
+    engine::GameObject& hurdleAt(float z, int layer, int lane = kBotLane) {
+        engine::GameObject& object = scene.createObject("Probe", &laneHurdle(lane));
         object.layer = layer;
         object.localPosition = {0.0f, 1.0f, z};
-        auto& box = object.addComponent<engine::BoxCollider>();
-        box.size = engine::Vec3(0.5f);
-        box.isTrigger = true;
+        object.addComponent<game::ProbeTarget>().size = engine::Vec3(0.5f);
         return object;
     }
 
+    static constexpr int kBotLane = 0;
     const int hurdleLayer = engine::Layers::add(Bot_AI::HURDLE_LAYER_NAME);
     const int otherLayer = engine::Layers::add("BotAITestsOther");
 };
 
-TEST_F(BotHurdleProbeTest, SeesATriggerOnTheHurdleLayerAheadAndNothingElse) {
+TEST_F(BotHurdleProbeTest, SeesATargetOfItsLaneOnTheHurdleLayerAheadAndNothingElse) {
     struct Case {
         const char* what;
         float z;
         int layer;
         bool seen;
+        int lane = kBotLane;
     };
     for (const Case c :
          {Case{"ahead", 2.0f, hurdleLayer, true},
           Case{"just behind the bot", -2.0f, hurdleLayer, true},
           Case{"other layer", 2.0f, otherLayer, false}, Case{"default layer", 2.0f, 0, false},
-          Case{"too far", 3.5f, hurdleLayer, false}, Case{"none", 1000.0f, hurdleLayer, false}}) {
+          Case{"too far", 3.5f, hurdleLayer, false}, Case{"none", 1000.0f, hurdleLayer, false},
+          Case{"another lane's hurdle", 2.0f, hurdleLayer, false, kBotLane + 1}}) {
         Bot_AI& ai = makeBot(RaceVocabulary::RACE_EVENT_110MH);
-        engine::GameObject& box = hurdleAt(c.z, c.layer);
+        engine::GameObject& box = hurdleAt(c.z, c.layer, c.lane);
         react(ai);
         ai.ticksPassedHurdle = 500.0f;
         drive(ai, 1, 1, kDriveLean);

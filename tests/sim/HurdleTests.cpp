@@ -13,6 +13,7 @@
 #include "game/sim/HurdleFinder.h"
 #include "game/sim/HurdleManager.h"
 #include "game/sim/HurdleParticles.h"
+#include "game/sim/ProbeTarget.h"
 
 namespace {
 
@@ -189,19 +190,26 @@ TEST_F(HurdleTest, FinderOfThe400mHurdlesProbesThePlayersHurdles) {
     game::PlayerAnimationV2& anim = makeRacer("Player", RaceVocabulary::RACE_EVENT_400MH);
     auto& finder = *anim.gameObject().getComponent<game::HurdleFinder>();
     EXPECT_TRUE(finder.isActive);
-    engine::GameObject& panel = scene.createObject("PlayerHurdleObject");
-    panel.layer = engine::Layers::add(game::HurdleFinder::PROBE_LAYER_NAME);
-    panel.addComponent<engine::BoxCollider>().isTrigger = true;
-    panel.getComponent<engine::BoxCollider>()->size = {4.0f, 4.0f, 0.02f};
-    panel.localPosition = {0.0f, 0.0f, 27.91f};
+    const int layer = engine::Layers::add(game::HurdleFinder::PROBE_LAYER_NAME);
+    const auto panelAt = [&](float z) -> engine::GameObject& {
+        engine::GameObject& panel =
+            scene.createObject("PlayerHurdleObject", &laneHurdle(anim.attributes->lane));
+        panel.layer = layer;
+        panel.addComponent<game::ProbeTarget>().size = {4.0f, 4.0f, 0.02f};
+        panel.localPosition = {0.0f, 0.0f, z};
+        return panel;
+    };
+    engine::GameObject& near = panelAt(27.91f);
+    panelAt(70.0f);
     anim.speedHoriz = 10.0f;
     finder.update();
     EXPECT_NEAR(finder.closestHurdleProximity, 27.9f, 0.02f);
     EXPECT_EQ(finder.proximityText->text, "13 m");
     EXPECT_TRUE(finder.indicator->activeSelf());
 
-    panel.localPosition.z = 70.0f;
+    near.setActive(false);
     finder.update();
+    EXPECT_NEAR(finder.closestHurdleProximity, 70.0f, 0.02f);
     EXPECT_FALSE(finder.indicator->activeSelf());
 }
 

@@ -10,6 +10,7 @@
 #include "game/scene/RacerTemplate.h"
 #include "game/sim/Controls.h"
 #include "game/sim/GravityModifier.h"
+#include "game/sim/HurdleManager.h"
 #include "game/sim/PlayerAnimationV2.h"
 #include "game/sim/RaceContext.h"
 #include "game/sim/TimerController.h"
@@ -24,6 +25,7 @@ struct FakeRace : game::RaceContext {
     float raceTime = 0.0f;
     int falseStarts = 0;
     int kickedLane = 0;
+    const game::HurdleManager* hurdleManager = nullptr;
 
     game::RaceMode currentRaceMode() const override { return mode; }
     game::RaceEvent currentRaceEvent() const override { return event; }
@@ -31,6 +33,7 @@ struct FakeRace : game::RaceContext {
     void beginFalseStart() override { ++falseStarts; }
     void kickStartingBlock(int lane) override { kickedLane = lane; }
     engine::Vec3 finishLinePosition() const override { return finish; }
+    const game::HurdleManager* hurdles() const override { return hurdleManager; }
 };
 
 /// One racer from the template, with default stats and fresh paths, initialised for an
@@ -59,8 +62,24 @@ class RacerFixture : public ::testing::Test {
         return anim;
     }
 
+    /// A hurdle of `lane` in the race's hurdle set (the manager and the set are made at the
+    /// first call): the racers' forward probes look at their own lane's hurdles only.
+    engine::GameObject& laneHurdle(int lane) {
+        if (hurdleManager == nullptr) {
+            hurdleManager = &scene.createObject("Hurdles").addComponent<game::HurdleManager>();
+            hurdleManager->currentHurdlesSet = &scene.createObject("HurdlesSet");
+            race.hurdleManager = hurdleManager;
+        }
+        ++hurdlesMade;
+        return scene.createObject(
+            "Hurdle (" + std::to_string(lane) + ") " + std::to_string(hurdlesMade),
+            hurdleManager->currentHurdlesSet);
+    }
+
     engine::Scene scene;
     FakeRace race;
+    game::HurdleManager* hurdleManager = nullptr;
+    int hurdlesMade = 0;
     engine::GameObject& controlsObject = scene.createObject("Controls");
     game::Controls& controls = controlsObject.addComponent<game::Controls>();
 };

@@ -87,18 +87,36 @@ bool BodyProxy::applySettings() {
         // From now on the velocity comes from the motion code gives the object.
         rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
     }
+    // Bullet puts a body to sleep once it has rested for its deactivation time.
+    rigid->forceActivationState(applied.canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+    rigid->setDeactivationTime(0.0f);
     rigid->setLinearFactor(unlockedAxes(applied.freezePosition));
     rigid->setAngularFactor(unlockedAxes(applied.freezeRotation));
     return kinematicChanged;
 }
 
+void BodyProxy::wake() {
+    if (applied.canSleep) {
+        rigid->activate(true);
+    }
+}
+
 void BodyProxy::teleport(const btTransform& pose) {
+    wake();
     rigid->setWorldTransform(pose);
     rigid->setInterpolationWorldTransform(pose);
     rigid->updateInertiaTensor();
 }
 
 void BodyProxy::prepareStep(float seconds, const btVector3& gravity) {
+    if (asleep()) {
+        if (pendingAcceleration.isZero() && pendingVelocityChange.isZero() &&
+            pendingAngularAcceleration.isZero() && pendingAngularVelocityChange.isZero()) {
+            velocityIntoStep = rigid->getLinearVelocity();
+            return;
+        }
+        wake();
+    }
     btVector3 acceleration = pendingAcceleration;
     if (applied.useGravity) {
         acceleration += gravity;

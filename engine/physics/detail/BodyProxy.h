@@ -35,6 +35,10 @@ struct BodyProxy {
     /// v ← (v + Σ accelerations × dt + Σ velocity changes) × max(0, 1 − drag × dt), then the
     /// frozen axes are zeroed; the same for the angular velocity with the angular drag.
     void prepareStep(float seconds, const btVector3& gravity);
+    /// A sleeping body takes part in the simulation again.
+    void wake();
+    /// Asleep: not simulated, its velocity zero (forces and velocities set wake it first).
+    bool asleep() const { return !rigid->isActive(); }
     /// Forgets the gathered forces (after each step, whether or not the body took part).
     void clearPending();
     bool isDynamic() const { return !applied.isKinematic; }
@@ -53,6 +57,8 @@ struct BodyProxy {
     bool inWorld = false;
     /// The body's collision pairs must be filtered again (a child's layer, an ignored pair).
     bool refilter = false;
+    /// Code asked for the body to sleep; done at the next sync.
+    bool sleepRequested = false;
     /// The object's pose as the simulation last left it; a difference means code moved it.
     Vec3 knownPosition{0.0f};
     Quat knownRotation{1.0f, 0.0f, 0.0f, 0.0f};

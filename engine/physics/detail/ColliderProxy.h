@@ -64,6 +64,8 @@ struct ColliderProxy {
     int objectLayer = 0;
     /// The collider's collision pairs must be filtered again (an ignored pair changed).
     bool refilter = false;
+    /// A ground plane (see GroundContacts): solid, static, square to the world axes.
+    bool groundPlane = false;
     /// A Child's transform in its body's frame.
     btTransform relative = btTransform::getIdentity();
     /// The collider's centre when its pose (or relative transform) was last worked out.

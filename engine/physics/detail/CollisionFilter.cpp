@@ -7,6 +7,7 @@
 
 #include "engine/physics/detail/BodyProxy.h"
 #include "engine/physics/detail/ColliderProxy.h"
+#include "engine/physics/detail/GroundContacts.h"
 #include "engine/physics/detail/ObjectLookup.h"
 
 namespace engine::detail {
@@ -24,7 +25,9 @@ bool childrenMayMeet(const btCollisionShape* a, const btCollisionShape* b) {
     if (first == nullptr || second == nullptr) {
         return true;
     }
-    return first->filter->collidersMayMeet(*first, *second);
+    // A box that stands on a ground plane meets it in GroundContacts, not here.
+    return first->filter->collidersMayMeet(*first, *second) &&
+           !GroundContacts::handles(*first, *second);
 }
 
 // Bullet calls this for every contact point it adds or refreshes between objects that ask

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/math/Math.h"
 
@@ -39,14 +40,20 @@ class SceneReader {
     void clear();
     const ObjectState& of(const GameObject& object);
     /// Bodies are registered rather than searched for among each object's components.
-    void addBody(const GameObject& object, RigidBody& body) { bodies_.emplace(&object, &body); }
+    void addBody(const GameObject& object, RigidBody& body) {
+        bodies_.emplace(&object, &body);
+        ++bodiesVersion_;
+    }
     void removeBody(const GameObject& object, const RigidBody& body);
     /// The body registered for the object itself, or null.
     RigidBody* bodyOn(const GameObject& object) const;
 
   private:
     struct Entry {
+        const GameObject* object = nullptr;
         std::uint64_t generation = 0;
+        /// bodiesVersion_ when ownBody was looked up.
+        std::uint64_t bodiesVersion = 0;
         ObjectState state;
         // The object's own fields the state was computed from.
         const GameObject* parent = nullptr;
@@ -58,11 +65,17 @@ class SceneReader {
         RigidBody* ownBody = nullptr;
     };
 
+    Entry& entryOf(const GameObject& object);
+
     // Entries are kept from one sync to the next (and marked stale) so that a sync does not
-    // allocate; entries of objects that are gone are dropped when they pile up. Looked up
-    // only, never iterated: the map's order cannot reach the simulation.
-    std::unordered_map<const GameObject*, Entry> entries_;
+    // allocate; each object keeps the index of its entry (GameObject's reader slot), valid
+    // for one epoch. Entries of objects that are gone are dropped, with a new epoch, when
+    // they pile up.
+    std::vector<Entry> entries_;
+    std::uint32_t epoch_ = 1;
+    // Looked up only, never iterated: the map's order cannot reach the simulation.
     std::unordered_map<const GameObject*, RigidBody*> bodies_;
+    std::uint64_t bodiesVersion_ = 1;
     std::uint64_t generation_ = 1;
     std::size_t visited_ = 0;
 };

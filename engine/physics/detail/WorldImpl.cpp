@@ -4,7 +4,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/physics/detail/BulletMath.h"
-#include "engine/physics/detail/EventDispatch.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine::detail {
@@ -12,7 +11,7 @@ WorldImpl::WorldImpl()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<CanonicalSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get())),
       gravity_(toBullet(PhysicsWorld::kDefaultGravity)) {
@@ -22,6 +21,9 @@ WorldImpl::WorldImpl()
     world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
     // Static objects only move when code moves them; sync updates their bounds then.
     world_->setForceUpdateAllAabbs(false);
+    // With contacts solved in a canonical order (see CanonicalSolver), four iterations give
+    // the races that Bullet's default ten give, at less than half the cost.
+    world_->getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 WorldImpl::~WorldImpl() {
@@ -35,7 +37,7 @@ ColliderProxy& WorldImpl::addCollider(Collider& collider) {
     const std::uint64_t id = nextId_++;
     auto proxy = std::make_unique<ColliderProxy>(collider, id, filter_);
     ColliderProxy& added = *proxy;
-    colliders_.emplace(id, std::move(proxy));
+    colliders_.push_back(std::move(proxy));
     return added;
 }
 
@@ -51,14 +53,16 @@ void WorldImpl::removeCollider(ColliderProxy& proxy) {
     }
     tracker_.forget(proxy.id);
     filter_.forget(proxy.id);
-    colliders_.erase(proxy.id);
+    planesChanged_ = true;
+    eraseById(colliders_, proxy.id);
 }
 
 BodyProxy& WorldImpl::addBody(RigidBody& body) {
     const std::uint64_t id = nextId_++;
     auto proxy = std::make_unique<BodyProxy>(body, id);
     BodyProxy& added = *proxy;
-    bodies_.emplace(id, std::move(proxy));
+    bodies_.push_back(std::move(proxy));
+    bodiesChanged_ = true;
     const GameObject& object = body.gameObject();
     if (reader_.bodyOn(object) != nullptr) {
         log("ERROR: \"" + object.name + "\" already has a RigidBody; its colliders keep the first");
@@ -69,7 +73,7 @@ BodyProxy& WorldImpl::addBody(RigidBody& body) {
 
 void WorldImpl::removeBody(BodyProxy& body) {
     // Its colliders find their new place at the next sync.
-    for (auto& [id, collider] : colliders_) {
+    for (auto& collider : colliders_) {
         if (collider->owner == &body) {
             if (collider->hasOwnObject()) {
                 removeOwnObject(*collider);
@@ -83,7 +87,8 @@ void WorldImpl::removeBody(BodyProxy& body) {
     }
     reader_.removeBody(body.body->gameObject(), *body.body);
     std::erase(unsyncedBounds_, body.rigid.get());
-    bodies_.erase(body.id);
+    bodiesChanged_ = true;
+    eraseById(bodies_, body.id);
 }
 
 Vec3 WorldImpl::gravity() const {
@@ -99,17 +104,21 @@ void WorldImpl::step(float seconds) {
         return;
     }
     sync();
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         if (body->inWorld && body->isDynamic()) {
             body->prepareStep(seconds, gravity_);
         }
         body->clearPending();
     }
+    gatherPlanesAndBodies();
+    ground_.beforeStep(bodyList_, planes_, filter_, world_->getSolverInfo(), seconds,
+                       ContactTracker::kContactDistance);
     // Bullet brings the bounds of every moving object up to date itself.
     unsyncedBounds_.clear();
     world_->stepSimulation(seconds, 0);
+    ground_.afterStep(seconds);
     writeBackBodies();
-    deliverTouchEvents(tracker_.update(*dispatcher_, filter_));
+    dispatch_.deliver(tracker_.update(*dispatcher_, filter_, ground_.touches()));
 }
 
 std::optional<RaycastHit> WorldImpl::raycast(const RayQuery& query) {
@@ -123,13 +132,35 @@ std::optional<RaycastHit> WorldImpl::raycast(const RayQuery& query) {
     return castRay(*world_, query);
 }
 
+void WorldImpl::gatherPlanesAndBodies() {
+    if (planesChanged_) {
+        planesChanged_ = false;
+        planes_.clear();
+        for (auto& proxy : colliders_) {
+            if (proxy->groundPlane) {
+                planes_.push_back(proxy.get());
+            }
+        }
+    }
+    if (bodiesChanged_) {
+        bodiesChanged_ = false;
+        bodyList_.clear();
+        for (auto& body : bodies_) {
+            bodyList_.push_back(body.get());
+        }
+    }
+}
+
 void WorldImpl::writeBackBodies() {
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         if (!body->inWorld) {
             continue;
         }
         if (!body->isDynamic()) {
             body->velocityIntoStep = body->rigid->getLinearVelocity();
+            continue;
+        }
+        if (body->asleep()) {
             continue;
         }
         const btTransform& pose = body->rigid->getWorldTransform();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,9 +10,12 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/BodyProxy.h"
+#include "engine/physics/detail/CanonicalSolver.h"
 #include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/CollisionFilter.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/EventDispatch.h"
+#include "engine/physics/detail/GroundContacts.h"
 #include "engine/physics/detail/Raycast.h"
 #include "engine/physics/detail/SceneReader.h"
 
@@ -24,7 +27,7 @@ namespace engine::detail {
 /// Before every step and query, sync() (WorldSync.cpp) reads the scene (who takes part,
 /// shapes, layers, transforms, body settings) and brings Bullet up to date, walking colliders
 /// and bodies in the order they were created so that Bullet sees the same sequence on every
-/// run. The id maps give that order; nothing is ordered by pointer.
+/// run. The id-ordered lists give that order; nothing is ordered by pointer.
 class WorldImpl {
   public:
     WorldImpl();
@@ -53,6 +56,18 @@ class WorldImpl {
     std::optional<RaycastHit> raycast(const RayQuery& query);
 
   private:
+    static constexpr int kSolverIterations = 4;
+
+    // Removes the proxy with `id` from a list sorted by id.
+    template <class Proxy>
+    static void eraseById(std::vector<std::unique_ptr<Proxy>>& list, std::uint64_t id) {
+        const auto at = std::lower_bound(
+            list.begin(), list.end(), id,
+            [](const std::unique_ptr<Proxy>& p, std::uint64_t wanted) { return p->id < wanted; });
+        if (at != list.end() && (*at)->id == id) {
+            list.erase(at);
+        }
+    }
     using RetiredShapes = std::vector<std::unique_ptr<btCollisionShape>>;
 
     void sync();
@@ -63,6 +78,8 @@ class WorldImpl {
     void refreshPairs(btCollisionObject& object);
     void refreshAllPairs();
     void writeBackBodies();
+    void gatherPlanesAndBodies();
+    void updateGroundPlane(ColliderProxy& proxy);
 
     // Bullet's parts, in the order they depend on each other; the filter is declared first
     // so that it outlives the pair cache that calls it.
@@ -70,12 +87,21 @@ class WorldImpl {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<CanonicalSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-    std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;
-    std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies_;
+    // In creation order (ids only grow), so walking them gives Bullet the same sequence on
+    // every run.
+    std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    std::vector<std::unique_ptr<BodyProxy>> bodies_;
     ContactTracker tracker_;
+    EventDispatch dispatch_;
+    GroundContacts ground_;
+    /// The ground planes and the bodies in creation order, gathered again when they change.
+    std::vector<ColliderProxy*> planes_;
+    std::vector<BodyProxy*> bodyList_;
+    bool planesChanged_ = true;
+    bool bodiesChanged_ = true;
     SceneReader reader_;
     /// Moving objects that sync moved since Bullet last updated their bounds (which rays need).
     std::vector<btCollisionObject*> unsyncedBounds_;

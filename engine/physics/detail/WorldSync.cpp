@@ -18,16 +18,16 @@ void WorldImpl::sync() {
     reader_.clear();
     // Shapes replaced this sync stay alive until the compounds that held them are rebuilt.
     RetiredShapes retired;
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         body->gathered.clear();
     }
-    for (auto& [id, proxy] : colliders_) {
+    for (auto& proxy : colliders_) {
         syncCollider(*proxy, retired);
         if (proxy->role == ColliderRole::Child) {
             proxy->owner->gathered.push_back(proxy.get());
         }
     }
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         syncBody(*body);
     }
     if (refilterAll_) {
@@ -79,6 +79,7 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
         }
         // New pairs are filtered as they form; a body whose children changed refilters.
         proxy.refilter = false;
+        updateGroundPlane(proxy);
         return;
     }
     if (role == ColliderRole::Child && proxy.refilter) {
@@ -105,6 +106,18 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
     if (proxy.refilter) {
         proxy.refilter = false;
         refreshPairs(own);
+    }
+    if (shapeChanged || state.changed) {
+        updateGroundPlane(proxy);
+    }
+}
+
+void WorldImpl::updateGroundPlane(ColliderProxy& proxy) {
+    const bool plane =
+        proxy.hasOwnObject() && GroundContacts::isPlane(proxy, proxy.object->getWorldTransform());
+    if (plane != proxy.groundPlane) {
+        proxy.groundPlane = plane;
+        planesChanged_ = true;
     }
 }
 
@@ -173,6 +186,14 @@ void WorldImpl::syncBody(BodyProxy& body) {
     }
     body.knownPosition = object.position;
     body.knownRotation = object.rotation;
+    if (body.sleepRequested) {
+        body.sleepRequested = false;
+        if (body.applied.canSleep) {
+            body.rigid->setLinearVelocity(btVector3(0, 0, 0));
+            body.rigid->setAngularVelocity(btVector3(0, 0, 0));
+            body.rigid->setActivationState(ISLAND_SLEEPING);
+        }
+    }
     if (body.refilter) {
         body.refilter = false;
         refreshPairs(*body.rigid);

@@ -17,6 +17,11 @@ constexpr float kGap = 24.0f;
 constexpr int kEventsPerRow = 3;
 /// The labels of the opponent types, in type order.
 constexpr const char* kOpponentLabels[] = {"Online", "Bots", "None"};
+/// The events' labels on their buttons, by event id.
+constexpr const char* kEventLabels[] = {"60 m",  "100 m",         "200 m",
+                                        "400 m", "110 m hurdles", "400 m hurdles"};
+/// Choice buttons are light, so that the selected one's yellow tint shows.
+constexpr engine::Color kChoiceFace{0.86f, 0.88f, 0.93f, 1.0f};
 
 }  // namespace
 
@@ -42,9 +47,9 @@ SetupScreenWidgets buildSetupScreen(engine::Scene& scene, engine::GameObject& pa
         const std::string name = RaceVocabulary::RaceEventToString(e);
         engine::Button& b = button(scene, names::EVENT_BUTTON_PREFIX + name, events,
                                    {{0.0f, 0.0f}, {0.0f, 0.0f}, {x, y}, kEventButton},
-                                   "<b>" + RaceVocabulary::RaceEventToStringFancy(e) +
-                                       "</b>  <size=34>(" + std::to_string(e + 1) + ")</size>\n\n",
-                                   52.0f);
+                                   "<b>" + std::string(kEventLabels[i]) + "</b>  <size=32>(" +
+                                       std::to_string(e + 1) + ")</size>\n\n",
+                                   46.0f);
         setup.eventButtons[i] = &b;
         setup.eventBests[i] =
             &text(place(scene, name + "Best", b.gameObject(),
@@ -84,7 +89,8 @@ SetupScreenWidgets buildSetupScreen(engine::Scene& scene, engine::GameObject& pa
         setup.opponentButtons[type] =
             &button(scene, std::string(names::OPPONENT_BUTTON_PREFIX) + kOpponentLabels[type],
                     racer, {{0.0f, 0.0f}, {0.0f, 0.0f}, {x, 416.0f}, {150.0f, 64.0f}},
-                    kOpponentLabels[type], 34.0f);
+                    kOpponentLabels[type], 34.0f, kChoiceFace);
+        captionOf(*setup.opponentButtons[type]).color = kInk;
     }
     engine::GameObject& ghost =
         place(scene, names::INCLUDE_GHOST_TOGGLE, racer,
