@@ -207,6 +207,9 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     static float Difficulty(RaceEvent raceEvent, float time, float setting);
     /// Makes `racer` the race's player: its components fill the player slots.
     void setPlayer(engine::GameObject& racer);
+    /// Empties the player's, the bots' and the ghosts' component slots (their racers are
+    /// gone or about to be).
+    void forgetRacerParts();
     /// Hides the blocks of every event.
     void hideStartingBlocks();
     /// Each frame until SET, the block's pedals follow the racer's feet.

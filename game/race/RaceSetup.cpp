@@ -91,6 +91,29 @@ void RaceManager::resetClock() {
     minutes = seconds = milliseconds = 0;
 }
 
+void RaceManager::forgetRacerParts() {
+    player = nullptr;
+    playerAtt = nullptr;
+    playerAnim = nullptr;
+    playerRb = nullptr;
+    playerTc = nullptr;
+    playerOc = nullptr;
+    playerEmc = nullptr;
+    botAtts = {};
+    botAnims = {};
+    botRbs = {};
+    botTcs = {};
+    botOcs = {};
+    botEmcs = {};
+    botAIs = {};
+    ghostAtts = {};
+    ghostAnims = {};
+    ghostRbs = {};
+    ghostTcs = {};
+    ghostOcs = {};
+    ghostEmcs = {};
+}
+
 void RaceManager::setPlayer(engine::GameObject& racer) {
     player = &racer;
     playerAtt = racer.getComponent<PlayerAttributes>();
@@ -162,26 +185,7 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
     }
     playerWR = playerDWR = false;
     resetCounts();
-    player = nullptr;
-    playerAtt = nullptr;
-    playerAnim = nullptr;
-    playerRb = nullptr;
-    playerTc = nullptr;
-    playerOc = nullptr;
-    playerEmc = nullptr;
-    botAtts = {};
-    botAnims = {};
-    botRbs = {};
-    botTcs = {};
-    botOcs = {};
-    botEmcs = {};
-    botAIs = {};
-    ghostAtts = {};
-    ghostAnims = {};
-    ghostRbs = {};
-    ghostTcs = {};
-    ghostOcs = {};
-    ghostEmcs = {};
+    forgetRacerParts();
 
     const bool live = mode == RACE_MODE_LIVE;
     if (live) {

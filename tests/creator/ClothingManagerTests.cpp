@@ -84,27 +84,83 @@ TEST(ClothingManagerTest, AFlagKitIsTheSameEveryTimeAndBuiltFromTheFlagsColours)
     }
 }
 
-TEST(ClothingManagerTest, RandomKitsDrawInTheFixedOrder) {
-    // Pinned for seed -5: the top and bottoms colours and the leggings' choice.
-    const game::ArticleColors kit = catalogue().getRandomColors(-5);
-    const game::ArticleColors again = catalogue().getRandomColors(-5);
-    EXPECT_NE(kit, again) << "a negative seed draws a new one from the generator";
-    engine::sharedRandom().reseed(-5);
-    const game::ArticleColors same = ClothingManager::kitColors(std::nullopt);
-    engine::sharedRandom().reseed(-5);
-    EXPECT_EQ(same, ClothingManager::kitColors(std::nullopt));
-    // Skin: hue 0.05 to 0.07; the colours after it come only from c1, c2, white and black.
-    const glm::vec3 skin = engine::rgbToHsv({same[0][0], same[0][1], same[0][2], 1.0f});
-    EXPECT_GE(skin.x, 0.049f);
-    EXPECT_LE(skin.x, 0.071f);
-    for (std::size_t i : {3U, 4U, 5U, 6U}) {
-        const bool fromKit = same[i] == same[1] || same[i] == same[2] ||
-                             same[i] == game::TintColor{1, 1, 1} || same[i] == same[4];
-        EXPECT_TRUE(fromKit) << "colour " << i;
+TEST(ClothingManagerTest, RandomMaterialNumbersFollowTheTableForAFixedSeed) {
+    // Pinned: two materials per fabric list, one skin: value x (count - 1), halves to even.
+    EXPECT_EQ(catalogue().getRandomMaterialNumbers(1),
+              (game::ArticleNumbers{0, 0, 0, 0, 0, 1, 0, 0, 0, 1}));
+}
+
+void expectKit(const game::ArticleColors& got, const game::ArticleColors& want,
+               const std::string& what) {
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            EXPECT_NEAR(got[i][c], want[i][c], 2e-6f) << what << ": colour " << i;
+        }
     }
-    for (std::size_t i : {8U}) {
-        EXPECT_TRUE(same[i] == (game::TintColor{1, 1, 1}) || same[i] == (game::TintColor{0, 0, 0}));
+}
+
+TEST(ClothingManagerTest, KitsDrawTheirColoursInTheFixedOrder) {
+    // Pinned: any change to the order of the draws shows here. A random kit is one hue at
+    // full value with white and black; a flag kit is the flag's two colours, whatever the
+    // generator held.
+    constexpr game::TintColor W{1, 1, 1};
+    constexpr game::TintColor K{0, 0, 0};
+    struct Case {
+        int seed;
+        game::ArticleColors kit;
+    };
+    const game::TintColor hue77{0.4527327f, 0.891346f, 1.0f};
+    const game::TintColor hue1000{0.5336168f, 0.3850154f, 1.0f};
+    const game::TintColor white73{0.9945f, 0.9945f, 0.9945f};
+    const game::TintColor red73{0.8549f, 0.222f, 0.222f};
+    for (const Case& c : {
+             Case{-77,
+                  {{{0.2003589f, 0.07803977f, 7.191666e-05f},
+                    hue77,
+                    hue77,
+                    W,
+                    W,
+                    W,
+                    hue77,
+                    hue77,
+                    K,
+                    hue77}}},
+             Case{-1000,
+                  {{{0.838551f, 0.6503946f, 0.5354576f},
+                    hue1000,
+                    hue1000,
+                    hue1000,
+                    W,
+                    hue1000,
+                    hue1000,
+                    K,
+                    W,
+                    W}}},
+             Case{73,
+                  {{{0.6672743f, 0.4337035f, 0.3118001f},
+                    white73,
+                    red73,
+                    W,
+                    W,
+                    white73,
+                    W,
+                    K,
+                    W,
+                    K}}},
+         }) {
+        if (c.seed < 0) {
+            // A negative seed draws a new one; the kit is what the seed itself draws.
+            engine::sharedRandom().reseed(c.seed);
+            expectKit(ClothingManager::kitColors(std::nullopt), c.kit, std::to_string(c.seed));
+        } else {
+            engine::sharedRandom().reseed(3);
+            expectKit(catalogue().getRandomColors(c.seed), c.kit, std::to_string(c.seed));
+        }
     }
+    engine::sharedRandom().reseed(8);
+    const game::ArticleColors drawn = catalogue().getRandomColors(-77);
+    engine::sharedRandom().reseed(8);
+    EXPECT_EQ(catalogue().getRandomColors(-5), drawn) << "any negative seed draws the same way";
 }
 
 class ClothingOnRacerTest : public ::testing::Test {

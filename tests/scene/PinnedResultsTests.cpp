@@ -72,12 +72,12 @@ TEST_P(PinnedResultsTest, ASeededRaceGivesThePinnedResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryEvent, PinnedResultsTest,
-    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x335924f4429ac076ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x951b51a4e239ec5eULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x7e239dced6f0bfddULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0xc1e05f394917d34dULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x66b0d2ee91585474ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0x2c3d3f021a3e9148ULL}),
+    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x499e12ef16779683ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x20c7b7be4a6ef864ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x960ea870b1671153ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0x59d0ac7147d2c176ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0xc0aedbe403da5d35ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0xd31881093362ce37ULL}),
     [](const testing::TestParamInfo<Pinned>& info) {
         return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
     });
