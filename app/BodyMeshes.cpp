@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -35,7 +36,28 @@ enum Bone : int {
 };
 
 constexpr float kPi = 3.14159265f;
-constexpr int kAround = 14;
+
+/// Vertices round a closed section, and the share of each tube's rings that are made, per
+/// detail.
+struct Fineness {
+    int around;
+    float rings;
+};
+constexpr std::array<Fineness, kMeshDetails> kFineness{{{14, 1.0f}, {8, 0.5f}, {6, 0.35f}}};
+
+/// The articles' slots, in the record's order.
+enum Article : int {
+    kBodySlot,
+    kTopSlot,
+    kBottomsSlot,
+    kShoesSlot,
+    kSocksSlot,
+    kHeadbandSlot,
+    kSleeveSlot,
+    kWristSlot,
+    kFaceSlot,
+    kLeggingsSlot,
+};
 const glm::vec4 kSkin{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kCloth{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kHair{0.1f, 0.07f, 0.05f, 0.0f};
@@ -78,6 +100,36 @@ Key sample(const std::vector<Key>& keys, float t) {
     return keys.back();
 }
 
+/// The parameters of the rings of a tube between t0 and t1 on a grid of `grid` rings over
+/// its whole length: both ends and the grid's rings between them. A garment over a stretch of
+/// a body part thus shares the part's rings.
+std::vector<float> ringParameters(float t0, float t1, int grid) {
+    constexpr float kApart = 1e-3f;
+    std::vector<float> f{t0};
+    for (int k = 1; k < grid; ++k) {
+        const float g = static_cast<float>(k) / static_cast<float>(grid);
+        if (g > t0 + kApart && g < t1 - kApart) {
+            f.push_back(g);
+        }
+    }
+    f.push_back(t1);
+    return f;
+}
+
+/// The section at t as the grid's rings make the surface: the profile's own on a grid ring,
+/// straight between two, so that a garment lifted off a part never sinks under its facets.
+Key gridSample(const std::vector<Key>& profile, float t, int grid) {
+    const float x = t * static_cast<float>(grid);
+    const float below = std::floor(x);
+    const float f = x - below;
+    const Key p = sample(profile, below / static_cast<float>(grid));
+    if (f < 1e-4f) {
+        return {t, p.a, p.b, p.shift};
+    }
+    const Key q = sample(profile, (below + 1.0f) / static_cast<float>(grid));
+    return {t, p.a + (q.a - p.a) * f, p.b + (q.b - p.b) * f, p.shift + (q.shift - p.shift) * f};
+}
+
 /// A smooth tube: `from` to `to` (metres), sections of radii a (along `side`) and b (along the
 /// third axis) from the profile, between t0 and t1 of it, lifted `lift` off it.
 struct Tube {
@@ -89,6 +141,8 @@ struct Tube {
     /// The two bones and the first's weight at t.
     std::function<glm::vec3(float t)> skin;
     std::function<glm::vec4(float t, float angle)> color;
+    /// Rings over the whole length (0 to 1) at close detail; a stretch has those of them that
+    /// fall inside it.
     int rings = 12;
     /// Shift along the third axis of each section (calf, jaw); the profile's shift.
     bool capStart = false, capEnd = false;
@@ -98,25 +152,35 @@ struct Tube {
 
 class Maker {
   public:
-    explicit Maker(BodyMeshes& out) : out_(out) {}
+    Maker(BodyMeshes& out, MeshDetail detail)
+        : out_(out),
+          meshes_(out.ranges[static_cast<std::size_t>(detail)]),
+          fineness_(kFineness[static_cast<std::size_t>(detail)]) {}
 
-    void begin(const std::string& name) {
+    void begin(const std::string& name, Article article) {
         name_ = name;
+        article_ = article;
         first_ = static_cast<int>(out_.indices.size());
     }
-    void end() { out_.meshes[name_] = {first_, static_cast<int>(out_.indices.size()) - first_}; }
+    void end() { meshes_[name_] = {first_, static_cast<int>(out_.indices.size()) - first_}; }
 
-    void tube(const Tube& t) {
+    void tube(Tube t) {
+        const int grid =
+            std::max(1, static_cast<int>(static_cast<float>(t.rings) * fineness_.rings + 0.5f));
+        const std::vector<float> params = ringParameters(t.t0, t.t1, grid);
+        const int rings = static_cast<int>(params.size()) - 1;
         const glm::vec3 axis = glm::normalize(t.to - t.from);
         const glm::vec3 u = glm::normalize(t.side - axis * glm::dot(t.side, axis));
         const glm::vec3 v = glm::cross(u, axis);
         const bool closed = t.arcTo - t.arcFrom >= 2.0f * kPi - 1e-3f;
+        const int full = fineness_.around;
         const int around =
-            closed ? kAround
-                   : std::max(3, static_cast<int>(kAround * (t.arcTo - t.arcFrom) / (2.0f * kPi)));
+            closed ? full
+                   : std::max(3, static_cast<int>(static_cast<float>(full) *
+                                                  (t.arcTo - t.arcFrom) / (2.0f * kPi)));
         const auto point = [&](int ring, int k, glm::vec3& n, glm::vec4& c, glm::vec3& s) {
-            const float f = t.t0 + (t.t1 - t.t0) * static_cast<float>(ring) / t.rings;
-            const Key key = sample(t.profile, f);
+            const float f = params[static_cast<std::size_t>(ring)];
+            const Key key = gridSample(t.profile, f, grid);
             const float angle = t.arcFrom + (t.arcTo - t.arcFrom) * static_cast<float>(k) / around;
             const float a = key.a * t.scale + t.lift;
             const float b = key.b * t.scale + t.lift;
@@ -130,7 +194,7 @@ class Maker {
         // Shared vertices, ring by ring; the quads between rings index them.
         const auto base = static_cast<std::uint32_t>(out_.vertices.size());
         const int columns = around + 1;
-        for (int ring = 0; ring <= t.rings; ++ring) {
+        for (int ring = 0; ring <= rings; ++ring) {
             for (int k = 0; k <= around; ++k) {
                 glm::vec3 n, sk;
                 glm::vec4 c;
@@ -138,7 +202,7 @@ class Maker {
                 add(p, n, sk, c);
             }
         }
-        for (int ring = 0; ring < t.rings; ++ring) {
+        for (int ring = 0; ring < rings; ++ring) {
             for (int k = 0; k < around; ++k) {
                 const auto at = [&](int r, int kk) {
                     return base + static_cast<std::uint32_t>(r * columns + kk);
@@ -152,9 +216,9 @@ class Maker {
             if (!(end == 0 ? t.capStart : t.capEnd)) {
                 continue;
             }
-            const int ring = end == 0 ? 0 : t.rings;
-            const float f = t.t0 + (t.t1 - t.t0) * static_cast<float>(ring) / t.rings;
-            const Key key = sample(t.profile, f);
+            const int ring = end == 0 ? 0 : rings;
+            const float f = params[static_cast<std::size_t>(ring)];
+            const Key key = gridSample(t.profile, f, grid);
             const glm::vec3 centre = t.from + (t.to - t.from) * f + v * key.shift;
             const glm::vec3 normal = end == 0 ? -axis : axis;
             for (int k = 0; k < around; ++k) {
@@ -174,11 +238,15 @@ class Maker {
   private:
     void add(glm::vec3 p, glm::vec3 n, glm::vec3 skin, glm::vec4 c) {
         const float u = game::measures::kUnitsPerMetre;
-        out_.vertices.push_back({p * u, n, {skin.x, skin.y}, skin.z, c});
+        out_.vertices.push_back(
+            {p * u, n, {skin.x, skin.y}, skin.z, c, static_cast<float>(article_)});
     }
 
     BodyMeshes& out_;
+    std::map<std::string, MeshRange>& meshes_;
+    Fineness fineness_;
     std::string name_;
+    Article article_ = kBodySlot;
     int first_ = 0;
 };
 
@@ -263,14 +331,21 @@ Tube shin(float side) {
     return t;
 }
 
+/// The upper arm, its top rounded over the shoulder (a garment over it closes there too).
 Tube upperArm(float side) {
     Tube t;
-    t.from = {side * (kArmX - 0.01f), kShoulderY + 0.02f, 0};
+    t.from = {side * (kArmX - 0.015f), kShoulderY + 0.06f, 0};
     t.to = {side * kArmX, kElbowY, 0};
     t.side = kX;
-    t.profile = {{0.0f, 0.05f, 0.052f}, {0.4f, 0.046f, 0.048f}, {1.0f, 0.036f, 0.038f}};
+    t.profile = {{0.0f, 0.01f, 0.012f},
+                 {0.09f, 0.042f, 0.045f},
+                 {0.2f, 0.05f, 0.052f},
+                 {0.5f, 0.046f, 0.048f},
+                 {1.0f, 0.036f, 0.038f}};
     t.skin =
         joint(kSpine, side > 0 ? kUpperArmR : kUpperArmL, side > 0 ? kLowerArmR : kLowerArmL, 0.2f);
+    t.rings = 14;
+    t.capStart = true;
     return t;
 }
 
@@ -382,9 +457,15 @@ Tube stretch(Tube t, float t0, float t1, float lift, float scale = 1.0f) {
     t.scale = scale;
     t.color = nullptr;
     t.capStart = t.capEnd = false;
-    t.rings = std::max(2, static_cast<int>(static_cast<float>(t.rings) * (t1 - t0) + 0.5f) + 1);
     return t;
 }
+/// A garment over the top of the upper arm, closed over the shoulder.
+Tube overShoulder(float side, float t1, float lift, float scale = 1.0f) {
+    Tube t = stretch(upperArm(side), 0.0f, t1, lift, scale);
+    t.capStart = true;
+    return t;
+}
+
 
 constexpr float kSkinTight = 0.004f;
 constexpr float kLoose = 0.012f;
@@ -395,7 +476,7 @@ void bothSides(Maker&, const std::function<void(float)>& part) {
 }
 
 void body(Maker& m) {
-    m.begin("Body");
+    m.begin("Body", kBodySlot);
     Tube t = torso();
     t.color = [](float, float) { return kSkin; };
     m.tube(t);
@@ -417,25 +498,26 @@ float torsoAt(float y) {
     return (y - t.from.y) / (t.to.y - t.from.y);
 }
 
+/// Tops end inside the bottoms' waistband, so that no hem reaches the legs.
 void tops(Maker& m) {
-    m.begin("Top_Singlet");
-    m.tube(stretch(torso(), torsoAt(kHip + 0.02f), torsoAt(kShoulderY - 0.02f), kSkinTight));
+    m.begin("Top_Singlet", kTopSlot);
+    m.tube(stretch(torso(), torsoAt(kHip + 0.05f), torsoAt(kShoulderY - 0.02f), kSkinTight));
     m.end();
-    m.begin("Top_TShirt");
-    m.tube(stretch(torso(), torsoAt(kHip - 0.02f), torsoAt(kShoulderY + 0.03f), kLoose));
-    bothSides(m, [&](float s) { m.tube(stretch(upperArm(s), 0.0f, 0.45f, kLoose, 1.12f)); });
+    m.begin("Top_TShirt", kTopSlot);
+    m.tube(stretch(torso(), torsoAt(kHip + 0.03f), torsoAt(kShoulderY + 0.03f), kLoose));
+    bothSides(m, [&](float s) { m.tube(overShoulder(s, 0.45f, kLoose, 1.12f)); });
     m.end();
-    m.begin("Top_CropTop");
+    m.begin("Top_CropTop", kTopSlot);
     m.tube(stretch(torso(), torsoAt(kHip + 0.3f), torsoAt(kShoulderY - 0.03f), kSkinTight));
     m.end();
-    m.begin("Top_Racerback");
-    m.tube(stretch(torso(), torsoAt(kHip - 0.05f), torsoAt(kShoulderY - 0.05f), kSkinTight));
+    m.begin("Top_Racerback", kTopSlot);
+    m.tube(stretch(torso(), torsoAt(kHip + 0.04f), torsoAt(kShoulderY - 0.05f), kSkinTight));
     m.end();
 }
 
 void bottoms(Maker& m) {
     const auto pants = [&](const char* name, float thighTo, float shinTo, float lift, float scale) {
-        m.begin(name);
+        m.begin(name, kBottomsSlot);
         Tube hips = stretch(torso(), 0.0f, torsoAt(kHip + 0.1f), lift + 0.002f);
         hips.capStart = true;
         m.tube(hips);
@@ -455,7 +537,7 @@ void bottoms(Maker& m) {
 
 void shoesAndSocks(Maker& m) {
     for (bool trainer : {false, true}) {
-        m.begin(trainer ? "Shoes_Trainers" : "Shoes_Spikes");
+        m.begin(trainer ? "Shoes_Trainers" : "Shoes_Spikes", kShoesSlot);
         bothSides(m, [&](float s) {
             m.tube(shoe(s, trainer));
             m.tube(collar(s));
@@ -467,7 +549,7 @@ void shoesAndSocks(Maker& m) {
         float from;
     } socks[] = {{"Socks_Ankle", 0.86f}, {"Socks_Crew", 0.62f}, {"Socks_Knee", 0.12f}};
     for (const auto& sock : socks) {
-        m.begin(sock.name);
+        m.begin(sock.name, kSocksSlot);
         bothSides(m,
                   [&](float s) { m.tube(stretch(shin(s), sock.from, 1.0f, kSkinTight + 0.002f)); });
         m.end();
@@ -475,35 +557,38 @@ void shoesAndSocks(Maker& m) {
 }
 
 void accessories(Maker& m) {
-    for (const char* none : {"Headband_None", "Wrist_None", "Face_None", "Leggings_None"}) {
-        m.begin(none);
+    for (const auto& [none, slot] : {std::pair{"Headband_None", kHeadbandSlot},
+                                     std::pair{"Wrist_None", kWristSlot},
+                                     std::pair{"Face_None", kFaceSlot},
+                                     std::pair{"Leggings_None", kLeggingsSlot}}) {
+        m.begin(none, slot);
         m.end();
     }
-    m.begin("Headband_Band");
+    m.begin("Headband_Band", kHeadbandSlot);
     m.tube(stretch(head(), 0.66f, 0.72f, 0.006f));
     m.end();
-    m.begin("Headband_Wide");
+    m.begin("Headband_Wide", kHeadbandSlot);
     m.tube(stretch(head(), 0.62f, 0.76f, 0.006f));
     m.end();
 
-    m.begin("Sleeve_Short");
-    bothSides(m, [&](float s) { m.tube(stretch(upperArm(s), 0.0f, 0.4f, kSkinTight + 0.003f)); });
+    m.begin("Sleeve_Short", kSleeveSlot);
+    bothSides(m, [&](float s) { m.tube(overShoulder(s, 0.4f, kSkinTight + 0.003f)); });
     m.end();
-    m.begin("Sleeve_Long");
+    m.begin("Sleeve_Long", kSleeveSlot);
     bothSides(m, [&](float s) {
-        m.tube(stretch(upperArm(s), 0.0f, 1.0f, kSkinTight + 0.003f));
+        m.tube(overShoulder(s, 1.0f, kSkinTight + 0.003f));
         m.tube(stretch(forearm(s), 0.0f, 0.9f, kSkinTight + 0.003f));
     });
     m.end();
 
-    m.begin("Wrist_Bands");
+    m.begin("Wrist_Bands", kWristSlot);
     bothSides(m, [&](float s) { m.tube(stretch(forearm(s), 0.76f, 0.94f, 0.008f, 1.05f)); });
     m.end();
-    m.begin("Wrist_Watch");
+    m.begin("Wrist_Watch", kWristSlot);
     m.tube(stretch(forearm(-1.0f), 0.8f, 0.9f, 0.007f, 1.05f));
     m.end();
 
-    m.begin("Face_Glasses");
+    m.begin("Face_Glasses", kFaceSlot);
     m.tube(stretch(head(), 0.545f, 0.575f, 0.006f));
     bothSides(m, [&](float s) {
         Tube lens;
@@ -518,7 +603,7 @@ void accessories(Maker& m) {
         m.tube(lens);
     });
     m.end();
-    m.begin("Face_Shades");
+    m.begin("Face_Shades", kFaceSlot);
     Tube shades = stretch(head(), 0.53f, 0.6f, 0.009f);
     shades.arcFrom = 0.15f * kPi;
     shades.arcTo = 0.85f * kPi;
@@ -526,13 +611,13 @@ void accessories(Maker& m) {
     m.tube(shades);
     m.end();
 
-    m.begin("Leggings_Knee");
+    m.begin("Leggings_Knee", kLeggingsSlot);
     bothSides(m, [&](float s) {
         m.tube(stretch(thigh(s), 0.05f, 1.0f, kSkinTight - 0.002f));
         m.tube(stretch(shin(s), 0.0f, 0.22f, kSkinTight - 0.002f));
     });
     m.end();
-    m.begin("Leggings_Full");
+    m.begin("Leggings_Full", kLeggingsSlot);
     bothSides(m, [&](float s) {
         m.tube(stretch(thigh(s), 0.05f, 1.0f, kSkinTight - 0.002f));
         m.tube(stretch(shin(s), 0.0f, 0.95f, kSkinTight - 0.002f));
@@ -544,12 +629,14 @@ void accessories(Maker& m) {
 
 BodyMeshes BodyMeshes::build() {
     BodyMeshes out;
-    Maker m(out);
-    body(m);
-    tops(m);
-    bottoms(m);
-    shoesAndSocks(m);
-    accessories(m);
+    for (MeshDetail detail : {MeshDetail::Close, MeshDetail::Race, MeshDetail::Far}) {
+        Maker m(out, detail);
+        body(m);
+        tops(m);
+        bottoms(m);
+        shoesAndSocks(m);
+        accessories(m);
+    }
     const float u = game::measures::kUnitsPerMetre;
     const auto at = [u](float x, float y) { return glm::vec3(x, y, 0.0f) * u; };
     out.restOffsets = {
@@ -558,6 +645,12 @@ BodyMeshes BodyMeshes::build() {
         at(kLegX, kHip),       at(kLegX, kKneeY),  at(kLegX, kSoleY),      at(-kLegX, kHip),
         at(-kLegX, kKneeY),    at(-kLegX, kSoleY)};
     return out;
+}
+
+const MeshRange* BodyMeshes::find(const std::string& name, MeshDetail detail) const {
+    const std::map<std::string, MeshRange>& list = ranges[static_cast<std::size_t>(detail)];
+    const auto found = list.find(name);
+    return found != list.end() ? &found->second : nullptr;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -11,9 +12,8 @@
 
 namespace app {
 
-/// One article of a racer as drawn: its mesh, its tint and shading, and its outline.
-struct ArticleDraw {
-    MeshRange mesh;
+/// How one article of a racer is drawn: its tint and shading, and its outline.
+struct ArticleLook {
     glm::vec4 tint{1.0f};
     /// 0 matte, 1 a satin sheen.
     float sheen = 0.0f;
@@ -23,18 +23,24 @@ struct ArticleDraw {
 };
 
 /// One racer as drawn: its bones' skinning matrices (bone world matrix times the inverse of
-/// its rest place) and its articles; `xray` draws it through whatever hides it.
+/// its rest place), the meshes it wears at the detail it is seen at, and each article's look
+/// (by the article the mesh belongs to); `xray` draws it through whatever hides it.
 struct RacerDraw {
     std::array<glm::mat4, kSkinBones.size()> bones{};
-    std::vector<ArticleDraw> articles;
+    std::vector<MeshRange> meshes;
+    std::array<ArticleLook, kArticleSlots> looks{};
+    /// Whether its outlines are drawn (they are left out where they would be thinner than
+    /// a pixel would show).
+    bool outlined = true;
     bool xray = false;
     glm::vec4 xrayColor{1.0f};
     glm::vec4 xrayInnerColor{1.0f};
 };
 
 /// Draws the racers' skinned bodies and articles: lit surfaces, inverted-hull outlines, and
-/// the player's x-ray silhouette where other racers or hurdles hide it. The meshes are
-/// uploaded once; each frame only the bone matrices change.
+/// the player's x-ray silhouette where other racers or hurdles hide it. The vertices are
+/// uploaded once; each frame the worn meshes' triangles go up as one list, and each racer is
+/// one draw per pass, whatever it wears.
 class RacerRenderer {
   public:
     RacerRenderer() = default;
@@ -44,22 +50,34 @@ class RacerRenderer {
 
     [[nodiscard]] bool init(bool gles);
     const BodyMeshes& meshes() const { return meshes_; }
-    /// Surfaces, then outlines, of every racer; depth tested and written.
+    /// Surfaces, then outlines (of those outlined), of every racer; depth tested and written.
     void draw(const std::vector<RacerDraw>& racers, const glm::mat4& viewProjection,
               const glm::vec3& eye);
-    /// The x-ray of the racers that ask for it, over everything drawn so far.
+    /// The x-ray of the racers that ask for it, over everything drawn so far; the racers
+    /// are the ones the frame's draw() was given.
     void drawXray(const std::vector<RacerDraw>& racers, const glm::mat4& viewProjection,
                   const glm::vec3& eye);
 
   private:
+    /// Where a racer's triangles lie in the frame's list.
+    struct Span {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+
+    void uploadTriangles(const std::vector<RacerDraw>& racers);
     void setFrame(const glm::mat4& viewProjection, const glm::vec3& eye);
-    void drawArticle(const MeshRange& mesh);
+    void setBones(const RacerDraw& racer);
+    void setLooks(const RacerDraw& racer);
+    void drawSpan(const Span& span);
 
     BodyMeshes meshes_;
     GlProgram program_;
-    GLint viewProjection_ = -1, eye_ = -1, bones_ = -1, tint_ = -1, tint2_ = -1, sheen_ = -1,
-          extrude_ = -1, mode_ = -1;
+    GLint viewProjection_ = -1, eye_ = -1, bones_ = -1, tints_ = -1, sheens_ = -1,
+          outlines_ = -1, outlineColors_ = -1, xray_ = -1, xrayInner_ = -1, mode_ = -1;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    std::vector<std::uint32_t> triangles_;
+    std::vector<Span> spans_;
 };
 
 }  // namespace app

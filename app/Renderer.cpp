@@ -110,6 +110,7 @@ void Renderer::setScenery(const std::vector<Vertex>& vertices, std::vector<Scene
 
 void Renderer::beginFrame(int width, int height, const Camera& camera) {
     glViewport(0, 0, width, height);
+    viewportHeight_ = height;
     glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);

@@ -51,6 +51,8 @@ class Renderer {
     void drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades,
                      const MeshBuilder& seeThrough, const std::function<void()>& racers);
     const glm::mat4& viewProjection() const { return viewProjectionMatrix_; }
+    /// The drawable's height in pixels, as the frame began.
+    int viewportHeight() const { return viewportHeight_; }
 
   private:
     struct Buffer {
@@ -72,6 +74,7 @@ class Renderer {
     std::vector<SceneryChunk> chunks_;
     glm::mat4 viewProjectionMatrix_{1.0f};
     glm::vec3 eyePosition_{0.0f};
+    int viewportHeight_ = 0;
 };
 
 }  // namespace app

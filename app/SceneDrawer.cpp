@@ -1,6 +1,8 @@
 #include "app/SceneDrawer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -37,6 +39,19 @@ constexpr int kBarStripes = 5;
 constexpr glm::vec4 kBarWhite{0.96f, 0.96f, 0.96f, 1.0f};
 constexpr glm::vec4 kBarBlack{0.08f, 0.08f, 0.09f, 1.0f};
 constexpr glm::vec4 kUprightColor{0.72f, 0.74f, 0.78f, 1.0f};
+/// A standing racer's height (world units), for the size it shows at.
+const float kRacerHeight = toUnits(1.9f);
+/// Pixels tall from which a racer is drawn at each finer detail.
+constexpr float kRaceDetailPixels = 160.0f;
+constexpr float kCloseDetailPixels = 420.0f;
+/// Outlines thinner than this many pixels are left out: no pixel would show them whole.
+constexpr float kOutlinePixels = 0.5f;
+
+MeshDetail detailFor(float pixelsTall) {
+    return pixelsTall >= kCloseDetailPixels  ? MeshDetail::Close
+           : pixelsTall >= kRaceDetailPixels ? MeshDetail::Race
+                                             : MeshDetail::Far;
+}
 
 /// The object's full local-to-world matrix (scales and all, as the bones carry them).
 glm::mat4 worldMatrix(const engine::GameObject* o) {
@@ -52,9 +67,10 @@ float sheenOf(const engine::Material& m) {
     return m.name == "Sheen" ? 1.0f : m.name == "Skin" ? 0.25f : 0.0f;
 }
 
-/// A racer as the racer renderer draws it: its bones and its articles' meshes, tints and
-/// outlines, and its x-ray when its renderers carry the x-ray materials.
-bool racerDraw(const engine::GameObject& racer, const BodyMeshes& meshes, RacerDraw& out) {
+/// A racer as the racer renderer draws it, at `detail`: its bones and its articles' meshes,
+/// tints and outlines, and its x-ray when its renderers carry the x-ray materials.
+bool racerDraw(const engine::GameObject& racer, const BodyMeshes& meshes, MeshDetail detail,
+               RacerDraw& out) {
     const auto* att = racer.getComponent<game::PlayerAttributes>();
     if (att == nullptr) {
         return false;
@@ -66,32 +82,35 @@ bool racerDraw(const engine::GameObject& racer, const BodyMeshes& meshes, RacerD
         }
         out.bones[i] = worldMatrix(bone) * glm::translate(glm::mat4(1.0f), -meshes.restOffsets[i]);
     }
-    out.articles.clear();
+    out.meshes.clear();
+    out.looks = {};
     out.xray = false;
-    for (const engine::MeshRenderer* r :
-         {att->smr_dummy, att->smr_top, att->smr_bottoms, att->smr_shoes, att->smr_socks,
-          att->smr_headband, att->smr_sleeve, att->smr_wrist, att->smr_face, att->smr_leggings}) {
+    const std::array<const engine::MeshRenderer*, kArticleSlots> renderers{
+        att->smr_dummy,    att->smr_top,    att->smr_bottoms, att->smr_shoes, att->smr_socks,
+        att->smr_headband, att->smr_sleeve, att->smr_wrist,   att->smr_face,  att->smr_leggings};
+    static_assert(kArticleSlots == game::kArticleCount);
+    for (std::size_t i = 0; i < kArticleSlots; ++i) {
+        const engine::MeshRenderer* r = renderers[i];
         if (r == nullptr || r->materials.empty()) {
             continue;
         }
-        const auto found = meshes.meshes.find(r->mesh);
-        if (found == meshes.meshes.end() || found->second.count == 0) {
+        const MeshRange* mesh = meshes.find(r->mesh, detail);
+        if (mesh == nullptr || mesh->count == 0) {
             continue;
         }
-        ArticleDraw a;
-        a.mesh = found->second;
-        a.tint = r->materials[0].colorTint;
-        a.sheen = sheenOf(r->materials[0]);
+        out.meshes.push_back(*mesh);
+        ArticleLook& look = out.looks[i];
+        look.tint = r->materials[0].colorTint;
+        look.sheen = sheenOf(r->materials[0]);
+        look.outline = r->materials.size() >= 2 ? r->materials[1].outlineThickness : 0.0f;
         if (r->materials.size() >= 2) {
-            a.outline = r->materials[1].outlineThickness;
-            a.outlineColor = r->materials[1].colorTint;
+            look.outlineColor = r->materials[1].colorTint;
         }
         if (r->materials.size() >= 4) {
             out.xray = true;
             out.xrayColor = r->materials[2].colorTint;
             out.xrayInnerColor = r->materials[3].colorTint;
         }
-        out.articles.push_back(a);
     }
     return true;
 }
@@ -200,20 +219,33 @@ void SceneDrawer::addBlocks() {
     }
 }
 
-void SceneDrawer::addRacers(const game::RaceSession& race) {
+void SceneDrawer::addRacers(const game::RaceSession& race, const Camera& camera,
+                             int viewportHeight) {
     const game::RaceManager& rm = race.raceManager();
     const BodyMeshes& meshes = racers_.meshes();
+    // Pixels that one world unit covers at one unit from the eye.
+    const float pixelsPerUnit = static_cast<float>(viewportHeight) * 0.5f /
+                                std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     std::size_t n = 0;
-    const auto add = [&](const engine::GameObject& racer) {
+    const auto add = [&](const engine::GameObject& racer, std::optional<MeshDetail> detail) {
         if (draws_.size() <= n) {
             draws_.emplace_back();
         }
-        if (racerDraw(racer, meshes, draws_[n])) {
-            ++n;
+        const float scale =
+            pixelsPerUnit / std::max(glm::distance(camera.eye, racer.position()), 0.01f);
+        RacerDraw& draw = draws_[n];
+        if (!racerDraw(racer, meshes, detail.value_or(detailFor(kRacerHeight * scale)), draw)) {
+            return;
         }
+        float outline = 0.0f;
+        for (const ArticleLook& look : draw.looks) {
+            outline = std::max(outline, look.outline);
+        }
+        draw.outlined = outline * scale >= kOutlinePixels;
+        ++n;
     };
     if (creatorShown(race)) {
-        add(*race.gc().previewRacer_creation);
+        add(*race.gc().previewRacer_creation, MeshDetail::Close);
         const engine::GameObject* platform =
             race.gc().previewRacer_creation != nullptr ? platform_ : nullptr;
         if (platform != nullptr) {
@@ -227,7 +259,7 @@ void SceneDrawer::addRacers(const game::RaceSession& race) {
     } else {
         for (const engine::GameObject* racer : rm.racers) {
             if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed()) {
-                add(*racer);
+                add(*racer, std::nullopt);
                 addShade(shades_, *racer, racer == rm.player);
             }
         }
@@ -274,7 +306,7 @@ void SceneDrawer::draw(const game::RaceSession& race, Renderer& renderer, const 
     seeThrough_.clear();
     addBlocks();
     addHurdles(race, camera);
-    addRacers(race);
+    addRacers(race, camera, renderer.viewportHeight());
     renderer.drawDynamic(solid_, shades_, seeThrough_,
                          [&] { racers_.draw(draws_, renderer.viewProjection(), camera.eye); });
     racers_.drawXray(draws_, renderer.viewProjection(), camera.eye);

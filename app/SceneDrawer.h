@@ -41,7 +41,9 @@ class SceneDrawer {
   private:
     static bool creatorShown(const game::RaceSession& race);
     Camera creatorCamera(const game::RaceSession& race) const;
-    void addRacers(const game::RaceSession& race);
+    /// The race's racers (or the creator's preview), each at the detail its size on screen
+    /// calls for.
+    void addRacers(const game::RaceSession& race, const Camera& camera, int viewportHeight);
     void addBlocks();
     void addHurdles(const game::RaceSession& race, const Camera& camera);
 
