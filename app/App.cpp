@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <stb_image_write.h>
@@ -17,19 +20,25 @@
 #include "app/SceneDrawer.h"
 #include "app/UiRenderer.h"
 #include "app/Window.h"
+#include "backend/server/EmbeddedServer.h"
 #include "engine/scene/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "game/creator/CharacterCreation.h"
+#include "game/flow/KeyCatalogue.h"
 #include "game/flow/LegControls.h"
 #include "game/flow/RaceSession.h"
 #include "game/flow/SystemClock.h"
+#include "game/online/InstallationId.h"
+#include "game/online/OnlineSession.h"
 #include "game/present/RaceSounds.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kStoreFile = "preferences.sqlite";
+constexpr const char* kLocalWorldFile = "local-world.sqlite";
+constexpr const char* kInstallationIdFile = "installation-id";
 
 std::filesystem::path dataDir(const Options& options) {
     if (!options.dataDir.empty()) {
@@ -50,6 +59,39 @@ bool writeScreenshot(const std::string& file, int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
+}
+
+/// The service the game plays online against: the one --server names, or else the local
+/// world started here (kept in `localWorld`); nothing offline or when it cannot start.
+std::optional<std::string> onlineService(const Options& options, const std::filesystem::path& dir,
+                                         std::unique_ptr<backend::EmbeddedServer>& localWorld) {
+    if (options.offline) {
+        return std::nullopt;
+    }
+    if (!options.server.empty()) {
+        std::fprintf(stderr, "sprintline: online against %s\n", options.server.c_str());
+        return options.server;
+    }
+    backend::EmbeddedServerSettings settings;
+    settings.databasePath = (dir / kLocalWorldFile).string();
+    backend::WorldSettings world;
+    world.latestVersion = std::string(game::keys::thisAppVersion());
+    settings.world = world;
+    settings.log = [](std::string_view line) {
+        std::fprintf(stderr, "sprintline: local world: %.*s\n", static_cast<int>(line.size()),
+                     line.data());
+    };
+    auto started = backend::EmbeddedServer::start(std::move(settings));
+    if (!started) {
+        std::fprintf(stderr, "sprintline: the local world cannot start (%s); playing offline\n",
+                     started.error().report().c_str());
+        return std::nullopt;
+    }
+    localWorld = std::move(started.value());
+    std::fprintf(stderr, "sprintline: local world on %s (port %d, database %s)\n",
+                 localWorld->url().c_str(), localWorld->port(),
+                 (dir / kLocalWorldFile).string().c_str());
+    return localWorld->url();
 }
 
 double median(std::vector<double> values) {
@@ -90,6 +132,22 @@ int runApp(const Options& options) {
                      dir.string().c_str());
     }
 
+    // Declared before the session, which must stop calling it first.
+    std::unique_ptr<backend::EmbeddedServer> localWorld;
+    std::optional<std::string> service =
+        store.isOpen() ? onlineService(options, dir, localWorld) : std::nullopt;
+    std::string loginId;
+    if (service) {
+        const game::Decoded<std::string> id =
+            game::InstallationId::loadOrCreate(dir / kInstallationIdFile);
+        if (id) {
+            loginId = *id;
+        } else {
+            std::fprintf(stderr, "sprintline: %s; playing offline\n", id.reason().c_str());
+            service.reset();
+        }
+    }
+
     engine::PreferenceStore memoryStore(":memory:");
     game::SystemClock clock;
     game::RaceSessionSettings settings;
@@ -98,6 +156,12 @@ int runApp(const Options& options) {
     settings.seed = options.seed;
     game::RaceSession session(settings);
     static_cast<void>(game::installRaceSounds(session));
+    if (service) {
+        game::OnlineSettings online;
+        online.connection.url = *service;
+        online.loginId = loginId;
+        static_cast<void>(game::installOnline(session, online));
+    }
     static_cast<void>(game::installCharacterCreation(session));
     if (options.scriptedPlayer) {
         auto& player =

@@ -53,9 +53,15 @@ const char* const kUsage =
     "ghosts. The first start asks for your name; then the setup screen chooses the race.\n"
     "\n"
     "Options:\n"
-    "  --offline          never reach the game backend\n"
-    "  --data-dir DIR     where records, racers and settings are kept (default\n"
-    "                     $XDG_DATA_HOME/sprintline, or ~/.local/share/sprintline)\n"
+    "  --server URL       play online against the shared game-backend service at URL\n"
+    "                     (http://HOST:PORT, a sprintline-server); unset, the game starts\n"
+    "                     its own service on 127.0.0.1 over local-world.sqlite in the data\n"
+    "                     folder (the local world) and prints its address\n"
+    "  --offline          never reach any game backend: no local world, no --server, no\n"
+    "                     socket opened; scores are kept and sent on a later online start\n"
+    "  --data-dir DIR     where records, racers, settings, the installation's id and the\n"
+    "                     local world are kept (default $XDG_DATA_HOME/sprintline, or\n"
+    "                     ~/.local/share/sprintline)\n"
     "  --seed S           seed the game's draws (bots, lanes' order, ids); unset, every\n"
     "                     start draws anew\n"
     "  --size WxH         the window size (1280x720)\n"
@@ -77,6 +83,7 @@ const char* const kUsage =
     "  Space (held)           the hurdle input, in the hurdle events\n"
     "  1 to 6                 on the setup screen: the 60 m, 100 m, 200 m, 400 m, 110 m\n"
     "                         hurdles or 400 m hurdles\n"
+    "  D                      on the setup screen: the daily challenge (online)\n"
     "  R                      in a race: restart it\n"
     "  Enter, V               on the finish screen: race again, watch the replay\n"
     "  Esc                    quit the race, leave the finish screen, close the game\n"
@@ -114,6 +121,9 @@ ParsedOptions parseOptions(int argc, char** argv) {
             if (ok) {
                 o.presses.push_back(*press);
             }
+        } else if (flag == "--server") {
+            ok = ok && (value.starts_with("http://") || value.starts_with("https://"));
+            o.server = value;
         } else if (flag == "--data-dir") {
             ok = ok && !value.empty();
             o.dataDir = value;

@@ -27,8 +27,11 @@ struct Options {
     /// On a first start, answer the name window with this name and go on to the setup screen.
     std::string name;
     std::vector<Press> presses;
-    /// The backend is never reached (no login, no uploads).
+    /// The backend is never reached (no login, no uploads, no socket at all).
     bool offline = false;
+    /// A shared game-backend service, "http://host:port"; empty: the local world, a service
+    /// of the game's own on loopback over a database in the data folder.
+    std::string server;
     /// Where the preference store lives; empty: the user's data folder.
     std::string dataDir;
     /// Run this many frames at the fixed frame time and stop; 0 runs until quit.

@@ -48,13 +48,23 @@ run_installed() {
     grep -q "Player" "$work/race.txt" || fail "no result sheet from sprintline-race"
 
     "$games/sprintline" --help | grep -q "Usage: sprintline" || fail "sprintline --help"
-    SDL_VIDEODRIVER=offscreen timeout 120 "$games/sprintline" --offline --player scripted \
-        --size 640x360 --frames 420 --screenshot "$work/installed-app.png" >"$work/app.txt" 2>&1 ||
+    # A first start: the name window is answered, then a scripted 100 m is run to mid-race.
+    SDL_VIDEODRIVER=offscreen timeout 120 "$games/sprintline" --offline --name Tester \
+        --event 100m --player scripted --size 640x360 --frames 900 \
+        --screenshot "$work/installed-app.png" >"$work/app.txt" 2>&1 ||
         fail "the installed game failed: $(cat "$work/app.txt")"
     # A rendered stadium is far larger than the few hundred bytes of a blank frame.
     [ "$(stat -c %s "$work/installed-app.png")" -gt 20000 ] || fail "a blank screenshot"
     [ -f "$XDG_DATA_HOME/sprintline/preferences.sqlite" ] ||
         fail "the records are not under XDG_DATA_HOME"
+    # Online by default: the installed game plays in its own local world.
+    SDL_VIDEODRIVER=offscreen timeout 120 "$games/sprintline" --size 320x180 --frames 120 \
+        >"$work/online.txt" 2>&1 || fail "the installed game failed online: $(cat "$work/online.txt")"
+    grep -q "local world on http://127.0.0.1:" "$work/online.txt" &&
+        grep -q "login/account create success" "$work/online.txt" ||
+        fail "the installed game did not play in its local world: $(cat "$work/online.txt")"
+    [ -f "$XDG_DATA_HOME/sprintline/local-world.sqlite" ] ||
+        fail "the local world is not under XDG_DATA_HOME"
 
     "$root/usr/bin/sprintline-server" serve --listen 127.0.0.1:0 --db sqlite::memory: \
         2>"$work/server.txt" &

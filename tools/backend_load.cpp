@@ -1,13 +1,26 @@
 // sprintline-backend-load: a bounded load test of the game-backend service on loopback.
 //
 //   sprintline-backend-load [--clients N] [--calls N] [--timeout SECONDS]
+//   sprintline-backend-load --scenario abuse|active|crash [--server-binary PATH]
+//                           [--clients N] [--seconds S] [--cycles N]
 //
-// Starts the service in-process over a temporary SQLite file, then N clients (the game's own
-// client package, each on its own thread and session) make a fixed number of calls each,
-// mixing score updates on shared boards, page reads and around-player reads. It fails (exit
-// status 1) on any error reply, on a reply that breaks board order, or when the final boards
-// differ from the best values each client sent. It stops by itself after the calls or the
-// timeout, whichever comes first.
+// Without --scenario: starts the service in-process over a temporary SQLite file, then N
+// clients (the game's own client package, each on its own thread and session) make a fixed
+// number of calls each, mixing score updates on shared boards, page reads and around-player
+// reads. It fails (exit status 1) on any error reply, on a reply that breaks board order, or
+// when the final boards differ from the best values each client sent. It stops by itself
+// after the calls or the timeout, whichever comes first.
+//
+// The scenarios run `sprintline-server serve` as a child process on 127.0.0.1 (the binary
+// next to this one unless --server-binary says otherwise) and print their figures:
+//   abuse   1000 idle and 16 slow-header connections with normal calls beside them, a
+//           chunked 1 GiB body, a 64 MiB Content-Length, a login flood, a data hoarder, a
+//           zero time and odd display names;
+//   active  --clients (1000) players for --seconds (30): latency percentiles, errors, the
+//           server's RSS and threads;
+//   crash   --cycles (500) kill -9 of the server while 8 writers write; afterwards every
+//           acknowledged write must be there.
+// Every loop is bounded in count and time, and all traffic stays on loopback.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -24,6 +37,7 @@
 
 #include "backend/client/BackendClient.h"
 #include "backend/server/EmbeddedServer.h"
+#include "tools/load/LoadSupport.h"
 
 namespace {
 
@@ -37,7 +51,20 @@ struct Options {
     int clients = 64;
     int calls = 80;
     int timeoutSeconds = 120;
+    std::string scenario;
+    std::string serverBinary;
+    int seconds = 30;
+    int cycles = 500;
+    bool clientsGiven = false;
 };
+
+/// sprintline-server beside this program.
+std::string besideThisProgram() {
+    std::error_code ignored;
+    return (std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() /
+            "sprintline-server")
+        .string();
+}
 
 /// Everything the clients saw that was wrong; shared by all threads.
 struct Findings {
@@ -203,15 +230,42 @@ int main(int argc, char** argv) {
         const int value = std::atoi(argv[i + 1]);
         if (flag == "--clients") {
             options.clients = value;
+            options.clientsGiven = true;
+        } else if (flag == "--scenario") {
+            options.scenario = argv[i + 1];
+        } else if (flag == "--server-binary") {
+            options.serverBinary = argv[i + 1];
+        } else if (flag == "--seconds") {
+            options.seconds = value;
+        } else if (flag == "--cycles") {
+            options.cycles = value;
         } else if (flag == "--calls") {
             options.calls = value;
         } else if (flag == "--timeout") {
             options.timeoutSeconds = value;
         } else {
             std::cerr << "usage: sprintline-backend-load [--clients N] [--calls N] "
-                         "[--timeout SECONDS]\n";
+                         "[--timeout SECONDS]\n"
+                         "       sprintline-backend-load --scenario abuse|active|crash "
+                         "[--server-binary PATH] [--clients N] [--seconds S] [--cycles N]\n";
             return 2;
         }
+    }
+    if (!options.scenario.empty()) {
+        const std::string binary =
+            options.serverBinary.empty() ? besideThisProgram() : options.serverBinary;
+        if (options.scenario == "abuse") {
+            return load::abuseScenario(binary);
+        }
+        if (options.scenario == "active" && options.seconds > 0 && options.seconds <= 600) {
+            return load::activeScenario(binary, options.clientsGiven ? options.clients : 1000,
+                                        options.seconds);
+        }
+        if (options.scenario == "crash" && options.cycles > 0 && options.cycles <= 10000) {
+            return load::crashScenario(binary, options.cycles);
+        }
+        std::cerr << "sprintline-backend-load: unknown scenario or count out of range\n";
+        return 2;
     }
     if (options.clients < 1 || options.calls < 1 || options.timeoutSeconds < 1) {
         std::cerr << "sprintline-backend-load: every count must be positive\n";
@@ -227,8 +281,8 @@ int main(int argc, char** argv) {
     {
         EmbeddedServerSettings settings;
         settings.databasePath = (std::filesystem::path(dir) / "load.db").string();
-        // One worker per client: every keep-alive connection is served at the same time.
-        settings.threads = options.clients;
+        // Every client logs in from 127.0.0.1.
+        settings.addressLoginRateLimit = {1e6, 1e6};
         auto server = EmbeddedServer::start(std::move(settings));
         if (!server) {
             std::cerr << "sprintline-backend-load: " << server.error().report() << '\n';

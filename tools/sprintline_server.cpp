@@ -1,6 +1,9 @@
 // sprintline-server: the game-backend service and its operator commands.
 //
-//   sprintline-server serve [--listen HOST:PORT] [--db URL] [--threads N]
+//   sprintline-server serve [--listen HOST:PORT] [--db URL] [--rank redis://…] [--threads N]
+//                           [--max-connections N] [--rate BURST:PER_SECOND]
+//                           [--login-rate BURST:PER_SECOND] [--address-login-rate BURST:PER_SECOND]
+//   sprintline-server reindex --db URL --rank redis://…
 //   sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND ARGS...
 //       title-data set KEY VALUE | title-data delete KEY
 //       statistics delete ACCOUNT_ID STATISTIC | player-data set ACCOUNT_ID KEY VALUE
@@ -21,7 +24,9 @@
 #include "backend/server/Clock.h"
 #include "backend/server/HttpServer.h"
 #include "backend/server/OpenStorage.h"
+#include "backend/server/RedisRanking.h"
 #include "backend/server/Service.h"
+#include "backend/server/ServiceWorld.h"
 
 namespace {
 
@@ -31,14 +36,20 @@ constexpr const char* kDefaultDatabase = "sqlite:sprintline-server.db";
 constexpr const char* kDefaultServer = "http://127.0.0.1:8080";
 
 constexpr const char* kUsage =
-    "Usage: sprintline-server serve [--listen HOST:PORT] [--db URL] [--threads N]\n"
+    "Usage: sprintline-server serve [--listen HOST:PORT] [--db URL] [--rank URL] [--threads N]\n"
+    "                               [--max-connections N] [--rate BURST:PER_SECOND]\n"
+    "                               [--login-rate B:P] [--address-login-rate B:P]\n"
+    "  or:  sprintline-server reindex --db URL --rank URL\n"
     "  or:  sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND\n"
     "  or:  sprintline-server seed --db URL --statistic NAME --count N [--seed S]\n"
     "\n"
     "The Sprintline game-backend service (HTTP and JSON) and its operator commands.\n"
     "\n"
     "Commands:\n"
-    "  serve               serves until SIGINT or SIGTERM\n"
+    "  serve               serves until SIGINT or SIGTERM; seeds the title data a game\n"
+    "                      expects on a new database and advances the daily challenge\n"
+    "                      (DailyChallengeIteration) at 00:00 UTC, clearing its board\n"
+    "  reindex             rebuilds the Redis boards of --rank from the database\n"
     "  admin title-data set KEY VALUE\n"
     "                      sets the title data KEY to VALUE\n"
     "  admin title-data delete KEY\n"
@@ -51,9 +62,16 @@ constexpr const char* kUsage =
     "\n"
     "Options:\n"
     "  --listen HOST:PORT  serve: the address to listen on (127.0.0.1:8080)\n"
-    "  --db URL            serve and seed: the database, sqlite:PATH or sqlite::memory:\n"
-    "                      (serve: sqlite:sprintline-server.db)\n"
-    "  --threads N         serve: the worker threads (16)\n"
+    "  --db URL            the database: sqlite:PATH, sqlite::memory: or\n"
+    "                      postgres://USER@HOST:PORT/DB (serve: sqlite:sprintline-server.db)\n"
+    "  --rank URL          serve and reindex: the boards in a shared Redis, redis://[:PASSWORD@]\n"
+    "                      HOST:PORT or redis+unix:///PATH, for several processes over one\n"
+    "                      PostgreSQL database\n"
+    "  --threads N         serve: the I/O threads (one per core)\n"
+    "  --max-connections N serve: connections past N get 503 (10000)\n"
+    "  --rate B:P, --login-rate B:P, --address-login-rate B:P\n"
+    "                      serve: the calls per account, the logins per custom id and per\n"
+    "                      client address: a burst of B, then P a second\n"
     "  --server URL        admin: the service to call (http://127.0.0.1:8080)\n"
     "  --operator-token TOKEN\n"
     "                      admin: the operator token, in place of the environment's\n"
@@ -100,6 +118,37 @@ std::string option(const Arguments& args, const std::string& name, const std::st
     return it == args.options.end() ? fallback : it->second;
 }
 
+/// "BURST:PER_SECOND" as a rate limit; nothing when it does not read as two positive numbers.
+std::optional<backend::RateLimit> rateOption(const Arguments& args, const std::string& name,
+                                             backend::RateLimit fallback) {
+    const auto it = args.options.find(name);
+    if (it == args.options.end()) {
+        return fallback;
+    }
+    const std::string& text = it->second;
+    const auto colon = text.find(':');
+    const double burst = std::atof(text.substr(0, colon).c_str());
+    const double perSecond = colon == std::string::npos ? 0.0 : std::atof(text.c_str() + colon + 1);
+    if (burst < 1.0 || perSecond <= 0.0) {
+        return std::nullopt;
+    }
+    return backend::RateLimit{burst, perSecond};
+}
+
+/// The shared rank index named by --rank, or null for the in-memory one.
+backend::Result<std::unique_ptr<backend::Ranking>> openRanking(const Arguments& args,
+                                                               const backend::LogSink& log) {
+    const std::string url = option(args, "rank", "");
+    if (url.empty()) {
+        return std::unique_ptr<backend::Ranking>();
+    }
+    auto ranking = backend::RedisRanking::open(url, log);
+    if (!ranking) {
+        return ranking.error();
+    }
+    return std::unique_ptr<backend::Ranking>(std::move(ranking.value()));
+}
+
 std::optional<std::string> environmentToken() {
     const char* token = std::getenv(kTokenVariable);
     if (!token || !*token) {
@@ -117,21 +166,56 @@ int serve(const Arguments& args) {
     backend::HttpServerSettings http;
     http.host = listen.substr(0, colon);
     http.port = std::atoi(listen.c_str() + colon + 1);
-    http.threads = std::atoi(option(args, "threads", "16").c_str());
-    if (http.threads < 1) {
+    http.threads = std::atoi(option(args, "threads", "0").c_str());
+    http.maxConnections =
+        std::strtoull(option(args, "max-connections", "10000").c_str(), nullptr, 10);
+    if (http.threads < 0 || http.maxConnections < 1) {
         return usage();
     }
 
     backend::ServiceSettings settings;
+    const auto rate = rateOption(args, "rate", settings.rateLimit);
+    const auto loginRate = rateOption(args, "login-rate", settings.loginRateLimit);
+    const auto addressRate = rateOption(args, "address-login-rate", settings.addressLoginRateLimit);
+    if (!rate || !loginRate || !addressRate) {
+        return usage();
+    }
+    settings.rateLimit = *rate;
+    settings.loginRateLimit = *loginRate;
+    settings.addressLoginRateLimit = *addressRate;
     settings.operatorToken = environmentToken();
     settings.log = backend::stderrLog();
-    auto storage = backend::openStorage(option(args, "db", kDefaultDatabase), settings.log);
+    const std::string database = option(args, "db", kDefaultDatabase);
+    auto storage = backend::openStorage(database, settings.log);
     if (!storage) {
         std::cerr << "sprintline-server: " << storage.error().message << '\n';
         return 1;
     }
+    auto ranking = openRanking(args, settings.log);
+    if (!ranking) {
+        std::cerr << "sprintline-server: " << ranking.error().message << '\n';
+        return 1;
+    }
+    // With a shared rank index other processes serve the same players: what this process
+    // has not seen is looked up in the database.
+    settings.sharedStorage = ranking.value() != nullptr;
+    if (settings.sharedStorage && !backend::isSharedDatabase(database)) {
+        std::cerr << "sprintline-server: warning: --rank shares the boards between processes, "
+                     "but only this process may use a SQLite database\n";
+    }
     const bool operatorEnabled = settings.operatorToken.has_value();
-    auto service = backend::Service::open(std::move(storage.value()), std::move(settings));
+    // The daily challenge's upkeep acts as the operator; without a configured token it gets
+    // one that never leaves this process.
+    auto token = backend::worldOperatorToken(settings.operatorToken);
+    if (!token) {
+        std::cerr << "sprintline-server: " << token.error().message << '\n';
+        return 1;
+    }
+    settings.operatorToken = token.value();
+    const backend::Clock clock = settings.clock;
+    backend::Storage& stored = *storage.value();
+    auto service = backend::Service::open(std::move(storage.value()), std::move(ranking.value()),
+                                          std::move(settings));
     if (!service) {
         std::cerr << "sprintline-server: " << service.error().message << '\n';
         return 1;
@@ -143,6 +227,15 @@ int serve(const Arguments& args) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    backend::WorldSettings world;
+    world.latestVersion = SPRINTLINE_VERSION;
+    auto rotation = backend::startWorld(*service.value(), stored, token.value(), world, clock,
+                                        backend::stderrLog());
+    if (!rotation) {
+        std::cerr << "sprintline-server: " << rotation.error().message << '\n';
+        return 1;
+    }
 
     auto server = backend::HttpServer::start(*service.value(), http);
     if (!server) {
@@ -156,6 +249,8 @@ int serve(const Arguments& args) {
     sigwait(&stopSignals, &received);
     std::cerr << "sprintline-server: stopping\n";
     server.value()->stop();
+    rotation.value().reset();
+    service.value()->shutdown();
     return 0;
 }
 
@@ -190,6 +285,36 @@ int admin(const Arguments& args) {
         std::cerr << "sprintline-server: " << result->error().report() << '\n';
         return 1;
     }
+    return 0;
+}
+
+int reindex(const Arguments& args) {
+    if (!args.options.count("db") || !args.options.count("rank")) {
+        return usage();
+    }
+    const backend::LogSink log = backend::stderrLog();
+    auto storage = backend::openStorage(args.options.at("db"), log);
+    if (!storage) {
+        std::cerr << "sprintline-server: " << storage.error().message << '\n';
+        return 1;
+    }
+    auto ranking = openRanking(args, log);
+    if (!ranking) {
+        std::cerr << "sprintline-server: " << ranking.error().message << '\n';
+        return 1;
+    }
+    auto rows = storage.value()->loadStatistics();
+    auto accounts = storage.value()->loadAccounts();
+    if (!rows || !accounts) {
+        std::cerr << "sprintline-server: cannot read the database\n";
+        return 1;
+    }
+    if (auto built = ranking.value()->rebuild(rows.value(), accounts.value()); !built) {
+        std::cerr << "sprintline-server: " << built.error().message << '\n';
+        return 1;
+    }
+    std::cerr << "sprintline-server: reindexed " << rows.value().size() << " entries of "
+              << accounts.value().size() << " accounts\n";
     return 0;
 }
 
@@ -235,6 +360,9 @@ int main(int argc, char** argv) {
     }
     if (command == "admin") {
         return admin(args);
+    }
+    if (command == "reindex" && args.positional.empty()) {
+        return reindex(args);
     }
     if (command == "seed" && args.positional.empty()) {
         return seed(args);

@@ -1,6 +1,7 @@
 #include "backend/client/BackendClient.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -32,6 +33,8 @@ struct Job {
     std::string body;
     std::string ticket;
     Completion complete;
+    /// How many calls had failed for the transport when this one was made.
+    std::uint64_t transportFailuresBefore = 0;
 };
 
 }  // namespace
@@ -56,6 +59,7 @@ struct BackendClient::Worker {
     void enqueue(Job job) {
         {
             std::lock_guard lock(mutex);
+            job.transportFailuresBefore = transportFailures;
             jobs.push_back(std::move(job));
         }
         wake.notify_all();
@@ -88,6 +92,7 @@ struct BackendClient::Worker {
     void run() {
         httplib::Client client(settings.url);
         client.set_connection_timeout(settings.connectTimeout);
+        client.set_write_timeout(settings.writeTimeout);
         client.set_read_timeout(settings.readTimeout);
         client.set_keep_alive(true);
         client.set_tcp_nodelay(true);
@@ -100,9 +105,21 @@ struct BackendClient::Worker {
             }
             Job job = std::move(jobs.front());
             jobs.pop_front();
+            // Made before a call that the service left unanswered: it would wait out its own
+            // limits behind the same silence, so it shares that failure at once.
+            if (job.transportFailuresBefore < transportFailures) {
+                replies.push_back(job.complete({0, {}, "not sent: " + lastTransportError}));
+                continue;
+            }
             lock.unlock();
-            std::function<void()> delivery = job.complete(perform(client, job));
+            Response response = perform(client, job);
+            const std::string unanswered = response.transportError;
+            std::function<void()> delivery = job.complete(std::move(response));
             lock.lock();
+            if (!unanswered.empty()) {
+                ++transportFailures;
+                lastTransportError = unanswered;
+            }
             replies.push_back(std::move(delivery));
         }
         active = nullptr;
@@ -115,6 +132,8 @@ struct BackendClient::Worker {
     std::deque<std::function<void()>> replies;
     httplib::Client* active = nullptr;
     bool stopping = false;
+    std::uint64_t transportFailures = 0;
+    std::string lastTransportError;
     std::thread thread;
 };
 

@@ -11,12 +11,15 @@
 
 namespace backend {
 
+/// The service and the time limits of a call. Each limit bounds one wait: making the
+/// connection, handing the request to the system, and each wait for more of the reply (a slow
+/// link that keeps sending goes on). A limit that passes ends the call as transport_failure.
 struct ClientSettings {
     /// The service, "http://host:port".
     std::string url;
-    std::chrono::milliseconds connectTimeout{5000};
-    /// Long enough for a ghost download on a slow link.
-    std::chrono::milliseconds readTimeout{30000};
+    std::chrono::milliseconds connectTimeout{3000};
+    std::chrono::milliseconds writeTimeout{5000};
+    std::chrono::milliseconds readTimeout{5000};
 };
 
 template <class Reply>
@@ -36,6 +39,12 @@ using FailureHandler = std::function<void(const ApiError&)>;
 /// gets error not_logged_in at the next deliverReplies(). The session (ticket and account id)
 /// is taken from a login reply just before its success handler runs; a later login replaces
 /// it. All methods are for the owner's thread only.
+///
+/// Every call ends, through one of its handlers, within about one set of time limits of the
+/// moment the worker reaches it: when a call gets no answer in time (or cannot connect), the
+/// calls made before that failure and still waiting behind it fail with the same error at
+/// once, instead of each waiting out its own limits behind a service that does not answer.
+/// Calls made after the failure are tried again.
 class BackendClient {
   public:
     explicit BackendClient(ClientSettings settings);

@@ -18,6 +18,10 @@ inline constexpr const char* kOperatorDisabled = "operator_disabled";
 inline constexpr const char* kBadOperatorToken = "invalid_operator_token";
 inline constexpr const char* kAccountNotFound = "account_not_found";
 inline constexpr const char* kRateLimited = "rate_limited";
+/// A player's data would pass its per-account key or byte quota.
+inline constexpr const char* kQuotaExceeded = "quota_exceeded";
+/// The service holds as many connections as it takes; try again later.
+inline constexpr const char* kOverloaded = "overloaded";
 inline constexpr const char* kStorageFailure = "storage_failure";
 /// Client side only: no session yet, the call never left the client.
 inline constexpr const char* kNotLoggedIn = "not_logged_in";

@@ -1,5 +1,6 @@
 #include "backend/protocol/Json.h"
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -298,11 +299,53 @@ json write(const PlayerDataSetRequest& m) {
     return {{"accountId", m.accountId}, {"key", m.key}, {"value", m.value}};
 }
 
+/// Text that JSON carries as it is: printable ASCII without quote or backslash.
+bool plain(const std::string& text) {
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {
+            return false;
+        }
+    }
+    return true;
+}
+
+void appendNumber(std::string& out, std::int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 }  // namespace
 
 template <class T>
 std::string encode(const T& message) {
     return dump(write(message));
+}
+
+// Board replies are the hottest: written directly, byte for byte what dump gives, unless a
+// name needs escaping.
+template <>
+std::string encode(const LeaderboardReply& m) {
+    std::string out;
+    out.reserve(16 + m.entries.size() * 96);
+    out += "{\"entries\":[";
+    for (std::size_t i = 0; i < m.entries.size(); ++i) {
+        const BoardEntry& e = m.entries[i];
+        if (!plain(e.accountId) || !plain(e.displayName)) {
+            return dump(write(m));
+        }
+        out += i == 0 ? "{\"accountId\":\"" : ",{\"accountId\":\"";
+        out += e.accountId;
+        out += "\",\"displayName\":\"";
+        out += e.displayName;
+        out += "\",\"position\":";
+        appendNumber(out, e.position);
+        out += ",\"value\":";
+        appendNumber(out, e.value);
+        out += '}';
+    }
+    out += "]}";
+    return out;
 }
 
 template <class T>
@@ -355,7 +398,7 @@ BACKEND_MESSAGE(PlayerDataWriteRequest)
 BACKEND_MESSAGE(StatisticsUpdateRequest)
 BACKEND_MESSAGE(LeaderboardRequest)
 BACKEND_MESSAGE(LeaderboardAroundRequest)
-BACKEND_MESSAGE(LeaderboardReply)
+template Result<LeaderboardReply> decode<LeaderboardReply>(std::string_view body);
 BACKEND_MESSAGE(EmptyReply)
 BACKEND_MESSAGE(TitleDataSetRequest)
 BACKEND_MESSAGE(TitleDataDeleteRequest)

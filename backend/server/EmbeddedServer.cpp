@@ -12,17 +12,38 @@ Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::start(EmbeddedServerSett
     }
     ServiceSettings serviceSettings;
     serviceSettings.operatorToken = std::move(settings.operatorToken);
+    if (settings.world) {
+        auto token = worldOperatorToken(serviceSettings.operatorToken);
+        if (!token) {
+            return token.error();
+        }
+        serviceSettings.operatorToken = token.value();
+    }
     serviceSettings.rateLimit = settings.rateLimit;
-    serviceSettings.clock = std::move(settings.clock);
+    serviceSettings.loginRateLimit = settings.loginRateLimit;
+    serviceSettings.addressLoginRateLimit = settings.addressLoginRateLimit;
+    serviceSettings.dataQuota = settings.dataQuota;
+    serviceSettings.sessionPurgeInterval = settings.sessionPurgeInterval;
+    serviceSettings.clock = settings.clock;
     serviceSettings.log = log;
-    auto service = Service::open(std::move(storage.value()), std::move(serviceSettings));
+    const std::optional<std::string> operatorToken = serviceSettings.operatorToken;
+    Storage& stored = *storage.value();
+    auto service = Service::open(std::move(storage.value()), nullptr, std::move(serviceSettings));
     if (!service) {
         return service.error();
     }
     std::unique_ptr<EmbeddedServer> embedded(new EmbeddedServer());
     embedded->service_ = std::move(service.value());
-    HttpServerSettings http;
-    http.threads = settings.threads;
+    if (settings.world) {
+        auto rotation = startWorld(*embedded->service_, stored, *operatorToken, *settings.world,
+                                   settings.clock, log);
+        if (!rotation) {
+            return rotation.error();
+        }
+        embedded->rotation_ = std::move(rotation.value());
+    }
+    HttpServerSettings http = settings.http;
+    http.host = "127.0.0.1";
     auto server = HttpServer::start(*embedded->service_, http);
     if (!server) {
         return server.error();
@@ -36,9 +57,18 @@ EmbeddedServer::~EmbeddedServer() {
 }
 
 void EmbeddedServer::stop() {
+    // The rotation first (it calls the service); then the front end, so that no new call
+    // arrives; then the service commits what it holds (its replies go nowhere); the event loop
+    // that those replies were posted to is destroyed only after that.
+    rotation_.reset();
     if (http_) {
         http_->stop();
     }
+    if (service_) {
+        service_->shutdown();
+    }
+    http_.reset();
+    service_.reset();
 }
 
 }  // namespace backend

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "backend/protocol/Result.h"
+#include "backend/server/Limits.h"
 #include "backend/server/Service.h"
 
 namespace backend {
@@ -13,15 +16,31 @@ struct HttpServerSettings {
     std::string host = "127.0.0.1";
     /// 0: an ephemeral port chosen by the system (see HttpServer::port).
     int port = 0;
-    /// Worker threads; a keep-alive connection holds one for as long as it stays open.
-    int threads = 16;
+    /// I/O threads; 0: one per core. A connection costs a descriptor, never a thread.
+    int threads = 0;
+    /// Open connections; one past it gets 503 and is closed.
+    std::size_t maxConnections = 10000;
+    /// Request line and headers together.
+    std::size_t maxHeaderBytes = 16 * 1024;
+    /// Body bytes as they arrive, whatever the framing (Content-Length or chunked).
+    std::size_t maxBodyBytes = kMaxRequestBodyBytes;
+    /// From a request's first byte to the end of its headers.
+    std::chrono::milliseconds headerTimeout{10000};
+    /// From the end of the headers to the end of the body.
+    std::chrono::milliseconds bodyTimeout{30000};
+    /// How long a keep-alive connection may wait for its next request.
+    std::chrono::milliseconds idleTimeout{60000};
+    /// How long a reply may take to leave.
+    std::chrono::milliseconds writeTimeout{30000};
 };
 
-/// The service on HTTP/1.1, answering on its own threads until stop() or destruction.
+/// The service on HTTP/1.1 over Boost.Beast: an Asio event loop on a few threads, every
+/// connection a small state machine with a deadline on each phase (idle, headers, body,
+/// reply). Errors the transport answers by itself (413, 431, 400, 503) carry the service's
+/// JSON error form.
 class HttpServer {
   public:
-    /// Binds and starts listening; returns once the port is bound and the server runs. The
-    /// service must outlive the server.
+    /// Binds, listens and starts the threads. The service must outlive the server's stop().
     [[nodiscard]] static Result<std::unique_ptr<HttpServer>> start(
         Service& service, const HttpServerSettings& settings);
     ~HttpServer();
@@ -32,7 +51,10 @@ class HttpServer {
     [[nodiscard]] int port() const;
     /// "http://host:port", for clients.
     [[nodiscard]] std::string url() const;
-    /// Stops accepting, finishes the calls in progress and joins the threads. Idempotent.
+    /// Connections open now.
+    [[nodiscard]] std::size_t connections() const;
+    /// Stops accepting and answering and joins the threads; calls still being committed are
+    /// committed but their replies are not sent. Idempotent.
     void stop();
 
   private:

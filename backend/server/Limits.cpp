@@ -28,14 +28,16 @@ Result<Done> checkCustomId(std::string_view customId) {
     return Done{};
 }
 
-Result<Done> checkDisplayName(std::string_view name) {
+Result<std::string> storedDisplayName(std::string_view name) {
     const bool allowed =
         std::all_of(name.begin(), name.end(), [](char c) { return isAlnum(c) || c == ' '; });
-    if (name.empty() || name.size() > kMaxDisplayNameChars || !allowed) {
-        return invalid("displayName must be 1 to " + std::to_string(kMaxDisplayNameChars) +
-                       " letters, digits or spaces");
+    const bool blank = std::all_of(name.begin(), name.end(), [](char c) { return c == ' '; });
+    if (blank || name.size() > kMaxDisplayNameInputChars || !allowed) {
+        return invalid(
+            "displayName must be letters, digits or spaces, not only spaces, and at most " +
+            std::to_string(kMaxDisplayNameInputChars) + " of them");
     }
-    return Done{};
+    return std::string(name.substr(0, kMaxDisplayNameChars));
 }
 
 Result<Done> checkKey(std::string_view key, std::string_view what) {
@@ -61,6 +63,19 @@ Result<Done> checkStatisticName(std::string_view name) {
     if (name.empty() || name.size() > kMaxStatisticNameBytes || !allowed) {
         return invalid("statistic names are 1 to " + std::to_string(kMaxStatisticNameBytes) +
                        " letters, digits, spaces, '_' or '-'");
+    }
+    return Done{};
+}
+
+Result<Done> checkStatistic(const StatisticUpdate& update) {
+    if (auto ok = checkStatisticName(update.name); !ok) {
+        return ok;
+    }
+    static constexpr std::string_view kTimeBoards[] = {
+        "60m", "100m", "200m", "400m", "110mH", "400mH", "DailyChallengeEven", "DailyChallengeOdd"};
+    if (update.value == 0 && std::find(std::begin(kTimeBoards), std::end(kTimeBoards),
+                                       update.name) != std::end(kTimeBoards)) {
+        return invalid("a time of 0 cannot go on " + update.name + ": 0 means not on the board");
     }
     return Done{};
 }

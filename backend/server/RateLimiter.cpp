@@ -1,6 +1,7 @@
 #include "backend/server/RateLimiter.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace backend {
 
@@ -9,13 +10,14 @@ double RateLimiter::refilled(const Bucket& bucket, TimePoint now) const {
     return std::min(limit_.burst, bucket.tokens + std::max(0.0, elapsed) * limit_.perSecond);
 }
 
-bool RateLimiter::allow(const std::string& session, TimePoint now) {
-    std::lock_guard lock(mutex_);
-    if (buckets_.size() > kPruneAbove) {
-        std::erase_if(buckets_,
+bool RateLimiter::allow(const std::string& key, TimePoint now) {
+    Shard& shard = shards_[std::hash<std::string>{}(key) % kShards];
+    std::lock_guard lock(shard.mutex);
+    if (shard.buckets.size() > kPruneAbove / kShards) {
+        std::erase_if(shard.buckets,
                       [&](const auto& item) { return refilled(item.second, now) >= limit_.burst; });
     }
-    auto [it, inserted] = buckets_.try_emplace(session, Bucket{limit_.burst, now});
+    auto [it, inserted] = shard.buckets.try_emplace(key, Bucket{limit_.burst, now});
     Bucket& bucket = it->second;
     if (!inserted) {
         bucket.tokens = refilled(bucket, now);

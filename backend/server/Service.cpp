@@ -3,14 +3,20 @@
 #include "backend/protocol/Json.h"
 #include "backend/protocol/Routes.h"
 #include "backend/server/Limits.h"
+#include "backend/server/MemoryRanking.h"
 #include "backend/server/Tickets.h"
 
 namespace backend {
 
-Service::Service(std::unique_ptr<Storage> storage, ServiceSettings settings)
+Service::Service(std::unique_ptr<Storage> storage, std::unique_ptr<Ranking> ranking,
+                 ServiceSettings settings)
     : storage_(std::move(storage)),
       settings_(std::move(settings)),
-      rateLimiter_(settings_.rateLimit) {
+      ranking_(ranking ? std::move(ranking) : std::make_unique<MemoryRanking>(directory_)),
+      callLimiter_(settings_.rateLimit),
+      loginLimiter_(settings_.loginRateLimit),
+      addressLimiter_(settings_.addressLoginRateLimit),
+      committer_(*storage_) {
     if (!settings_.log) {
         settings_.log = stderrLog();
     }
@@ -30,50 +36,112 @@ Service::Service(std::unique_ptr<Storage> storage, ServiceSettings settings)
         {kAdminStatisticDelete, {"POST", Access::Operator, &Service::adminDeleteStatistic}},
         {kAdminPlayerDataSet, {"POST", Access::Operator, &Service::adminSetPlayerData}},
     };
+    purgeThread_ = std::thread([this] { purgeLoop(); });
+}
+
+Service::~Service() {
+    shutdown();
 }
 
 Result<std::unique_ptr<Service>> Service::open(std::unique_ptr<Storage> storage,
+                                               std::unique_ptr<Ranking> ranking,
                                                ServiceSettings settings) {
-    auto rows = storage->loadStatistics();
-    if (!rows) {
-        return rows.error();
+    auto sessions = storage->loadSessions(unixSeconds(settings.clock()));
+    if (!sessions) {
+        return sessions.error();
     }
-    std::unique_ptr<Service> service(new Service(std::move(storage), std::move(settings)));
-    service->boards_.load(rows.value());
+    // A shared ranking is rebuilt by the reindex command, not by every process that starts;
+    // this process then learns accounts as it meets them.
+    const bool local = ranking == nullptr;
+    std::vector<Account> accounts;
+    std::vector<StatisticRow> rows;
+    if (local) {
+        auto loadedAccounts = storage->loadAccounts();
+        auto loadedRows = storage->loadStatistics();
+        if (!loadedAccounts || !loadedRows) {
+            return loadedAccounts ? loadedRows.error() : loadedAccounts.error();
+        }
+        accounts = std::move(loadedAccounts.value());
+        rows = std::move(loadedRows.value());
+    }
+    std::unique_ptr<Service> service(
+        new Service(std::move(storage), std::move(ranking), std::move(settings)));
+    service->sessions_.load(sessions.value());
+    if (local) {
+        if (auto built = service->ranking_->rebuild(rows, accounts); !built) {
+            return built.error();
+        }
+        service->directory_.load(std::move(accounts));
+    }
     return service;
 }
 
-ServiceReply Service::handle(const ServiceRequest& request) {
-    const auto route = routes_.find(request.path);
-    Result<std::string> reply = ApiError{404, errc::kUnknownOperation,
-                                         "no operation at " + request.method + " " + request.path};
-    if (route != routes_.end() && request.method != route->second.method) {
-        reply =
-            ApiError{405, errc::kUnknownOperation,
-                     request.path + " takes " + route->second.method + ", not " + request.method};
-    } else if (route != routes_.end()) {
-        Caller caller;
-        Result<Done> allowed = Done{};
-        if (route->second.access == Access::Session) {
-            auto authenticated = authenticate(request);
-            if (authenticated) {
-                caller = std::move(authenticated.value());
-            } else {
-                allowed = authenticated.error();
+void Service::shutdown() {
+    {
+        std::lock_guard lock(purgeMutex_);
+        stopping_ = true;
+    }
+    purgeWake_.notify_all();
+    if (purgeThread_.joinable()) {
+        purgeThread_.join();
+    }
+    committer_.stop();
+}
+
+void Service::purgeLoop() {
+    std::unique_lock lock(purgeMutex_);
+    while (
+        !purgeWake_.wait_for(lock, settings_.sessionPurgeInterval, [this] { return stopping_; })) {
+        const std::int64_t now = unixSeconds(settings_.clock());
+        sessions_.purge(now);
+        committer_.submit(SessionPurgeWrite{now}, [log = settings_.log](Result<WriteResult> r) {
+            if (!r) {
+                log("purging expired sessions: " + r.error().report());
             }
-        } else if (route->second.access == Access::Operator) {
-            allowed = authorizeOperator(request);
+        });
+    }
+}
+
+void Service::handle(ServiceRequest request, ReplyHandler done) {
+    Respond respond = [this, path = request.path,
+                       done = std::move(done)](Result<std::string> reply) {
+        if (reply) {
+            done({200, std::move(reply.value())});
+            return;
         }
-        reply = allowed ? (this->*route->second.operation)(caller, request.body) : allowed.error();
+        const ApiError& error = reply.error();
+        if (error.status >= 500) {
+            settings_.log(path + ": " + error.report());
+        }
+        done({error.status, encodeError(error)});
+    };
+    const auto route = routes_.find(request.path);
+    if (route == routes_.end()) {
+        respond(ApiError{404, errc::kUnknownOperation,
+                         "no operation at " + request.method + " " + request.path});
+        return;
     }
-    if (reply) {
-        return {200, std::move(reply.value())};
+    if (request.method != route->second.method) {
+        respond(
+            ApiError{405, errc::kUnknownOperation,
+                     request.path + " takes " + route->second.method + ", not " + request.method});
+        return;
     }
-    const ApiError& error = reply.error();
-    if (error.status >= 500) {
-        settings_.log(request.path + ": " + error.report());
+    Caller caller;
+    if (route->second.access == Access::Session) {
+        auto authenticated = authenticate(request);
+        if (!authenticated) {
+            respond(authenticated.error());
+            return;
+        }
+        caller = authenticated.value();
+    } else if (route->second.access == Access::Operator) {
+        if (auto allowed = authorizeOperator(request); !allowed) {
+            respond(allowed.error());
+            return;
+        }
     }
-    return {error.status, encodeError(error)};
+    (this->*route->second.operation)(caller, request, std::move(respond));
 }
 
 Result<Service::Caller> Service::authenticate(const ServiceRequest& request) {
@@ -84,21 +152,29 @@ Result<Service::Caller> Service::authenticate(const ServiceRequest& request) {
         return ApiError{401, errc::kBadTicket, "the session ticket is not valid"};
     }
     const std::string hash = sha256Hex(*request.ticket);
-    auto session = storage_->findSession(hash);
-    if (!session) {
-        return session.error();
+    std::optional<Session> session = sessions_.find(hash);
+    if (!session && settings_.sharedStorage) {
+        auto stored = storage_->findSession(hash);
+        if (!stored) {
+            return stored.error();
+        }
+        session = stored.value();
+        if (session) {
+            sessions_.put(hash, *session);
+        }
     }
-    if (!session.value()) {
+    if (!session) {
         return ApiError{401, errc::kBadTicket, "the session ticket is not valid"};
     }
     const TimePoint now = settings_.clock();
-    if (session.value()->expiresAt <= unixSeconds(now)) {
+    if (session->expiresAt <= unixSeconds(now)) {
         return ApiError{401, errc::kExpiredTicket, "the session has expired: log in again"};
     }
-    if (!rateLimiter_.allow(hash, now)) {
-        return ApiError{429, errc::kRateLimited, "too many calls in this session; slow down"};
+    // Per account, so that logging in again does not refill the bucket.
+    if (!callLimiter_.allow(std::to_string(session->account), now)) {
+        return ApiError{429, errc::kRateLimited, "too many calls for this account; slow down"};
     }
-    return Caller{session.value()->account, hash};
+    return Caller{session->account};
 }
 
 Result<Done> Service::authorizeOperator(const ServiceRequest& request) const {
@@ -113,273 +189,317 @@ Result<Done> Service::authorizeOperator(const ServiceRequest& request) const {
 }
 
 Result<Account> Service::existingAccount(const std::string& id) {
-    auto account = storage_->accountById(id);
-    if (!account) {
-        return account.error();
+    if (auto known = directory_.findById(id)) {
+        return *known;
     }
-    if (!account.value()) {
-        return ApiError{404, errc::kAccountNotFound, "no account " + id};
+    if (settings_.sharedStorage) {
+        auto stored = storage_->accountById(id);
+        if (!stored) {
+            return stored.error();
+        }
+        if (stored.value()) {
+            directory_.put(*stored.value());
+            return *stored.value();
+        }
     }
-    return *account.value();
+    return ApiError{404, errc::kAccountNotFound, "no account " + id};
 }
 
-Result<std::string> Service::login(const Caller&, std::string_view body) {
-    auto request = decode<LoginRequest>(body);
-    if (!request) {
-        return request.error();
+Result<Account> Service::accountByKey(AccountKey key) {
+    if (auto known = directory_.findByKey(key)) {
+        return *known;
     }
-    if (auto ok = checkCustomId(request.value().customId); !ok) {
-        return ok.error();
+    auto stored = storage_->accountsByKey({key});
+    if (!stored) {
+        return stored.error();
+    }
+    if (stored.value()[0].key == 0) {
+        return ApiError{404, errc::kAccountNotFound, "the session's account is gone"};
+    }
+    directory_.put(stored.value()[0]);
+    return stored.value()[0];
+}
+
+void Service::commit(Write write, Respond respond,
+                     std::function<Result<std::string>(WriteResult&)> reply) {
+    committer_.submit(std::move(write), [respond = std::move(respond),
+                                         reply = std::move(reply)](Result<WriteResult> result) {
+        if (!result) {
+            respond(result.error());
+            return;
+        }
+        respond(reply(result.value()));
+    });
+}
+
+void Service::login(const Caller&, const ServiceRequest& http, Respond respond) {
+    auto request = decode<LoginRequest>(http.body);
+    if (!request) {
+        return respond(request.error());
+    }
+    const std::string& customId = request.value().customId;
+    if (auto ok = checkCustomId(customId); !ok) {
+        return respond(ok.error());
+    }
+    const TimePoint now = settings_.clock();
+    if (!addressLimiter_.allow(http.clientAddress, now)) {
+        return respond(ApiError{429, errc::kRateLimited, "too many logins from this address"});
+    }
+    if (!loginLimiter_.allow(customId, now)) {
+        return respond(ApiError{429, errc::kRateLimited, "too many logins for this custom id"});
     }
     auto newId = newAccountId();
     auto ticket = newTicket();
     if (!newId || !ticket) {
-        return (newId ? ticket.error() : newId.error());
+        return respond(newId ? ticket.error() : newId.error());
     }
-    auto account =
-        storage_->loginAccount(request.value().customId, request.value().create, newId.value());
+    const std::string hash = sha256Hex(ticket.value());
+    const std::int64_t expiresAt = unixSeconds(now) + settings_.ticketLifetime.count();
+    commit(LoginWrite{customId, request.value().create, newId.value(), hash, expiresAt},
+           std::move(respond),
+           [this, hash, ticket = ticket.value(), expiresAt,
+            created = newId.value()](WriteResult& result) -> Result<std::string> {
+               if (!result.account) {
+                   return ApiError{404, errc::kAccountNotFound, "no account has this custom id"};
+               }
+               const Account& account = *result.account;
+               directory_.put(account);
+               if (account.id == created) {
+                   if (auto described = ranking_->describe(account); !described) {
+                       return described.error();
+                   }
+               }
+               sessions_.put(hash, {account.key, expiresAt});
+               return encode(LoginReply{account.id, ticket});
+           });
+}
+
+void Service::serverTime(const Caller&, const ServiceRequest&, Respond respond) {
+    respond(encode(ServerTimeReply{formatUtc(settings_.clock())}));
+}
+
+void Service::setDisplayName(const Caller& caller, const ServiceRequest& http, Respond respond) {
+    auto request = decode<DisplayNameRequest>(http.body);
+    if (!request) {
+        return respond(request.error());
+    }
+    auto name = storedDisplayName(request.value().displayName);
+    if (!name) {
+        return respond(name.error());
+    }
+    auto account = accountByKey(caller.account);
     if (!account) {
-        return account.error();
+        return respond(account.error());
     }
-    if (!account.value()) {
-        return ApiError{404, errc::kAccountNotFound, "no account has this custom id"};
-    }
-    const std::int64_t now = unixSeconds(settings_.clock());
-    if (auto purged = storage_->purgeSessions(now); !purged) {
-        return purged.error();
-    }
-    const Session session{account.value()->key, now + settings_.ticketLifetime.count()};
-    if (auto saved = storage_->saveSession(sha256Hex(ticket.value()), session); !saved) {
-        return saved.error();
-    }
-    return encode(LoginReply{account.value()->id, ticket.value()});
+    commit(DisplayNameWrite{caller.account, name.value()}, std::move(respond),
+           [this, account = account.value(),
+            name = name.value()](WriteResult&) mutable -> Result<std::string> {
+               directory_.setDisplayName(account.key, name);
+               account.displayName = name;
+               if (auto described = ranking_->describe(account); !described) {
+                   return described.error();
+               }
+               return encode(DisplayNameReply{name});
+           });
 }
 
-Result<std::string> Service::serverTime(const Caller&, std::string_view) {
-    return encode(ServerTimeReply{formatUtc(settings_.clock())});
-}
-
-Result<std::string> Service::setDisplayName(const Caller& caller, std::string_view body) {
-    auto request = decode<DisplayNameRequest>(body);
+void Service::titleData(const Caller&, const ServiceRequest& http, Respond respond) {
+    auto request = decode<TitleDataRequest>(http.body);
     if (!request) {
-        return request.error();
-    }
-    const std::string& name = request.value().displayName;
-    if (auto ok = checkDisplayName(name); !ok) {
-        return ok.error();
-    }
-    if (auto saved = storage_->setDisplayName(caller.account, name); !saved) {
-        return saved.error();
-    }
-    return encode(DisplayNameReply{name});
-}
-
-Result<std::string> Service::titleData(const Caller&, std::string_view body) {
-    auto request = decode<TitleDataRequest>(body);
-    if (!request) {
-        return request.error();
+        return respond(request.error());
     }
     auto data = storage_->titleData();
     if (!data) {
-        return data.error();
+        return respond(data.error());
     }
-    return encode(TitleDataReply{std::move(data.value())});
+    respond(encode(TitleDataReply{std::move(data.value())}));
 }
 
-Result<std::string> Service::readPlayerData(const Caller&, std::string_view body) {
-    auto request = decode<PlayerDataReadRequest>(body);
+void Service::readPlayerData(const Caller&, const ServiceRequest& http, Respond respond) {
+    auto request = decode<PlayerDataReadRequest>(http.body);
     if (!request) {
-        return request.error();
+        return respond(request.error());
     }
     if (const auto& keys = request.value().keys) {
         if (keys->size() > kMaxKeysPerRead) {
-            return ApiError{400, errc::kInvalidRequest,
-                            "at most " + std::to_string(kMaxKeysPerRead) + " keys per read"};
+            return respond(
+                ApiError{400, errc::kInvalidRequest,
+                         "at most " + std::to_string(kMaxKeysPerRead) + " keys per read"});
         }
         for (const std::string& key : *keys) {
             if (auto ok = checkKey(key, "a data key"); !ok) {
-                return ok.error();
+                return respond(ok.error());
             }
         }
     }
     auto account = existingAccount(request.value().accountId);
     if (!account) {
-        return account.error();
+        return respond(account.error());
     }
     auto data = storage_->readPlayerData(account.value().key, request.value().keys);
     if (!data) {
-        return data.error();
+        return respond(data.error());
     }
     PlayerDataReadReply reply;
     for (auto& [key, value] : data.value()) {
         reply.data.emplace(key, PlayerDataRecord{std::move(value)});
     }
-    return encode(reply);
+    respond(encode(reply));
 }
 
-Result<std::string> Service::writePlayerData(const Caller& caller, std::string_view body) {
-    auto request = decode<PlayerDataWriteRequest>(body);
+void Service::writePlayerData(const Caller& caller, const ServiceRequest& http, Respond respond) {
+    auto request = decode<PlayerDataWriteRequest>(http.body);
     if (!request) {
-        return request.error();
+        return respond(request.error());
     }
     if (auto ok = checkPlayerDataWrite(request.value()); !ok) {
-        return ok.error();
+        return respond(ok.error());
     }
     // The write always goes to the caller's own account: the request names no account.
-    if (auto saved = storage_->writePlayerData(caller.account, request.value().data); !saved) {
-        return saved.error();
-    }
-    return encode(EmptyReply{});
+    commit(PlayerDataWrite{caller.account, std::move(request.value().data), settings_.dataQuota},
+           std::move(respond), [](WriteResult&) { return encode(EmptyReply{}); });
 }
 
-Result<std::string> Service::updateStatistics(const Caller& caller, std::string_view body) {
-    auto request = decode<StatisticsUpdateRequest>(body);
+void Service::updateStatistics(const Caller& caller, const ServiceRequest& http, Respond respond) {
+    auto request = decode<StatisticsUpdateRequest>(http.body);
     if (!request) {
-        return request.error();
+        return respond(request.error());
     }
-    const auto& updates = request.value().statistics;
+    auto& updates = request.value().statistics;
     if (updates.empty() || updates.size() > kMaxStatisticsPerUpdate) {
-        return ApiError{400, errc::kInvalidRequest,
-                        "send 1 to " + std::to_string(kMaxStatisticsPerUpdate) + " statistics"};
+        return respond(
+            ApiError{400, errc::kInvalidRequest,
+                     "send 1 to " + std::to_string(kMaxStatisticsPerUpdate) + " statistics"});
     }
     for (const StatisticUpdate& update : updates) {
-        if (auto ok = checkStatisticName(update.name); !ok) {
-            return ok.error();
+        if (auto ok = checkStatistic(update); !ok) {
+            return respond(ok.error());
         }
     }
-    if (auto saved = boards_.submit(caller.account, updates, *storage_); !saved) {
-        return saved.error();
-    }
-    return encode(EmptyReply{});
+    commit(StatisticsWrite{caller.account, std::move(updates)}, std::move(respond),
+           [this](WriteResult& result) -> Result<std::string> {
+               // Every named statistic's stored row, changed or not, so that a row the
+               // ranking missed before is repaired by the next send.
+               if (auto applied = ranking_->apply(result.rows); !applied) {
+                   return applied.error();
+               }
+               return encode(EmptyReply{});
+           });
 }
 
-Result<std::string> Service::boardReply(const std::vector<RankedEntry>& entries) {
-    std::vector<AccountKey> keys;
-    keys.reserve(entries.size());
-    for (const RankedEntry& ranked : entries) {
-        keys.push_back(ranked.entry.account);
-    }
-    auto accounts = storage_->accountsByKey(keys);
-    if (!accounts) {
-        return accounts.error();
-    }
-    LeaderboardReply reply;
-    reply.entries.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Account& account = accounts.value()[i];
-        reply.entries.push_back(
-            {account.id, account.displayName, entries[i].position, entries[i].entry.value});
-    }
-    return encode(reply);
-}
-
-Result<std::string> Service::leaderboard(const Caller&, std::string_view body) {
-    auto request = decode<LeaderboardRequest>(body);
+void Service::leaderboard(const Caller&, const ServiceRequest& http, Respond respond) {
+    auto request = decode<LeaderboardRequest>(http.body);
     if (!request) {
-        return request.error();
+        return respond(request.error());
     }
     const LeaderboardRequest& r = request.value();
     if (auto ok = checkStatisticName(r.statistic); !ok) {
-        return ok.error();
+        return respond(ok.error());
     }
     if (auto ok = checkBoardMax(r.max); !ok) {
-        return ok.error();
+        return respond(ok.error());
     }
     if (r.start < 0) {
-        return ApiError{400, errc::kInvalidRequest, "start must not be negative"};
+        return respond(ApiError{400, errc::kInvalidRequest, "start must not be negative"});
     }
-    return boardReply(boards_.page(r.statistic, r.start, r.max));
+    auto entries = ranking_->page(r.statistic, r.start, r.max);
+    if (!entries) {
+        return respond(entries.error());
+    }
+    respond(encode(LeaderboardReply{std::move(entries.value())}));
 }
 
-Result<std::string> Service::leaderboardAround(const Caller&, std::string_view body) {
-    auto request = decode<LeaderboardAroundRequest>(body);
+void Service::leaderboardAround(const Caller&, const ServiceRequest& http, Respond respond) {
+    auto request = decode<LeaderboardAroundRequest>(http.body);
     if (!request) {
-        return request.error();
+        return respond(request.error());
     }
     const LeaderboardAroundRequest& r = request.value();
     if (auto ok = checkStatisticName(r.statistic); !ok) {
-        return ok.error();
+        return respond(ok.error());
     }
     if (auto ok = checkBoardMax(r.max); !ok) {
-        return ok.error();
+        return respond(ok.error());
     }
     auto account = existingAccount(r.accountId);
     if (!account) {
-        return account.error();
+        return respond(account.error());
     }
-    return boardReply(boards_.around(account.value().key, r.statistic, r.max));
+    auto entries = ranking_->around(account.value(), r.statistic, r.max);
+    if (!entries) {
+        return respond(entries.error());
+    }
+    respond(encode(LeaderboardReply{std::move(entries.value())}));
 }
 
-Result<std::string> Service::adminSetTitleData(const Caller&, std::string_view body) {
-    auto request = decode<TitleDataSetRequest>(body);
+void Service::adminSetTitleData(const Caller&, const ServiceRequest& http, Respond respond) {
+    auto request = decode<TitleDataSetRequest>(http.body);
     if (!request) {
-        return request.error();
+        return respond(request.error());
     }
     if (auto ok = checkKey(request.value().key, "key"); !ok) {
-        return ok.error();
+        return respond(ok.error());
     }
     if (auto ok = checkValue(request.value().value, "value"); !ok) {
-        return ok.error();
+        return respond(ok.error());
     }
-    if (auto saved = storage_->setTitleData(request.value().key, request.value().value); !saved) {
-        return saved.error();
-    }
-    return encode(EmptyReply{});
+    commit(TitleDataWrite{request.value().key, request.value().value}, std::move(respond),
+           [](WriteResult&) { return encode(EmptyReply{}); });
 }
 
-Result<std::string> Service::adminDeleteTitleData(const Caller&, std::string_view body) {
-    auto request = decode<TitleDataDeleteRequest>(body);
+void Service::adminDeleteTitleData(const Caller&, const ServiceRequest& http, Respond respond) {
+    auto request = decode<TitleDataDeleteRequest>(http.body);
     if (!request) {
-        return request.error();
+        return respond(request.error());
     }
     if (auto ok = checkKey(request.value().key, "key"); !ok) {
-        return ok.error();
+        return respond(ok.error());
     }
-    if (auto deleted = storage_->deleteTitleData(request.value().key); !deleted) {
-        return deleted.error();
-    }
-    return encode(EmptyReply{});
+    commit(TitleDataWrite{request.value().key, std::nullopt}, std::move(respond),
+           [](WriteResult&) { return encode(EmptyReply{}); });
 }
 
-Result<std::string> Service::adminDeleteStatistic(const Caller&, std::string_view body) {
-    auto request = decode<StatisticDeleteRequest>(body);
+void Service::adminDeleteStatistic(const Caller&, const ServiceRequest& http, Respond respond) {
+    auto request = decode<StatisticDeleteRequest>(http.body);
     if (!request) {
-        return request.error();
+        return respond(request.error());
     }
     if (auto ok = checkStatisticName(request.value().statistic); !ok) {
-        return ok.error();
+        return respond(ok.error());
     }
     auto account = existingAccount(request.value().accountId);
     if (!account) {
-        return account.error();
+        return respond(account.error());
     }
-    auto removed = boards_.remove(account.value().key, request.value().statistic, *storage_);
-    if (!removed) {
-        return removed.error();
-    }
-    return encode(EmptyReply{});
+    commit(StatisticDeleteWrite{account.value().key, request.value().statistic}, std::move(respond),
+           [this](WriteResult& result) -> Result<std::string> {
+               for (const StatisticRow& row : result.rows) {
+                   if (auto removed = ranking_->remove(row); !removed) {
+                       return removed.error();
+                   }
+               }
+               return encode(EmptyReply{});
+           });
 }
 
-Result<std::string> Service::adminSetPlayerData(const Caller&, std::string_view body) {
-    auto request = decode<PlayerDataSetRequest>(body);
+void Service::adminSetPlayerData(const Caller&, const ServiceRequest& http, Respond respond) {
+    auto request = decode<PlayerDataSetRequest>(http.body);
     if (!request) {
-        return request.error();
+        return respond(request.error());
     }
     const PlayerDataSetRequest& r = request.value();
     if (auto ok = checkKey(r.key, "key"); !ok) {
-        return ok.error();
+        return respond(ok.error());
     }
     if (auto ok = checkValue(r.value, "value"); !ok) {
-        return ok.error();
+        return respond(ok.error());
     }
     auto account = existingAccount(r.accountId);
     if (!account) {
-        return account.error();
+        return respond(account.error());
     }
-    if (auto saved = storage_->writePlayerData(account.value().key, {{r.key, r.value}}); !saved) {
-        return saved.error();
-    }
-    return encode(EmptyReply{});
+    commit(PlayerDataWrite{account.value().key, {{r.key, r.value}}, std::nullopt},
+           std::move(respond), [](WriteResult&) { return encode(EmptyReply{}); });
 }
 
 }  // namespace backend

@@ -25,8 +25,13 @@ class FlowServices {
     virtual std::int32_t GetFlagNumber() const = 0;
     /// Sends a newly chosen display name to the backend.
     virtual void setUserDisplayName(const std::string& name) = 0;
+    /// Starts the login routine; `successMsg` and `failMsg` ask for the notice of its
+    /// outcome. After a successful login the scores kept unsent go out again.
+    virtual void handleLogin(bool successMsg, bool failMsg) = 0;
 
-    /// Starts sending a score package (see encodeScorePackage) for `raceEvent`.
+    /// Starts sending a score package (see encodeScorePackage) for `raceEvent`. A package
+    /// that is not for the daily challenge is already kept under its "UnsentScore " key
+    /// (the racer store writes it with the racer); the send removes it once it has arrived.
     virtual void submitScore(const std::string& scorePackage, RaceEvent raceEvent,
                              std::string_view overrideDate, bool dailyChallenge) = 0;
     /// The last send for the event (or the daily challenge) has succeeded or failed.

@@ -43,6 +43,7 @@ void GlobalController::readFirstTimeFlags() {
 
 void GlobalController::startUp() {
     initialized = false;
+    static_cast<void>(writeKey(*store, keys::appVersion, keys::thisAppVersion()));
     scene().time().setTimeScale(DEFAULT_TIME_SCALE);
     screens.TransitionScreen->setActive(true);
     screens.transitionCover->color.a = 1.0f;
@@ -82,6 +83,8 @@ void GlobalController::startUp() {
         SetNameInputWindowActive(true);
         screens.creatorBackButton->setActive(false);
     }
+    // Only a failure is announced: the game plays the same offline.
+    services->handleLogin(false, true);
     timeSinceButtonpress = 0.0f;
     initialized = true;
 }
@@ -127,6 +130,9 @@ void GlobalController::readKeys() {
             if (pressed(static_cast<Key>(static_cast<int>(Key::Digit1) + e))) {
                 OnButtonPressStartRaceEvent(e);
             }
+        }
+        if (pressed(Key::D)) {
+            OnButtonPressStartDailyChallenge();
         }
         if (pressed(Key::Escape)) {
             exitGame();

@@ -228,6 +228,17 @@ class GlobalController : public engine::Component,
     /// COOLDOWN_BUTTON_PRESS ago.
     bool acceptButtonPress();
 
+    // The daily challenge (DailyChallengeFlow.cpp).
+    /// The setup screen's daily-challenge button, with the buttons' cooldown: the services
+    /// start the daily session.
+    void OnButtonPressStartDailyChallenge();
+    /// The event of a daily-challenge iteration; reseeds the shared generator with it.
+    static RaceEvent GetDailyChallengeRaceEvent(std::int32_t iteration);
+    /// Deletes the downloaded ghosts of `raceEvent` from the store (the list first, so it
+    /// never names a missing racer) and marks the event as needing new ones. False when a
+    /// write was refused (logged).
+    [[nodiscard]] bool ClearOnlineGhostMemory(RaceEvent raceEvent);
+
     // Opponents (Opponents.cpp).
     /// Fills racers_backEnd with the opponents of the selected event; ends by setting
     /// opponentsLoaded.

@@ -12,6 +12,10 @@ std::string eventNumber(RaceEvent raceEvent) {
 
 }  // namespace
 
+std::string_view thisAppVersion() {
+    return SPRINTLINE_VERSION;
+}
+
 TextKey racerData(std::string_view racerId) {
     return {std::string(racerId), ""};
 }

@@ -62,6 +62,8 @@ inline const IntKey finishedFirstRace{"finishedFirstRace", 0};
 /// "unlocked_event_" + the event's short name; the 100 m has none (it is always open).
 IntKey unlockedEvent(RaceEvent raceEvent);
 inline const TextKey appVersion{"App Version", "1.1"};
+/// The version of this build, written under appVersion at every start-up.
+std::string_view thisAppVersion();
 
 // Settings.
 inline const FloatKey cameraDistance{"Camera Distance", 0.6f};

@@ -6,7 +6,8 @@
 namespace game {
 
 /// The services of a game with no backend: the identity comes from the store, every send
-/// and search ends at once as failed, and there is no daily challenge.
+/// and search ends at once as failed (a score stays kept unsent), and there is no daily
+/// challenge.
 class OfflineServices : public FlowServices {
   public:
     /// `store` holds the display name and flag; it must outlive this.
@@ -16,6 +17,7 @@ class OfflineServices : public FlowServices {
     std::string displayName() const override;
     std::int32_t GetFlagNumber() const override;
     void setUserDisplayName(const std::string&) override {}
+    void handleLogin(bool, bool) override {}
     void submitScore(const std::string&, RaceEvent, std::string_view, bool) override {}
     bool scoreSendFinished(RaceEvent, bool) const override { return true; }
     bool onlineOpponentsAvailable() const override { return false; }

@@ -146,10 +146,14 @@ engine::Routine GlobalController::LoadOpponents() {
 
 void GlobalController::clearListAndObjects(std::vector<engine::GameObject*>& racers) {
     engine::GameObject* holder = nullptr;
+    // The race's links to the racers destroyed here would outlive them.
     if (&racers == &racers_backEnd) {
         holder = racersBackEndHolder;
+        raceManager->racers_backEnd.clear();
+        raceManager->player_backEnd = nullptr;
     } else if (&racers == &raceManager->racers) {
         holder = raceManager->RacersFieldParent;
+        raceManager->forgetRacerLinks();
     }
     racers.clear();
     if (holder == nullptr) {

@@ -140,6 +140,19 @@ void RaceSession::installCharacterCreation(CharacterCreatorScreen& creator,
     gc_->previewRacer_creation = &previewRacer;
 }
 
+void RaceSession::installServices(FlowServices& services) {
+    gc_->services = &services;
+}
+
+void RaceSession::installRecordLookups(RecordLookups& lookups) {
+    sheet_->lookups = &lookups;
+}
+
+void RaceSession::installClock(DeviceClock& clock) {
+    gc_->deviceClock = &clock;
+    rm_->deviceClock = &clock;
+}
+
 void RaceSession::startGame() {
     gc_->startUp();
 }
@@ -176,6 +189,7 @@ void RaceSession::bindButtons() {
     s.setup.nextRacer->onClick.addListener([&setup] { setup.CyclePlayer(1); });
     s.setup.editButton->onClick.addListener([&gc] { gc.goCharacterCreatorScreen(); });
     s.setup.leaderboard->onClick.addListener([&gc] { gc.goLeaderboardScreen(); });
+    s.setup.dailyChallenge->onClick.addListener([&gc] { gc.OnButtonPressStartDailyChallenge(); });
     s.setup.quit->onClick.addListener([&gc] { gc.exitGame(); });
 
     s.race.restartButton->onClick.addListener([&gc] { gc.OnButtonPressRestart(); });

@@ -11,6 +11,7 @@
 #include "game/flow/CreationHooks.h"
 #include "game/flow/FlowServices.h"
 #include "game/flow/screens/Screens.h"
+#include "game/race/RecordLookups.h"
 #include "game/race/SetupHooks.h"
 #include "game/scene/Stadium.h"
 
@@ -84,6 +85,15 @@ class RaceSession {
     /// session (they live in its scene). Before startGame.
     void installCharacterCreation(CharacterCreatorScreen& creator, FlagChooserWindow& flags,
                                   engine::GameObject& previewRacer);
+    /// Makes `services` the identity, scores, ghosts and daily challenge of the game in place
+    /// of those the session was built with; it must outlive the session. Before startGame.
+    void installServices(FlowServices& services);
+    /// Makes `lookups` the backend session and record lookups the result sheet's header
+    /// waits on; it must outlive the session.
+    void installRecordLookups(RecordLookups& lookups);
+    /// Makes `clock` the date service and lane-draw clock of the race and the main
+    /// controller; it must outlive the session.
+    void installClock(DeviceClock& clock);
 
     /// The game's start-up: store upkeep, settings, then the setup screen or, on a first
     /// start, the name window.

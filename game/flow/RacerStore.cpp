@@ -58,7 +58,7 @@ bool GlobalController::saveRacer(engine::GameObject& racer, RaceEvent raceEvent,
     const std::string id = forReplay ? RacerIds::replayId(att->id) : att->id;
 
     // One transaction: a killed process or a refused write leaves the racer, its recording,
-    // its list entries and the total score all as they were, or all saved.
+    // its list entries, the total score and the unsent score all as they were, or all saved.
     engine::PreferenceStore::Transaction transaction(*store);
     const TextKey pathsKey = keys::racerPaths(id, raceEvent);
     if (!writeKey(*store, pathsKey, encodePathData(*att, raceEvent))) {
@@ -80,14 +80,23 @@ bool GlobalController::saveRacer(engine::GameObject& racer, RaceEvent raceEvent,
         }
         joined.push_back(ids);
     }
-    std::int32_t newTotal = kNoNewTotalScore;
+    std::string package;
     if (sendToLeaderboard) {
+        std::int32_t newTotal = kNoNewTotalScore;
         const std::int32_t total = ScoreCalculator::calculateScore_user(UserRecords(*store));
         if (total > readKey(*store, keys::totalScore)) {
             if (!writeKey(*store, keys::totalScore, total)) {
                 return logRefusedWrite("saveRacer", keys::totalScore.name);
             }
             newTotal = total;
+        }
+        package = encodeScorePackage(*att, raceEvent, newTotal);
+        // Kept with the racer until the send has arrived, so that neither a dead service nor
+        // a killed process loses it. A daily-challenge score is not kept: its board changes
+        // with the iteration.
+        const TextKey unsent = keys::unsentScore(raceEvent);
+        if (!dailyChallenge && !writeKey(*store, unsent, package)) {
+            return logRefusedWrite("saveRacer", unsent.name);
         }
     }
     if (!transaction.commit()) {
@@ -98,8 +107,7 @@ bool GlobalController::saveRacer(engine::GameObject& racer, RaceEvent raceEvent,
         ids->push_back(id);
     }
     if (sendToLeaderboard && services != nullptr) {
-        services->submitScore(encodeScorePackage(*att, raceEvent, newTotal), raceEvent,
-                              overrideDate, dailyChallenge);
+        services->submitScore(package, raceEvent, overrideDate, dailyChallenge);
     }
     return true;
 }

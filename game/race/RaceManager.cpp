@@ -264,8 +264,6 @@ void RaceManager::quitRace() {
         gc->addTask(TaskIds::SAVE_DEFAULT_CAMERA_MODES);
         gc->clearListAndObjects(racers);
     }
-    // The screens read the player's energy until the setup screen covers them.
-    forgetRacerParts();
     if (cameraController != nullptr) {
         cameraController->setCameraFocusOnStart();
     }

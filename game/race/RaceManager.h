@@ -207,9 +207,6 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     static float Difficulty(RaceEvent raceEvent, float time, float setting);
     /// Makes `racer` the race's player: its components fill the player slots.
     void setPlayer(engine::GameObject& racer);
-    /// Empties the player's, the bots' and the ghosts' component slots (their racers are
-    /// gone or about to be).
-    void forgetRacerParts();
     /// Hides the blocks of every event.
     void hideStartingBlocks();
     /// Each frame until SET, the block's pedals follow the racer's feet.
@@ -218,6 +215,8 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     void checkTipsConditions();
     /// Zeroes the finisher and racer counters before a new field is loaded.
     void resetCounts();
+    /// Drops every link to the field's racers and their parts (the field is being destroyed).
+    void forgetRacerLinks();
     void EnableFinishLine(bool enabled);
     void resetClock();
     void setRaceEvent(int e) { raceEvent = e; }

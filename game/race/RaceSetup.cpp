@@ -87,11 +87,10 @@ void RaceManager::EnableFinishLine(bool enabled) {
     }
 }
 
-void RaceManager::resetClock() {
-    minutes = seconds = milliseconds = 0;
-}
-
-void RaceManager::forgetRacerParts() {
+void RaceManager::forgetRacerLinks() {
+    bots.clear();
+    ghosts.clear();
+    racers_laneOrder.clear();
     player = nullptr;
     playerAtt = nullptr;
     playerAnim = nullptr;
@@ -112,6 +111,10 @@ void RaceManager::forgetRacerParts() {
     ghostTcs = {};
     ghostOcs = {};
     ghostEmcs = {};
+}
+
+void RaceManager::resetClock() {
+    minutes = seconds = milliseconds = 0;
 }
 
 void RaceManager::setPlayer(engine::GameObject& racer) {
@@ -185,7 +188,7 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
     }
     playerWR = playerDWR = false;
     resetCounts();
-    forgetRacerParts();
+    forgetRacerLinks();
 
     const bool live = mode == RACE_MODE_LIVE;
     if (live) {

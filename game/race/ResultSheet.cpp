@@ -14,8 +14,8 @@ constexpr const char* kNewGhostsNeededPrefix = "new_ghosts_needed_";
 constexpr const char* kNewGhostsNeededDaily = "new_ghosts_needed_dc";
 constexpr const char* kFinishedFirstRaceKey = "finishedFirstRace";
 constexpr const char* kHeaderSprite = "<sprite=668>";
-/// A daily record that the backend reports when nobody has set one yet.
-constexpr float kNoDailyRecordScore = 3.4028235e38f;
+/// The record the backend reports for a board nobody is on yet.
+constexpr float kNoRecordScore = 3.4028235e38f;
 
 std::int64_t utf16Width(const std::string& text) {
     return static_cast<std::int64_t>(engine::utf16Length(text));
@@ -207,7 +207,7 @@ engine::Routine ResultSheet::setResultSheetHeader() {
             rm->dwr_name = dailyRecordInfo.name;
             rm->dwr_time = dailyRecordInfo.score;
             rm->dwr_flag = dailyRecordInfo.flag;
-            if (rm->dwr_time != kNoDailyRecordScore) {
+            if (rm->dwr_time != kNoRecordScore) {
                 recordText += " <color=" + std::string(RaceVocabulary::RESULT_COLOR_DR) +
                               "><u>\n\nDaily world record</u>\n" + formatTwoDecimals(rm->dwr_time) +
                               "   " + GetFlagTag(rm->dwr_flag) + " " + rm->dwr_name + "</color>";
@@ -231,12 +231,15 @@ engine::Routine ResultSheet::setResultSheetHeader() {
             rm->wr_time = worldRecordInfo.score;
             rm->wr_date = worldRecordInfo.date;
             rm->wr_flag = worldRecordInfo.flag;
+        }
+        // An empty board has no record to show; every time beats its score.
+        if (worldRecordInfo.succeeded && rm->wr_time != kNoRecordScore) {
             recordText += "  <color=" + std::string(RaceVocabulary::RESULT_COLOR_WR) +
                           "><u>\n\n世界最好</u>\n" + formatTwoDecimals(rm->wr_time) + "   " +
                           GetFlagTag(rm->wr_flag) + " " + rm->wr_name + " " +
                           padLeft(rm->wr_date, RECORD_PAD_WIDTH - utf16Width(rm->wr_name)) +
                           "</color>";
-        } else {
+        } else if (!worldRecordInfo.succeeded) {
             rm->wr_name = "NA";
         }
     }

@@ -20,12 +20,14 @@ void ServerFixture::TearDown() {
     std::filesystem::remove_all(dir_);
 }
 
-void ServerFixture::start(std::optional<std::string> operatorToken, RateLimit rateLimit) {
-    server_.reset();
+EmbeddedServerSettings ServerFixture::defaultSettings() {
     EmbeddedServerSettings settings;
     settings.databasePath = (dir_ / "service.db").string();
-    settings.operatorToken = std::move(operatorToken);
-    settings.rateLimit = rateLimit;
+    settings.operatorToken = kOperatorToken;
+    // The fixture's clock stands still, so login buckets never refill: room for every
+    // player the tests make from this one address.
+    settings.addressLoginRateLimit = {1000.0, 1.0};
+    settings.world = world_;
     settings.clock = [now = now_] {
         return std::chrono::system_clock::time_point(std::chrono::seconds(now->load()));
     };
@@ -33,6 +35,18 @@ void ServerFixture::start(std::optional<std::string> operatorToken, RateLimit ra
         std::lock_guard lock(*mutex);
         lines->emplace_back(line);
     };
+    return settings;
+}
+
+void ServerFixture::start(std::optional<std::string> operatorToken, RateLimit rateLimit) {
+    EmbeddedServerSettings settings = defaultSettings();
+    settings.operatorToken = std::move(operatorToken);
+    settings.rateLimit = rateLimit;
+    start(std::move(settings));
+}
+
+void ServerFixture::start(EmbeddedServerSettings settings) {
+    server_.reset();
     auto started = EmbeddedServer::start(std::move(settings));
     ASSERT_TRUE(started.ok()) << started.error().report();
     server_ = std::move(started.value());
@@ -58,6 +72,7 @@ ServerFixture::Reply ServerFixture::postRaw(const std::string& path, const std::
                                             const std::string& ticket,
                                             const std::string& operatorToken) {
     httplib::Client client(url_);
+    client.set_tcp_nodelay(true);
     httplib::Headers headers;
     if (!ticket.empty()) {
         headers.emplace(routes::kTicketHeader, ticket);

@@ -38,9 +38,13 @@ class ServerFixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    /// (Re)starts the service over the same database file.
+    /// (Re)starts the service over the same database file. Tests that log in many players
+    /// from this one address raise the address's login limit through `settings`.
     void start(std::optional<std::string> operatorToken = kOperatorToken,
                RateLimit rateLimit = RateLimit{});
+    void start(EmbeddedServerSettings settings);
+    /// The settings start() uses: this fixture's database, clock and log.
+    EmbeddedServerSettings defaultSettings();
     void stop() { server_.reset(); }
 
     /// A POST of a raw body; `ticket` and `operatorToken` go in their headers when not empty.
@@ -66,17 +70,23 @@ class ServerFixture : public ::testing::Test {
     void advance(std::chrono::seconds by) { now_->fetch_add(by.count()); }
     void setTime(std::int64_t unixSeconds) { now_->store(unixSeconds); }
 
+    /// The running service.
+    EmbeddedServer& server() { return *server_; }
+
     std::filesystem::path dir_;
     std::string url_;
+    /// Set before start() (in SetUp, before the fixture's) to run the service's world.
+    std::optional<WorldSettings> world_;
     /// Log lines the service wrote (kept out of the test output).
     std::shared_ptr<std::vector<std::string>> logLines_ =
         std::make_shared<std::vector<std::string>>();
+
+    std::unique_ptr<EmbeddedServer> server_;
 
   private:
     std::shared_ptr<std::atomic<std::int64_t>> now_ =
         std::make_shared<std::atomic<std::int64_t>>(1773489600);  // 2026-03-14T12:00:00Z
     std::shared_ptr<std::mutex> logMutex_ = std::make_shared<std::mutex>();
-    std::unique_ptr<EmbeddedServer> server_;
     Player observer_;
 };
 

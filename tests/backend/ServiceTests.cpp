@@ -49,8 +49,8 @@ TEST_F(ServiceTests, DisplayNamesAreValidatedStoredAndShownOnBoards) {
     EXPECT_EQ(accepted.body, json({{"displayName", longest}}));
 
     for (const std::string& bad :
-         std::vector<std::string>{"", std::string(kMaxDisplayNameChars + 1, 'x'), "Bob!", "a:b",
-                                  "Tab\there", "\xc3\x9cnal"}) {
+         std::vector<std::string>{"", " ", "   ", std::string(kMaxDisplayNameInputChars + 1, 'x'),
+                                  "Bob!", "a:b", "Tab\there", "\xc3\x9cnal"}) {
         const Reply refused = post(routes::kDisplayName, {{"displayName", bad}}, player.ticket);
         EXPECT_EQ(refused.status, 400) << bad;
         EXPECT_EQ(errorCode(refused.body), errc::kInvalidRequest) << bad;
@@ -399,11 +399,12 @@ TEST_F(ServiceTests, ABurstOverTheRateLimitIsRefusedAndChangesNothing) {
              player.ticket);
     EXPECT_EQ(refused.status, 429);
     EXPECT_EQ(errorCode(refused.body), errc::kRateLimited);
-    // Limits are per session: the other player and a new session of the same player go on.
+    // Limits are per account: the other player goes on, a new session of the same player
+    // does not start with a full bucket.
     EXPECT_TRUE(board("100m").empty());
     submit(other, "100m", -2);
-    submit(login("device-a"), "100m", -3);
-    EXPECT_EQ(board("100m"), (Board{{other.id, -2}, {player.id, -3}}));
+    EXPECT_EQ(post(routes::kTitleData, json::object(), login("device-a").ticket).status, 429);
+    EXPECT_EQ(board("100m"), (Board{{other.id, -2}}));
 
     advance(std::chrono::seconds(1));
     for (int i = 0; i < 10; ++i) {

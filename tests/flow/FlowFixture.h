@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -49,12 +51,14 @@ class FakeServices : public game::FlowServices {
     std::int32_t dailyIteration = 0;
     std::int32_t lastIteration = 0;
     int dailyPlayersLoaded = 0;
+    int logins = 0;
     int dailyStarts = 0;
 
     std::string loginId() const override { return login; }
     std::string displayName() const override { return name; }
     std::int32_t GetFlagNumber() const override { return flag; }
     void setUserDisplayName(const std::string& sent) override { namesSent.push_back(sent); }
+    void handleLogin(bool, bool) override { ++logins; }
     void submitScore(const std::string& package, game::RaceEvent raceEvent,
                      std::string_view overrideDate, bool dailyChallenge) override {
         submissions.push_back({package, raceEvent, std::string(overrideDate), dailyChallenge});
@@ -133,7 +137,8 @@ class FlowFixture : public ::testing::Test {
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() /
-              (std::string("flow_") + info->test_suite_name() + "_" + info->name());
+              (std::string("flow_") + info->test_suite_name() + "_" + info->name() + "_" +
+               std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         openStore();

@@ -24,6 +24,7 @@ inline constexpr const char* PREVIOUS_RACER_BUTTON = "PreviousRacerButton";
 inline constexpr const char* NEXT_RACER_BUTTON = "NextRacerButton";
 inline constexpr const char* EDIT_RACER_BUTTON = "EditRacerButton";
 inline constexpr const char* LEADERBOARD_BUTTON = "LeaderboardButton";
+inline constexpr const char* DAILY_CHALLENGE_BUTTON = "DailyChallengeButton";
 inline constexpr const char* QUIT_GAME_BUTTON = "QuitGameButton";
 // Race screen.
 inline constexpr const char* RIGHT_LEG_BUTTON = "RightLegButton";
@@ -108,6 +109,8 @@ struct SetupScreenWidgets {
     engine::Toggle* includeGhost = nullptr;
     engine::GameObject* includeGhostCheck = nullptr;
     engine::Button* leaderboard = nullptr;
+    /// Today's daily challenge: one event and one racer, the same for every player.
+    engine::Button* dailyChallenge = nullptr;
     engine::Button* quit = nullptr;
 };
 

@@ -40,6 +40,9 @@ SetupScreenWidgets buildSetupScreen(engine::Scene& scene, engine::GameObject& pa
     text(place(scene, "EventPanelTitle", events,
                {{0.0f, 0.0f}, {0.0f, 0.0f}, {30.0f, 20.0f}, {1140.0f, 80.0f}}),
          54.0f, kAccent, TextAlignment::MiddleLeft, "Choose your race");
+    setup.dailyChallenge = &button(scene, names::DAILY_CHALLENGE_BUTTON, events,
+                                   {{1.0f, 0.0f}, {1.0f, 0.0f}, {-30.0f, 16.0f}, {420.0f, 88.0f}},
+                                   "Daily challenge  <size=34>(D)</size>", 40.0f);
     for (RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
         const auto i = static_cast<std::size_t>(e);
         const float x = 30.0f + static_cast<float>(e % kEventsPerRow) * (kEventButton.x + kGap);

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,10 +18,9 @@ namespace fs = std::filesystem;
 class AssetFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        base =
-            fs::temp_directory_path() /
-            ("asset-folder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        base = fs::temp_directory_path() /
+               ("asset-folder-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base);
         fs::create_directories(programs());
         fs::create_directories(base / "data");

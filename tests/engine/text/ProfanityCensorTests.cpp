@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,7 +87,8 @@ TEST(ProfanityCensorTest, EntryFormsDecideWhereAWordMayMatch) {
 }
 
 TEST(ProfanityCensorTest, AMissingWordListIsReportedNotHidden) {
-    const auto folder = std::filesystem::temp_directory_path() / "censor-no-assets";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("censor-no-assets-" + std::to_string(getpid()));
     engine::Log::setEcho(false);
     engine::Log::clear();
     const std::optional<engine::ProfanityCensor> censor =

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/flow/FlowServices.h"
+#include "game/online/TallyhubManager.h"
+#include "game/race/RecordLookups.h"
+
+namespace game {
+
+class GlobalController;
+
+/// The online services as the main controller and the result sheet use them, over the
+/// backend session: the login routine with its notices and the tasks that follow a login,
+/// score sending with the unsent packages kept under their keys, the deletion check, the
+/// daily challenge's iteration and racer, and the record lookups.
+///
+/// Unsent packages: the racer store writes a package under "UnsentScore " + event together
+/// with the racer it belongs to, before the send starts; a send removes it only once both of
+/// its requests have succeeded, so a package is never lost to a dead service or a killed
+/// process, and goes out again after the next login. Each send settles its own event's
+/// package only, and never removes a newer (faster) one or replaces one with an older.
+class OnlineServices : public engine::Component, public FlowServices, public RecordLookups {
+  public:
+    static constexpr const char* CONNECTION_FAILED =
+        "Leaderboard connection failed, your scores will still be saved!";
+    static constexpr const char* CONNECTED = "Connected to leaderboards!";
+    static constexpr float NOTIFICATION_SECONDS = 4.0f;
+    /// The display name sent after a login when the player has chosen none.
+    static constexpr const char* DEFAULT_DISPLAY_NAME = "Player";
+
+    // Links, set by the installer; each must outlive this.
+    TallyhubManager* tallyhub = nullptr;
+    GlobalController* gc = nullptr;
+    engine::PreferenceStore* store = nullptr;
+    /// Shows a notice for some seconds (the notification blip); unset, the notice is logged.
+    std::function<void(const std::string& message, float seconds)> showNotificationBlip;
+
+    // Identity.
+    std::string loginId() const override;
+    std::string displayName() const override;
+    std::int32_t GetFlagNumber() const override;
+    void setUserDisplayName(const std::string& name) override;
+
+    // The session (also the result sheet's).
+    /// Starts the login routine: a login, the notice of its outcome when asked for, the
+    /// opponent type that follows from it, and after a success the unsent scores, the
+    /// display name, the deletion check and the version check.
+    void handleLogin(bool successMsg, bool failMsg) override;
+    bool loggedIn() const override { return tallyhub->loggedIn; }
+    bool loginError() const override { return tallyhub->loginError; }
+    void clearLoginError() override { tallyhub->loginError = false; }
+
+    // Scores.
+    void submitScore(const std::string& scorePackage, RaceEvent raceEvent,
+                     std::string_view overrideDate, bool dailyChallenge) override;
+    bool scoreSendFinished(RaceEvent raceEvent, bool dailyChallenge) const override;
+    /// Starts a send of every package kept under an "UnsentScore " key.
+    void sendUnsentScores();
+    /// Starts the check for scores the operator deleted from the boards.
+    void CheckForLeaderboardScoreDeletion();
+
+    // Other players' ghosts: not fetched by this service; every search ends at once, failed.
+    bool onlineOpponentsAvailable() const override;
+    void FetchNewGhosts(RaceEvent, bool) override {}
+    bool ghostFetchFinished() const override { return true; }
+    bool ghostSearchFailed(RaceEvent) const override { return true; }
+    std::optional<std::string> downloadedGhostText(RaceEvent, int) const override {
+        return std::nullopt;
+    }
+
+    // The daily challenge.
+    /// Reads the current iteration; a new one becomes the player's (the daily best reset, new
+    /// ghosts wanted, the daily event's downloaded ghosts deleted), then the iteration's event
+    /// is selected and the daily session starts. When the iteration cannot be read the player
+    /// stays where they are.
+    void StartDailyChallenge() override;
+    /// The daily racer of the current iteration: body, clothing and stats drawn from the
+    /// iteration, so that every player races the same one.
+    void LoadDailyChallengePlayer() override;
+    void UpdateDailyChallengeInfo() override { tallyhub->UpdateDailyChallengeInfo(); }
+    bool dailyChallengeInfoSucceeded() const override {
+        return tallyhub->dailyChallengeInfoRetrieveSuccess;
+    }
+    bool dailyChallengeInfoFailed() const override {
+        return tallyhub->dailyChallengInfoRetrieveFail;
+    }
+    std::int32_t dailyChallengeIteration() const override {
+        return tallyhub->dailyChallengeIteration;
+    }
+    std::int32_t lastParticipatedIteration() const override;
+    void setLastParticipatedIteration(std::int32_t iteration) override;
+
+    // Records (the result sheet's).
+    void GetWorldRecordInfo(RaceEvent raceEvent, RecordInfo& info) override {
+        tallyhub->GetWorldRecordInfo(raceEvent, info);
+    }
+    void GetDailyChallengeRecordInfo(RecordInfo& info) override {
+        tallyhub->GetDailyChallengeRecordInfo(info);
+    }
+
+  private:
+    /// Where the flow's wait for a send looks: one slot per event and one for the daily
+    /// challenge.
+    struct SendProgress {
+        bool finished = false;
+    };
+    static constexpr std::size_t DAILY_SLOT = RaceVocabulary::TotalNumberOfRaceEvents;
+
+    engine::Routine handleLoginRoutine(bool successMsg, bool failMsg);
+    engine::Routine handleLeaderboardSend(std::string package, RaceEvent raceEvent,
+                                          std::string overrideDate, bool dailyChallenge,
+                                          std::shared_ptr<SendProgress> progress);
+    engine::Routine _CheckForScoreDeletion();
+    engine::Routine _StartDailyChallenge();
+    /// After a send of `package` for `raceEvent`: a success removes the kept package unless
+    /// a faster one has replaced it; a failure keeps `package` unless a faster one is kept.
+    void settleUnsentScore(RaceEvent raceEvent, const std::string& package, bool sent);
+    void notify(const std::string& message);
+
+    std::array<std::shared_ptr<SendProgress>, DAILY_SLOT + 1> latestSends_{};
+};
+
+}  // namespace game
