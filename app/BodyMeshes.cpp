@@ -161,8 +161,12 @@ class Maker {
         name_ = name;
         article_ = article;
         first_ = static_cast<int>(out_.indices.size());
+        firstVertex_ = static_cast<int>(out_.vertices.size());
     }
-    void end() { meshes_[name_] = {first_, static_cast<int>(out_.indices.size()) - first_}; }
+    void end() {
+        meshes_[name_] = {first_, static_cast<int>(out_.indices.size()) - first_, firstVertex_,
+                          static_cast<int>(out_.vertices.size()) - firstVertex_};
+    }
 
     void tube(Tube t) {
         const int grid =
@@ -176,8 +180,8 @@ class Maker {
         const int full = fineness_.around;
         const int around =
             closed ? full
-                   : std::max(3, static_cast<int>(static_cast<float>(full) *
-                                                  (t.arcTo - t.arcFrom) / (2.0f * kPi)));
+                   : std::max(3, static_cast<int>(static_cast<float>(full) * (t.arcTo - t.arcFrom) /
+                                                  (2.0f * kPi)));
         const auto point = [&](int ring, int k, glm::vec3& n, glm::vec4& c, glm::vec3& s) {
             const float f = params[static_cast<std::size_t>(ring)];
             const Key key = gridSample(t.profile, f, grid);
@@ -248,6 +252,7 @@ class Maker {
     std::string name_;
     Article article_ = kBodySlot;
     int first_ = 0;
+    int firstVertex_ = 0;
 };
 
 /// Bound to `a` alone.
@@ -466,7 +471,6 @@ Tube overShoulder(float side, float t1, float lift, float scale = 1.0f) {
     return t;
 }
 
-
 constexpr float kSkinTight = 0.004f;
 constexpr float kLoose = 0.012f;
 
@@ -557,10 +561,9 @@ void shoesAndSocks(Maker& m) {
 }
 
 void accessories(Maker& m) {
-    for (const auto& [none, slot] : {std::pair{"Headband_None", kHeadbandSlot},
-                                     std::pair{"Wrist_None", kWristSlot},
-                                     std::pair{"Face_None", kFaceSlot},
-                                     std::pair{"Leggings_None", kLeggingsSlot}}) {
+    for (const auto& [none, slot] :
+         {std::pair{"Headband_None", kHeadbandSlot}, std::pair{"Wrist_None", kWristSlot},
+          std::pair{"Face_None", kFaceSlot}, std::pair{"Leggings_None", kLeggingsSlot}}) {
         m.begin(none, slot);
         m.end();
     }

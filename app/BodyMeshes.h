@@ -43,10 +43,13 @@ struct SkinVertex {
 enum class MeshDetail : std::uint8_t { Close, Race, Far };
 inline constexpr std::size_t kMeshDetails = 3;
 
-/// Where one mesh lies in the shared index list (triangles).
+/// Where one mesh lies in the shared lists: its triangles' indices, and the vertices they
+/// index (a mesh's vertices are its own, one run).
 struct MeshRange {
     int first = 0;
     int count = 0;
+    int firstVertex = 0;
+    int vertexCount = 0;
 };
 
 /// The racer's body and every article's meshes, made from the rig's measures: smooth tubes

@@ -38,9 +38,10 @@ struct RacerDraw {
 };
 
 /// Draws the racers' skinned bodies and articles: lit surfaces, inverted-hull outlines, and
-/// the player's x-ray silhouette where other racers or hurdles hide it. The vertices are
-/// uploaded once; each frame the worn meshes' triangles go up as one list, and each racer is
-/// one draw per pass, whatever it wears.
+/// the player's x-ray silhouette where other racers or hurdles hide it. Each frame the worn
+/// meshes are skinned on the CPU into one list of posed vertices (a software rasteriser
+/// shades every vertex of every pass on one thread, so each vertex is posed once, not once a
+/// pass), and each racer is one draw per pass, whatever it wears.
 class RacerRenderer {
   public:
     RacerRenderer() = default;
@@ -59,23 +60,35 @@ class RacerRenderer {
                   const glm::vec3& eye);
 
   private:
+    /// A vertex as posed for the frame: world place and normal, the surface's colour with its
+    /// sheen, and the outline's colour with its thickness.
+    struct PosedVertex {
+        glm::vec3 position;
+        glm::vec3 normal;
+        glm::vec4 albedo;
+        glm::vec4 outline;
+    };
+    /// Appends `racer`'s worn meshes, posed by its bones and coloured by its looks, to
+    /// `vertices` and their triangles to `indices`.
+    static void pose(const BodyMeshes& meshes, const RacerDraw& racer,
+                     std::vector<PosedVertex>& vertices, std::vector<std::uint32_t>& indices);
+
     /// Where a racer's triangles lie in the frame's list.
     struct Span {
         std::size_t first = 0;
         std::size_t count = 0;
     };
 
-    void uploadTriangles(const std::vector<RacerDraw>& racers);
+    void upload(const std::vector<RacerDraw>& racers);
     void setFrame(const glm::mat4& viewProjection, const glm::vec3& eye);
-    void setBones(const RacerDraw& racer);
-    void setLooks(const RacerDraw& racer);
     void drawSpan(const Span& span);
 
     BodyMeshes meshes_;
     GlProgram program_;
-    GLint viewProjection_ = -1, eye_ = -1, bones_ = -1, tints_ = -1, sheens_ = -1,
-          outlines_ = -1, outlineColors_ = -1, xray_ = -1, xrayInner_ = -1, mode_ = -1;
+    GLint viewProjection_ = -1, eye_ = -1, xray_ = -1, xrayInner_ = -1, mode_ = -1;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLsizeiptr vertexCapacity_ = 0, indexCapacity_ = 0;
+    std::vector<PosedVertex> vertices_;
     std::vector<std::uint32_t> triangles_;
     std::vector<Span> spans_;
 };

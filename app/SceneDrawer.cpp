@@ -42,8 +42,8 @@ constexpr glm::vec4 kUprightColor{0.72f, 0.74f, 0.78f, 1.0f};
 /// A standing racer's height (world units), for the size it shows at.
 const float kRacerHeight = toUnits(1.9f);
 /// Pixels tall from which a racer is drawn at each finer detail.
-constexpr float kRaceDetailPixels = 160.0f;
-constexpr float kCloseDetailPixels = 420.0f;
+constexpr float kRaceDetailPixels = 220.0f;
+constexpr float kCloseDetailPixels = 480.0f;
 /// Outlines thinner than this many pixels are left out: no pixel would show them whole.
 constexpr float kOutlinePixels = 0.5f;
 
@@ -220,7 +220,7 @@ void SceneDrawer::addBlocks() {
 }
 
 void SceneDrawer::addRacers(const game::RaceSession& race, const Camera& camera,
-                             int viewportHeight) {
+                            int viewportHeight) {
     const game::RaceManager& rm = race.raceManager();
     const BodyMeshes& meshes = racers_.meshes();
     // Pixels that one world unit covers at one unit from the eye.

@@ -18,6 +18,10 @@ constexpr float kFlagTextSize = 56.0f;
 }  // namespace
 
 void FlagChooserWindowController::Init() {
+    SetSelectedFlagTag(defaultFlagNumber);
+}
+
+void FlagChooserWindowController::makeButtons() {
     for (std::int32_t n = 0; n < flagCount; ++n) {
         const float x = static_cast<float>(n % kColumns) * kCell.x;
         const float y = static_cast<float>(n / kColumns) * kCell.y;
@@ -29,7 +33,6 @@ void FlagChooserWindowController::Init() {
         engine::GameObject* button = &b.gameObject();
         b.onClick.addListener([this, button] { OnButtonClick(std::stoi(button->name)); });
     }
-    SetSelectedFlagTag(defaultFlagNumber);
 }
 
 void FlagChooserWindowController::OnButtonClick(std::int32_t name) {
@@ -53,6 +56,9 @@ bool FlagChooserWindowController::SaveSelectedFlagTag() {
 }
 
 void FlagChooserWindowController::setWindowActive(bool active) {
+    if (active && grid->children().empty()) {
+        makeButtons();
+    }
     window->setActive(active);
 }
 

@@ -26,14 +26,18 @@ class FlagChooserWindowController : public engine::Component, public FlagChooser
     /// The flag currently chosen in the window (one per session, not process-wide).
     std::int32_t selectedFlagNum = defaultFlagNumber;
 
-    /// One button per flag, named by its number, then the default flag selected: the chooser
-    /// starts on it whatever flag is stored.
+    /// Selects the default flag: the chooser starts on it whatever flag is stored.
     void Init() override;
     void OnButtonClick(std::int32_t name);
     void SetSelectedFlagTag(std::int32_t num);
     void SetFlagChooserButtonText(const std::string& tag);
     bool SaveSelectedFlagTag() override;
+    /// Shows or hides the window; the first showing fills the grid with one button per flag,
+    /// named by its number (only a first start opens it, so later starts never make them).
     void setWindowActive(bool active) override;
+
+  private:
+    void makeButtons();
 };
 
 }  // namespace game

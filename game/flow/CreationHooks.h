@@ -21,7 +21,7 @@ class CharacterCreatorScreen {
 class FlagChooserWindow {
   public:
     virtual ~FlagChooserWindow() = default;
-    /// Fills the grid with the flags and selects the default flag.
+    /// Selects the default flag.
     virtual void Init() = 0;
     /// Stores the selected flag as the player's; false when the store refused it (logged).
     [[nodiscard]] virtual bool SaveSelectedFlagTag() = 0;
