@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/text/RichText.h"
+#include "engine/ui/UiDriver.h"
 #include "game/creator/CharacterCreation.h"
 #include "game/creator/ClothingManager.h"
 #include "game/creator/ColorPicker.h"
@@ -156,6 +157,55 @@ TEST_F(CreatorSessionTest, TheFirstStartsRacerIsShapedInTheCreatorAndOutlivesThe
     ASSERT_TRUE(
         game.runUntil([&] { return GameHarness::shows(game.screens().CharacterCreatorScreen); }));
     expectSameLook(Look(again.preview()), *saved, "the creator's preview");
+}
+
+// The creator's controls on a first start's racer: the palette paints the selected article
+// while it is held (the body's palette the skin), and the arrows cycle an article's cuts
+// round its usable meshes.
+TEST_F(CreatorSessionTest, ThePaletteAndTheArrowsRestyleThePreview) {
+    CreatorGame app(storeFile());
+    GameHarness& game = app.harness;
+    const game::ScreenSet& s = game.screens();
+    ASSERT_TRUE(game.runUntil([&] { return GameHarness::shows(s.nameInputWindow); }));
+    ASSERT_TRUE(game.tap(names::NAME_FIELD));
+    game.type("Ada");
+    game.frames(1);
+    ASSERT_TRUE(game.tap(names::CONFIRM_NAME_BUTTON));
+    ASSERT_TRUE(game.runUntil(
+        [&] { return GameHarness::shows(s.CharacterCreatorScreen) && game.gc().allowInput; }));
+    PlayerAttributes& preview = app.preview();
+    game::ColorPicker& picker = *app.creation.colorPicker;
+    EXPECT_FALSE(picker.optionsOpen);
+    EXPECT_FALSE(engine::ui::pressButton(game.session->scene(), creator::SKIN_PALETTE))
+        << "no palette shows before an article is chosen";
+
+    ASSERT_TRUE(game.tap(std::string(creator::ARTICLE_BUTTON_PREFIX) + "dummy"));
+    EXPECT_TRUE(picker.optionsOpen);
+    const game::TintColor skinBefore = preview.dummyRGB;
+    const game::TintColor topBefore = preview.topRGB;
+    ASSERT_TRUE(engine::ui::pressButton(game.session->scene(), creator::SKIN_PALETTE));
+    game.frames(1);
+    const engine::Color centre = picker.colorPicker_skin->pixelAt({0.5f, 0.5f});
+    EXPECT_EQ(preview.dummyRGB, (game::TintColor{centre.r, centre.g, centre.b}));
+    EXPECT_NE(preview.dummyRGB, skinBefore);
+    EXPECT_EQ(preview.topRGB, topBefore) << "only the selected article is painted";
+    EXPECT_EQ(preview.smr_dummy->materials.front().colorTint.r, centre.r);
+    // Dragging repaints as the finger moves.
+    ASSERT_TRUE(engine::ui::dragButton(game.session->scene(), creator::SKIN_PALETTE, {-200, -120}));
+    game.frames(1);
+    EXPECT_NE(preview.dummyRGB, (game::TintColor{centre.r, centre.g, centre.b}));
+    ASSERT_TRUE(engine::ui::releaseButton(game.session->scene(), creator::SKIN_PALETTE));
+
+    const int socks =
+        game::ClothingManager::GetUseableMeshCount(game::ClothingManager::instance().socksMeshes);
+    ASSERT_TRUE(game.tap(std::string(creator::ARTICLE_BUTTON_PREFIX) + "socks"));
+    preview.socksMeshNumber = socks - 1;
+    ASSERT_TRUE(game.tap(creator::NEXT_MESH_BUTTON));
+    EXPECT_EQ(preview.socksMeshNumber, 0) << "forward from the last cut";
+    ASSERT_TRUE(game.tap(creator::PREVIOUS_MESH_BUTTON));
+    EXPECT_EQ(preview.socksMeshNumber, socks - 1) << "back from the first cut";
+    EXPECT_EQ(preview.smr_socks->mesh,
+              game::ClothingManager::instance().getMesh("socks", socks - 1));
 }
 
 }  // namespace
