@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <stb_image_write.h>
+#include <glm/geometric.hpp>
 
 #include "app/AudioMixer.h"
 #include "app/AutoPilot.h"
@@ -21,6 +22,7 @@
 #include "app/UiRenderer.h"
 #include "app/Window.h"
 #include "backend/server/EmbeddedServer.h"
+#include "engine/resources/AssetFolder.h"
 #include "engine/scene/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
@@ -31,7 +33,7 @@
 #include "game/flow/SystemClock.h"
 #include "game/online/InstallationId.h"
 #include "game/online/OnlineSession.h"
-#include "game/present/RaceSounds.h"
+#include "game/present/SessionAudio.h"
 
 namespace app {
 namespace {
@@ -59,6 +61,14 @@ bool writeScreenshot(const std::string& file, int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
+}
+
+/// The camera's ear: at its eye, its right the screen's right.
+Listener listenerAt(const Camera& camera) {
+    const glm::vec3 look = camera.target - camera.eye;
+    const glm::vec3 right = glm::cross(look, glm::vec3(0.0f, 1.0f, 0.0f));
+    const float length = glm::length(right);
+    return {camera.eye, length > 1e-5f ? right / length : glm::vec3(1.0f, 0.0f, 0.0f)};
 }
 
 /// The service the game plays online against: the one --server names, or else the local
@@ -155,7 +165,7 @@ int runApp(const Options& options) {
     settings.clock = &clock;
     settings.seed = options.seed;
     game::RaceSession session(settings);
-    static_cast<void>(game::installRaceSounds(session));
+    static_cast<void>(game::installAudio(session));
     if (service) {
         game::OnlineSettings online;
         online.connection.url = *service;
@@ -170,10 +180,12 @@ int runApp(const Options& options) {
         player.raceManager = &session.raceManager();
         player.raceScreen = session.screens().RaceScreen;
         player.legButtons = session.screens().controls.root;
+        player.hurdleControls = &session.controls();
     }
     session.startGame();
     engine::UiInput uiInput(session.scene());
     InputMapper mapper(session.input(), uiInput);
+    static_cast<void>(mapper.openGamepads());
     AutoPilot pilot(options, session, uiInput);
     SceneDrawer drawer;
     if (!drawer.init(session, renderer, window.gles())) {
@@ -182,7 +194,7 @@ int runApp(const Options& options) {
         return 1;
     }
     AudioMixer mixer;
-    static_cast<void>(mixer.init());
+    static_cast<void>(mixer.init((engine::locateAssets().found / "sounds").string()));
     const auto* canvas = session.screens().canvas->getComponent<engine::Canvas>();
 
     using Clock = std::chrono::steady_clock;
@@ -204,14 +216,20 @@ int runApp(const Options& options) {
 
         pilot.beforeFrame(frame);
         const auto start = Clock::now();
-        session.runFrame(fixedRun ? engine::Time::kHeadlessFrameTime : measured);
-        mixer.update(session.scene());
-        const Camera camera = drawer.camera(session);
+        const double seconds = fixedRun ? engine::Time::kHeadlessFrameTime : measured;
+        session.runFrame(seconds);
+        const Camera camera = drawer.camera(session, {pw, ph});
+        mixer.update(session.scene(), listenerAt(camera), seconds);
         renderer.beginFrame(pw, ph, camera);
         drawer.draw(session, renderer, camera);
-        ui.draw(session.scene(), {pw, ph});
+        if (!options.hideInterface) {
+            ui.draw(session.scene(), {pw, ph},
+                    drawer.nametags(session, renderer, camera,
+                                    {static_cast<float>(pw), static_cast<float>(ph)}));
+        }
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        mixer.waitForFile();
 
         for (const Screenshot& shot : options.screenshots) {
             if (shot.frame == frame && !writeScreenshot(shot.file, pw, ph)) {
@@ -229,6 +247,7 @@ int runApp(const Options& options) {
             "sprintline: %zu frames, median frame cost %.2f ms (simulation and render "
             "submission)\n",
             frameCosts.size(), median(frameCosts));
+        std::printf("sprintline: %s\n", mixer.report().c_str());
     }
     return shotsFailed == 0 && pilot.failures() == 0 ? 0 : 1;
 }

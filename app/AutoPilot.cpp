@@ -1,6 +1,7 @@
 #include "app/AutoPilot.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/ui/UiDriver.h"
 #include "game/flow/GlobalController.h"
@@ -23,11 +24,15 @@ AutoPilot::AutoPilot(const Options& options, game::RaceSession& session, engine:
       name_(options.name),
       nameDone_(options.name.empty()),
       event_(options.raceEvent),
-      presses_(options.presses) {}
+      presses_(options.presses),
+      readsTips_(options.scriptedPlayer) {}
 
 void AutoPilot::beforeFrame(int frame) {
     const game::GlobalController& gc = session_.gc();
     if (frame % kRetryFrames == 0 && gc.allowInput) {
+        if (readsTips_) {
+            readTips();
+        }
         if (!nameDone_) {
             enterName();
         } else if (event_) {
@@ -39,6 +44,17 @@ void AutoPilot::beforeFrame(int frame) {
             std::fprintf(stderr, "sprintline: frame %d: no button \"%s\" to click\n", frame,
                          press.button.c_str());
             ++failures_;
+        }
+    }
+}
+
+void AutoPilot::readTips() {
+    const game::ScreenSet& screens = session_.screens();
+    for (const auto& [window, button] :
+         {std::pair{screens.tipsWindow.root, game::screen_names::TIPS_OK_BUTTON},
+          std::pair{screens.welcomeWindow.root, game::screen_names::WELCOME_CLOSE_BUTTON}}) {
+        if (shows(window)) {
+            static_cast<void>(engine::ui::clickButton(session_.scene(), button));
         }
     }
 }

@@ -1,10 +1,125 @@
 #include "app/InputMapper.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/ui/Canvas.h"
 
 namespace app {
 
+using engine::GamepadAxis;
+using engine::GamepadButton;
 using engine::Key;
+
+InputMapper::~InputMapper() {
+    for (const auto& [id, pad] : pads_) {
+        SDL_GameControllerClose(pad);
+    }
+    if (gamepadsStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+bool InputMapper::openGamepads() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "sprintline: no gamepads: %s\n", SDL_GetError());
+        return false;
+    }
+    gamepadsStarted_ = true;
+    return true;
+}
+
+std::optional<GamepadButton> InputMapper::buttonFor(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return GamepadButton::South;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GamepadButton::East;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GamepadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GamepadButton::North;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return GamepadButton::Guide;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return GamepadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return GamepadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DPadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<GamepadAxis> InputMapper::axisFor(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return GamepadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return GamepadAxis::RightTrigger;
+        default:
+            return std::nullopt;
+    }
+}
+
+float InputMapper::axisValue(Sint16 value) {
+    return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+}
+
+void InputMapper::handleGamepad(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (const auto found = pads_.find(e.cdevice.which); found != pads_.end()) {
+                SDL_GameControllerClose(found->second);
+                pads_.erase(found);
+                // A pad pulled out mid-stride must not leave a leg held.
+                input_.gamepadReleased();
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const auto button = buttonFor(e.cbutton.button)) {
+                e.type == SDL_CONTROLLERBUTTONDOWN ? input_.gamepadButtonDown(*button)
+                                                   : input_.gamepadButtonUp(*button);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (const auto axis = axisFor(e.caxis.axis)) {
+                input_.gamepadAxis(*axis, axisValue(e.caxis.value));
+            }
+            break;
+        default:
+            break;
+    }
+}
 
 void InputMapper::setView(const engine::Canvas* canvas, int windowWidth, int pixelWidth,
                           int pixelHeight) {
@@ -150,6 +265,13 @@ bool InputMapper::handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
                 ui_.mouseLeft();
             }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            handleGamepad(e);
             break;
         default:
             break;

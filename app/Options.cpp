@@ -64,9 +64,11 @@ const char* const kUsage =
     "                     ~/.local/share/sprintline)\n"
     "  --seed S           seed the game's draws (bots, lanes' order, ids); unset, every\n"
     "                     start draws anew\n"
-    "  --size WxH         the window size (1280x720)\n"
+    "  --size WxH         the window size (1280x720; up to 8192 a side; a side under 360\n"
+    "                     gets 360, the window's minimum; 720x1280 is an upright phone,\n"
+    "                     with the interface laid out for it)\n"
     "  --player PLAYER    none (the default): you press the legs; scripted: the scripted\n"
-    "                     player does, in every race\n"
+    "                     player does, in every race, and closes the first-time tips\n"
     "  --name NAME        on a first start, take NAME in the name window and go on to the\n"
     "                     setup screen\n"
     "  --event EVENT      start EVENT as soon as the setup screen shows: 60m, 100m, 200m,\n"
@@ -76,9 +78,10 @@ const char* const kUsage =
     "                     frame cost, then stop\n"
     "  --screenshot FILE  with --frames: write the last frame as PNG\n"
     "  --shot FRAME:FILE  with --frames: write frame FRAME as PNG (repeatable)\n"
+    "  --hide-interface   draw the stadium and the racers only, no screens (for pictures)\n"
     "  -h, --help         print this text and stop\n"
     "\n"
-    "Keys:\n"
+    "Keys (A, L, Space, R and V can be changed in the settings window):\n"
     "  A or Left, L or Right  the left and the right leg, held while pressed\n"
     "  Space (held)           the hurdle input, in the hurdle events\n"
     "  1 to 6                 on the setup screen: the 60 m, 100 m, 200 m, 400 m, 110 m\n"
@@ -86,7 +89,17 @@ const char* const kUsage =
     "  D                      on the setup screen: the daily challenge (online)\n"
     "  R                      in a race: restart it\n"
     "  Enter, V               on the finish screen: race again, watch the replay\n"
-    "  Esc                    quit the race, leave the finish screen, close the game\n"
+    "  arrows, Tab, Enter     move through a screen's buttons and choose one\n"
+    "  Esc                    close a window, quit the race, leave the finish screen,\n"
+    "                         close the game\n"
+    "\n"
+    "Gamepad:\n"
+    "  LT or LB, RT or RB     the left and the right leg\n"
+    "  A, or a stick flicked  the hurdle input (a stick lifts its own side)\n"
+    "  Y, Back                in a race: restart it, quit it\n"
+    "  d-pad or left stick, A, B\n"
+    "                         move through the menus, choose, go back\n"
+    "  Start                  on the setup screen: the settings\n"
     "\n"
     "Environment:\n"
     "  SPRINTLINE_DATA_DIR\n"
@@ -100,6 +113,10 @@ ParsedOptions parseOptions(int argc, char** argv) {
         const std::string_view flag = argv[i];
         if (flag == "--offline") {
             o.offline = true;
+            continue;
+        }
+        if (flag == "--hide-interface") {
+            o.hideInterface = true;
             continue;
         }
         if (flag == "--help" || flag == "-h") {

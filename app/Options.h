@@ -37,8 +37,11 @@ struct Options {
     /// Run this many frames at the fixed frame time and stop; 0 runs until quit.
     int frames = 0;
     std::vector<Screenshot> screenshots;
-    /// The scripted player plays instead of the person at the keyboard.
+    /// The scripted player plays instead of the person at the keyboard (and closes the
+    /// first-time tips and the welcome window).
     bool scriptedPlayer = false;
+    /// Only the 3D scene is drawn (pictures of the game without its screens).
+    bool hideInterface = false;
     /// Seeds the game's draws (bots, ids); unset, every start draws anew.
     std::optional<std::int32_t> seed;
     int width = 1280;

@@ -50,9 +50,11 @@ class Renderer {
     /// own draw), then what is see-through (`seeThrough`, already ordered from far to near).
     void drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades,
                      const MeshBuilder& seeThrough, const std::function<void()>& racers);
-    const glm::mat4& viewProjection() const { return viewProjectionMatrix_; }
     /// The drawable's height in pixels, as the frame began.
     int viewportHeight() const { return viewportHeight_; }
+
+    /// The view and projection of the frame begun last.
+    const glm::mat4& viewProjection() const { return viewProjectionMatrix_; }
 
   private:
     struct Buffer {

@@ -9,14 +9,19 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/PreviewFraming.h"
 #include "app/Stadium.h"
 #include "engine/math/Math.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/WorldMeasures.h"
 #include "game/flow/GameCamera.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/RaceSession.h"
+#include "game/flow/SetupManager.h"
+#include "game/flow/SetupPreview.h"
 #include "game/race/RaceManager.h"
 #include "game/scene/HurdleSets.h"
 #include "game/scene/RacerRigSettings.h"
@@ -189,11 +194,22 @@ bool SceneDrawer::init(game::RaceSession& race, Renderer& renderer, bool gles) {
     return true;
 }
 
-Camera SceneDrawer::camera(const game::RaceSession& race) {
+Camera SceneDrawer::camera(const game::RaceSession& race, glm::ivec2 pixels) {
     if (creatorShown(race)) {
         return creatorCamera(race);
     }
-    return camera_.follow(race, layout_);
+    const Camera side = camera_.follow(race, layout_);
+    const game::PreviewCameraSetup* preview = race.gc().previewCamera_setup;
+    if (preview == nullptr || !preview->gameObject().activeInHierarchy() ||
+        preview->frame == nullptr) {
+        return side;
+    }
+    auto* canvas = race.screens().canvas->getComponent<engine::Canvas>();
+    canvas->fitToScreen({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
+    const engine::Rect r = preview->frame->getComponent<engine::RectTransform>()->canvasRect();
+    const float s = canvas->scale();
+    return framePreview(*preview, {r.x * s, r.y * s, r.width * s, r.height * s}, pixels,
+                        side.fieldOfView);
 }
 
 void SceneDrawer::addBlocks() {
@@ -257,14 +273,42 @@ void SceneDrawer::addRacers(const game::RaceSession& race, const Camera& camera,
                          {0.3f, 0.33f, 0.4f, 1.0f});
         }
     } else {
+        const double time = race.scene().time().time();
         for (const engine::GameObject* racer : rm.racers) {
             if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed()) {
                 add(*racer, std::nullopt);
                 addShade(shades_, *racer, racer == rm.player);
+                effects_.add(*racer, time, seeThrough_);
             }
+        }
+        const engine::GameObject* preview = race.setup().previewRacer;
+        if (preview != nullptr && preview->activeInHierarchy()) {
+            add(*preview, std::nullopt);
+            addShade(shades_, *preview, false);
         }
     }
     draws_.resize(n);
+}
+
+std::vector<WorldLabel> SceneDrawer::nametags(const game::RaceSession& race,
+                                              const Renderer& renderer, const Camera& camera,
+                                              glm::vec2 pixels) const {
+    std::vector<std::pair<float, WorldLabel>> found;
+    for (const engine::GameObject* racer : race.raceManager().racers) {
+        WorldLabel label;
+        if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed() &&
+            effects_.label(*racer, renderer.viewProjection(), camera.eye, pixels, label)) {
+            found.emplace_back(glm::distance(racer->position(), camera.eye), label);
+        }
+    }
+    // The farthest first, so that nearer tags cover them.
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<WorldLabel> labels;
+    for (const auto& [distance, label] : found) {
+        labels.push_back(label);
+    }
+    return labels;
 }
 
 void SceneDrawer::addHurdles(const game::RaceSession& race, const Camera& camera) {

@@ -4,16 +4,13 @@
 #include <cmath>
 #include <cstddef>
 
-#include <stb_image.h>
-
-#include "engine/log/Log.h"
-#include "engine/resources/AssetFolder.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/UiTree.h"
 
 namespace app {
@@ -23,7 +20,13 @@ namespace {
 constexpr float kLineSpacing = 1.18f;
 /// Horizontal shear of italic glyphs per pixel of height.
 constexpr float kItalicSkew = 0.2f;
-/// The packaged flag sheet: cells of this many pixels, in flag-number order, row by row.
+/// Behind the racers' name tags: dark and see-through.
+constexpr glm::vec4 kNametagBackground{0.05f, 0.06f, 0.1f, 0.55f};
+/// The focus ring: its colour and its width in canvas pixels.
+constexpr glm::vec4 kFocusColor{1.0f, 0.78f, 0.18f, 1.0f};
+constexpr float kFocusRingWidth = 8.0f;
+/// The packaged flag sheet in the sprite catalogue: cells of this many pixels, in flag-number
+/// order, row by row.
 constexpr const char* kFlagSheet = "flags.png";
 constexpr int kFlagCellWidth = 40;
 constexpr int kFlagCellHeight = 30;
@@ -47,12 +50,11 @@ constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
-uniform int uTextureMode;
+uniform bool uRgba;
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uAtlas, vUv);
-    // 0: the glyph atlas, whose red channel is coverage; 1: a colour picture (the flags).
-    fragColor = uTextureMode == 0 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+    fragColor = uRgba ? t * vColor : vec4(vColor.rgb, vColor.a * t.r);
 }
 )";
 
@@ -84,9 +86,6 @@ glm::vec4 clampAlpha(glm::vec4 c) {
 }  // namespace
 
 UiRenderer::~UiRenderer() {
-    if (flags_ != 0) {
-        glDeleteTextures(1, &flags_);
-    }
     if (vbo_ != 0) {
         glDeleteBuffers(1, &vbo_);
         glDeleteVertexArrays(1, &vao_);
@@ -98,8 +97,7 @@ bool UiRenderer::init(bool gles) {
         return false;
     }
     screen_ = program_.uniform("uScreen");
-    textureMode_ = program_.uniform("uTextureMode");
-    static_cast<void>(loadFlagSheet());
+    rgba_ = program_.uniform("uRgba");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -136,54 +134,74 @@ void UiRenderer::rect(float x, float y, float w, float h, glm::vec4 color) {
     glyphQuad(x, y, x + w, y + h, u, v, u, v, 0.0f, clampAlpha(color));
 }
 
-bool UiRenderer::loadFlagSheet() {
-    const engine::AssetSearch assets = engine::locateAssets();
-    const std::string file = (assets.found / kFlagSheet).string();
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = assets.ok() ? stbi_load(file.c_str(), &w, &h, &channels, 4) : nullptr;
-    if (data == nullptr || w % kFlagCellWidth != 0 || h % kFlagCellHeight != 0) {
-        engine::log("WARNING: no flag sheet at " + file + "; flags are left out");
-        stbi_image_free(data);
-        return false;
+void UiRenderer::useTexture(GLuint texture) {
+    if (batches_.empty() || batches_.back().texture != texture) {
+        batches_.push_back({texture, vertices_.size()});
     }
-    flagColumns_ = w / kFlagCellWidth;
-    flagRows_ = h / kFlagCellHeight;
-    glGenTextures(1, &flags_);
-    glBindTexture(GL_TEXTURE_2D, flags_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    stbi_image_free(data);
-    return true;
 }
 
-void UiRenderer::useTexture(GLuint texture) {
-    if (runs_.empty() || runs_.back().texture != texture) {
-        runs_.push_back({texture, vertices_.size()});
+void UiRenderer::picture(const engine::Image& image, const engine::Rect& r, glm::vec4 color) {
+    const SpriteTexture& texture = sprites_.get(image.sprite);
+    if (!texture.ok()) {
+        rect(r.x, r.y, r.width * image.fillAmount(), r.height, color);
+        return;
     }
+    if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) {
+        return;
+    }
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+    if (image.scaling == engine::Image::Scaling::Cover) {
+        // Keep the picture's proportions: cut what passes the rect's sides or its top and
+        // bottom, evenly.
+        const float pictureAspect =
+            static_cast<float>(texture.width) / static_cast<float>(texture.height);
+        const float rectAspect = r.width / r.height;
+        if (rectAspect > pictureAspect) {
+            const float shown = pictureAspect / rectAspect;
+            v0 = 0.5f - shown / 2.0f;
+            v1 = 0.5f + shown / 2.0f;
+        } else {
+            const float shown = rectAspect / pictureAspect;
+            u0 = 0.5f - shown / 2.0f;
+            u1 = 0.5f + shown / 2.0f;
+        }
+    }
+    const float fill = image.fillAmount();
+    useTexture(texture.texture);
+    glyphQuad(r.x, r.y, r.x + r.width * fill, r.y + r.height, u0, v0, u0 + (u1 - u0) * fill, v1,
+              0.0f, clampAlpha(color));
+    useTexture(0);
+}
+
+void UiRenderer::focusRing(const engine::Rect& r, float scale) {
+    const float w = std::max(2.0f, kFocusRingWidth * scale);
+    rect(r.x - w, r.y - w, r.width + 2 * w, w, kFocusColor);
+    rect(r.x - w, r.y + r.height, r.width + 2 * w, w, kFocusColor);
+    rect(r.x - w, r.y, w, r.height, kFocusColor);
+    rect(r.x + r.width, r.y, w, r.height, kFocusColor);
 }
 
 void UiRenderer::sprite(float x, float baseline, float size, int index, float alpha) {
-    if (flags_ == 0 || index < 0 || index >= flagColumns_ * flagRows_) {
+    const SpriteTexture& sheet = sprites_.get(kFlagSheet);
+    const int columns = sheet.width / kFlagCellWidth;
+    const int rows = sheet.height / kFlagCellHeight;
+    if (!sheet.ok() || index < 0 || index >= columns * rows) {
         return;
     }
     const float w = size * 0.92f;
     const float h = w * static_cast<float>(kFlagCellHeight) / kFlagCellWidth;
     const float top = baseline - size * 0.7f;
-    const float cw = 1.0f / static_cast<float>(flagColumns_);
-    const float ch = 1.0f / static_cast<float>(flagRows_);
-    const float u = static_cast<float>(index % flagColumns_) * cw;
-    const float v = static_cast<float>(index / flagColumns_) * ch;
-    useTexture(flags_);
+    const float cw = static_cast<float>(kFlagCellWidth) / static_cast<float>(sheet.width);
+    const float ch = static_cast<float>(kFlagCellHeight) / static_cast<float>(sheet.height);
+    const float u = static_cast<float>(index % columns) * cw;
+    const float v = static_cast<float>(index / columns) * ch;
+    useTexture(sheet.texture);
     glyphQuad(x + size * 0.04f, top, x + size * 0.04f + w, top + h, u, v, u + cw, v + ch, 0.0f,
               {1.0f, 1.0f, 1.0f, alpha});
-    useTexture(atlas_.texture());
+    useTexture(0);
 }
 
-void UiRenderer::picture(const engine::Picture& p, const engine::Rect& r) {
+void UiRenderer::palette(const engine::Picture& p, const engine::Rect& r) {
     if (p.width <= 0 || p.height <= 0 ||
         p.pixels.size() < static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height)) {
         return;
@@ -312,14 +330,22 @@ void UiRenderer::text(const engine::Text& widget, const engine::Rect& box, float
     }
 }
 
-void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels) {
+void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels,
+                      const std::vector<WorldLabel>& labels) {
     const glm::vec2 screen{static_cast<float>(pixels.x), static_cast<float>(pixels.y)};
     for (engine::Canvas* canvas : engine::rootCanvases(scene)) {
         canvas->fitToScreen(screen);
     }
     vertices_.clear();
-    runs_.clear();
-    useTexture(atlas_.texture());
+    batches_.clear();
+    useTexture(0);
+    for (const WorldLabel& label : labels) {
+        const float height = label.textPixels * 1.5f;
+        const engine::Rect r{label.centre.x - label.width * 0.5f, label.centre.y - height * 0.5f,
+                             label.width, height};
+        rect(r.x, r.y, r.width, r.height, kNametagBackground);
+        text(*label.text, r, label.textPixels / std::max(label.text->fontSize, 1.0f));
+    }
     for (const engine::UiNode& node : engine::collectUi(scene)) {
         const float s = node.canvas != nullptr ? node.canvas->scale() : 1.0f;
         const engine::Rect r{node.rect.x * s, node.rect.y * s, node.rect.width * s,
@@ -333,12 +359,19 @@ void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels) {
         const glm::vec4 state =
             selectable != nullptr ? selectable->currentColor() : glm::vec4(1.0f);
         if (const auto* pic = o.getComponent<engine::Picture>(); pic != nullptr && pic->enabled()) {
-            picture(*pic, r);
+            palette(*pic, r);
         } else if (const auto* image = o.getComponent<engine::Image>();
                    image != nullptr && image->enabled()) {
-            rect(r.x, r.y, r.width * image->fillAmount(), r.height, image->color * state);
+            if (image->sprite.empty()) {
+                rect(r.x, r.y, r.width * image->fillAmount(), r.height, image->color * state);
+            } else {
+                picture(*image, r, image->color * state);
+            }
         } else if (selectable != nullptr) {
             rect(r.x, r.y, r.width, r.height, state);
+        }
+        if (selectable != nullptr && selectable->showsFocus()) {
+            focusRing(r, s);
         }
         if (const auto* t = o.getComponent<engine::Text>(); t != nullptr && t->enabled()) {
             text(*t, r, s);
@@ -356,15 +389,16 @@ void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
                  vertices_.data(), GL_STREAM_DRAW);
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-        const std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : vertices_.size();
-        if (end == runs_[i].first) {
+    for (std::size_t b = 0; b < batches_.size(); ++b) {
+        const std::size_t end = b + 1 < batches_.size() ? batches_[b + 1].first : vertices_.size();
+        if (end == batches_[b].first) {
             continue;
         }
-        glBindTexture(GL_TEXTURE_2D, runs_[i].texture);
-        glUniform1i(textureMode_, runs_[i].texture == flags_ ? 1 : 0);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs_[i].first),
-                     static_cast<GLsizei>(end - runs_[i].first));
+        const GLuint texture = batches_[b].texture;
+        glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : atlas_.texture());
+        glUniform1i(rgba_, texture != 0 ? 1 : 0);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batches_[b].first),
+                     static_cast<GLsizei>(end - batches_[b].first));
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

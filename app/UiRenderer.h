@@ -7,6 +7,9 @@
 
 #include "app/FontAtlas.h"
 #include "app/GlProgram.h"
+#include "app/RacerEffects.h"
+#include "app/SpriteTextures.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
@@ -18,9 +21,10 @@ class Scene;
 namespace app {
 
 /// Draws the interface model over the 3D frame: every canvas fitted to the window, in the
-/// order collectUi gives, its panels, images (tinted by their selectable's state, filled by
-/// their fill amount), pictures (palettes) and rich texts (colour, size, bold, italic,
-/// underline, monospace, inline sprites: the flags of the packaged flag sheet).
+/// order collectUi gives, its panels, images (pictures from the sprite catalogue, or plain
+/// rectangles; tinted by their selectable's state, filled by their fill amount), colour
+/// pictures (palettes), the ring of the shown focus, and rich texts (colour, size, bold,
+/// italic, underline, monospace, inline sprites: the flags of the packaged flag sheet).
 class UiRenderer {
   public:
     UiRenderer() = default;
@@ -29,8 +33,9 @@ class UiRenderer {
     ~UiRenderer();
 
     [[nodiscard]] bool init(bool gles);
-    /// Fits every canvas to a drawable of `pixels` and draws the interface.
-    void draw(engine::Scene& scene, glm::ivec2 pixels);
+    /// Fits every canvas to a drawable of `pixels` and draws the interface, over the name
+    /// tags of `labels`.
+    void draw(engine::Scene& scene, glm::ivec2 pixels, const std::vector<WorldLabel>& labels = {});
 
   private:
     struct UiVertex {
@@ -43,25 +48,26 @@ class UiRenderer {
                    float skew, glm::vec4 color);
     void text(const engine::Text& text, const engine::Rect& rect, float scale);
     void sprite(float x, float baseline, float size, int index, float alpha);
-    void picture(const engine::Picture& picture, const engine::Rect& rect);
-    /// Starts a run of quads drawn from `texture` (the glyph atlas or the flag sheet).
+    /// A picture over `rect`, stretched or cut to cover it.
+    void picture(const engine::Image& image, const engine::Rect& rect, glm::vec4 color);
+    /// A colour picture's cells over `rect`.
+    void palette(const engine::Picture& picture, const engine::Rect& rect);
+    void focusRing(const engine::Rect& rect, float scale);
+    /// Later vertices draw from `texture` (0: the font atlas).
     void useTexture(GLuint texture);
-    bool loadFlagSheet();
 
-    /// A stretch of the vertex list drawn with one texture.
-    struct Run {
+    /// A run of vertices drawn from one texture.
+    struct Batch {
         GLuint texture = 0;
         std::size_t first = 0;
     };
 
     FontAtlas atlas_;
-    GLuint flags_ = 0;
-    int flagColumns_ = 0;
-    int flagRows_ = 0;
-    GLint textureMode_ = -1;
-    std::vector<Run> runs_;
+    SpriteTextures sprites_;
     GlProgram program_;
     GLint screen_ = -1;
+    GLint rgba_ = -1;
+    std::vector<Batch> batches_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     std::vector<UiVertex> vertices_;

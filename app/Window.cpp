@@ -1,5 +1,7 @@
 #include "app/Window.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 namespace app {
@@ -34,13 +36,14 @@ bool Window::open(const std::string& title, int width, int height) {
     videoStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height,
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(width, kMinimumSide), std::max(height, kMinimumSide),
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         error_ = std::string("the window cannot be created: ") + SDL_GetError();
         return false;
     }
+    SDL_SetWindowMinimumSize(window_, kMinimumSide, kMinimumSide);
     if (!tryContext(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3)) {
         gles_ = tryContext(SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
         if (!gles_) {

@@ -12,13 +12,17 @@ class Window {
   public:
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 720;
+    /// The window refuses to shrink below this on either side (points): a phone's 640 × 360
+    /// held either way still fits, and the interface's smallest texts stay readable.
+    static constexpr int kMinimumSide = 360;
 
     Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     ~Window();
 
-    /// Opens the window; on failure returns false and `error()` says why in plain words.
+    /// Opens the window (a side under kMinimumSide gets it); on failure returns false and
+    /// `error()` says why in plain words.
     [[nodiscard]] bool open(const std::string& title, int width, int height);
     const std::string& error() const { return error_; }
     /// The context is OpenGL ES (the shaders take the ES version line).

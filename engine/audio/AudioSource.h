@@ -35,6 +35,9 @@ class AudioSource : public Component {
     bool loop = false;
     /// The clip's length in seconds when known, else 0.
     float clipLength = 0.0f;
+    /// Heard from where its object stands: the mixer pans it by its side of the listener and
+    /// makes it quieter with distance. Otherwise it plays centred at its volume.
+    bool spatial = false;
 
     float volume() const { return volume_; }
     /// Sets the volume, clamped to [0, 1].

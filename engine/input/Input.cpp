@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log/Log.h"
 
@@ -30,12 +31,52 @@ void Input::pointerCancel(int id) {
     queue({Event::Kind::PointerCancel, Key::A, id, {}});
 }
 
+void Input::gamepadButtonDown(GamepadButton button) {
+    Event event{Event::Kind::PadDown};
+    event.button = button;
+    queue(event);
+}
+
+void Input::gamepadButtonUp(GamepadButton button) {
+    Event event{Event::Kind::PadUp};
+    event.button = button;
+    queue(event);
+}
+
+void Input::gamepadAxis(GamepadAxis axis, float value) {
+    if (std::isnan(value)) {
+        return;
+    }
+    Event event{Event::Kind::PadAxis};
+    event.axis = axis;
+    event.position.x = value;
+    queue(event);
+}
+
+void Input::gamepadReleased() {
+    for (std::size_t b = 0; b < kGamepadButtonCount; ++b) {
+        gamepadButtonUp(static_cast<GamepadButton>(b));
+    }
+    for (std::size_t a = 0; a < kGamepadAxisCount; ++a) {
+        gamepadAxis(static_cast<GamepadAxis>(a), 0.0f);
+    }
+}
+
 void Input::queue(const Event& event) {
     if (event.kind == Event::Kind::KeyDown || event.kind == Event::Kind::KeyUp) {
         if (event.key >= Key::Count) {
             log("ERROR: input event for an unknown key ignored");
             return;
         }
+    }
+    if ((event.kind == Event::Kind::PadDown || event.kind == Event::Kind::PadUp) &&
+        event.button >= GamepadButton::Count) {
+        log("ERROR: input event for an unknown gamepad button ignored");
+        return;
+    }
+    if (event.kind == Event::Kind::PadAxis && event.axis >= GamepadAxis::Count) {
+        log("ERROR: input event for an unknown gamepad axis ignored");
+        return;
     }
     if (queue_.size() >= kMaxQueuedEvents) {
         if (!overflowLogged_) {
@@ -50,6 +91,8 @@ void Input::queue(const Event& event) {
 void Input::update() {
     down_.fill(false);
     up_.fill(false);
+    padDown_.fill(false);
+    padUp_.fill(false);
     std::erase_if(pointers_, [](const Pointer& p) { return !p.isHeld(); });
     for (Pointer& p : pointers_) {
         p.phase = Pointer::Phase::Stationary;
@@ -64,7 +107,28 @@ void Input::update() {
     }
 }
 
+void Input::applyPad(const Event& event) {
+    if (event.kind == Event::Kind::PadAxis) {
+        const bool trigger =
+            event.axis == GamepadAxis::LeftTrigger || event.axis == GamepadAxis::RightTrigger;
+        axes_[static_cast<std::size_t>(event.axis)] =
+            std::clamp(event.position.x, trigger ? 0.0f : -1.0f, 1.0f);
+        return;
+    }
+    const std::size_t b = index(event.button);
+    const bool down = event.kind == Event::Kind::PadDown;
+    if (padHeld_[b] != down) {
+        padHeld_[b] = down;
+        (down ? padDown_ : padUp_)[b] = true;
+    }
+}
+
 void Input::apply(const Event& event) {
+    if (event.kind == Event::Kind::PadDown || event.kind == Event::Kind::PadUp ||
+        event.kind == Event::Kind::PadAxis) {
+        applyPad(event);
+        return;
+    }
     const std::size_t k = index(event.key);
     Pointer* p = findPointer(event.pointerId);
     switch (event.kind) {
@@ -118,6 +182,10 @@ void Input::apply(const Event& event) {
                 p->phase = Pointer::Phase::Canceled;
             }
             return;
+        case Event::Kind::PadDown:
+        case Event::Kind::PadUp:
+        case Event::Kind::PadAxis:
+            return;  // applyPad
     }
     // A move of a held pointer.
     p->delta += event.position - p->position;

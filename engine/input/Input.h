@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/input/Gamepad.h"
 #include "engine/input/Key.h"
 #include "engine/math/Math.h"
 
@@ -24,7 +25,9 @@ struct Pointer {
     bool isHeld() const { return phase != Phase::Ended && phase != Phase::Canceled; }
 };
 
-/// The raw input state of one frame: keys, pointers and touches, the accelerometer.
+/// The raw input state of one frame: keys, pointers and touches, the gamepad, the
+/// accelerometer. Every connected gamepad feeds the one gamepad state (the game has one
+/// player).
 ///
 /// One Input exists per running game; whoever builds the game (the app, the test harness)
 /// owns it and hands a reference to the components that read it, so no global is needed.
@@ -51,6 +54,12 @@ class Input {
     void pointerUp(int id, Vec2 position);
     /// The platform took the pointer away (a system gesture); it ends as Canceled.
     void pointerCancel(int id);
+    void gamepadButtonDown(GamepadButton button);
+    void gamepadButtonUp(GamepadButton button);
+    /// A new position of a stick or a trigger (clamped to its range; NaN is ignored).
+    void gamepadAxis(GamepadAxis axis, float value);
+    /// The gamepad went away: every button goes up and every axis back to rest.
+    void gamepadReleased();
 
     /// Sets the accelerometer reading (in g, device axes), in effect at once.
     void setAcceleration(const Vec3& reading) { acceleration_ = reading; }
@@ -67,6 +76,13 @@ class Input {
     /// The key went up this frame.
     bool getKeyUp(Key key) const { return up_[index(key)]; }
 
+    /// The gamepad button is held; went down this frame; went up this frame.
+    bool getButton(GamepadButton button) const { return padHeld_[index(button)]; }
+    bool getButtonDown(GamepadButton button) const { return padDown_[index(button)]; }
+    bool getButtonUp(GamepadButton button) const { return padUp_[index(button)]; }
+    /// The axis's position this frame; 0 at rest.
+    float getAxis(GamepadAxis axis) const { return axes_[static_cast<std::size_t>(axis)]; }
+
     /// The pointers held this frame or released this frame, in the order they went down.
     const std::vector<Pointer>& pointers() const { return pointers_; }
     /// The pointer with this id this frame, or null.
@@ -82,14 +98,28 @@ class Input {
 
   private:
     struct Event {
-        enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, PointerCancel };
+        enum class Kind {
+            KeyDown,
+            KeyUp,
+            PointerDown,
+            PointerMove,
+            PointerUp,
+            PointerCancel,
+            PadDown,
+            PadUp,
+            PadAxis
+        };
         Kind kind = Kind::KeyDown;
         Key key = Key::A;
         int pointerId = 0;
         Vec2 position{0.0f};
+        GamepadButton button = GamepadButton::South;
+        GamepadAxis axis = GamepadAxis::LeftX;
     };
 
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+    static std::size_t index(GamepadButton button) { return static_cast<std::size_t>(button); }
+    void applyPad(const Event& event);
     void queue(const Event& event);
     void apply(const Event& event);
     Pointer* findPointer(int id);
@@ -99,6 +129,10 @@ class Input {
     std::array<bool, kKeyCount> held_{};
     std::array<bool, kKeyCount> down_{};
     std::array<bool, kKeyCount> up_{};
+    std::array<bool, kGamepadButtonCount> padHeld_{};
+    std::array<bool, kGamepadButtonCount> padDown_{};
+    std::array<bool, kGamepadButtonCount> padUp_{};
+    std::array<float, kGamepadAxisCount> axes_{};
     std::vector<Pointer> pointers_;
     Vec2 primaryPosition_{0.0f};
     Vec3 acceleration_{0.0f};

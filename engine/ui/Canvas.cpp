@@ -5,11 +5,13 @@
 namespace engine {
 
 void Canvas::fitToScreen(Vec2 screenPixels) {
-    if (screenPixels.x <= 0.0f || screenPixels.y <= 0.0f || referenceSize.x <= 0.0f ||
-        referenceSize.y <= 0.0f) {
+    if (screenPixels.x <= 0.0f || screenPixels.y <= 0.0f || referenceShortSide <= 0.0f ||
+        minimumLongSide <= 0.0f) {
         return;
     }
-    scale_ = std::min(screenPixels.x / referenceSize.x, screenPixels.y / referenceSize.y);
+    const float shorter = std::min(screenPixels.x, screenPixels.y);
+    const float longer = std::max(screenPixels.x, screenPixels.y);
+    scale_ = std::min(shorter / referenceShortSide, longer / minimumLongSide);
     size_ = screenPixels / scale_;
     fitted_ = true;
 }

@@ -13,9 +13,18 @@ namespace engine {
 /// plain rectangle of the colour.
 class Image : public Widget {
   public:
+    /// How a sprite meets a rect of another shape.
+    enum class Scaling {
+        /// Stretched over the rect.
+        Stretch,
+        /// Covers the rect at its own proportions, cut at the sides or at the top and bottom.
+        Cover,
+    };
+
     Color color = colors::kWhite;
-    /// Name of the sprite in the app's sprite catalogue.
+    /// Name of the sprite in the app's sprite catalogue: a picture's path under assets/.
     std::string sprite;
+    Scaling scaling = Scaling::Stretch;
 
     /// The drawn fraction of the image, from the left edge, in [0, 1].
     float fillAmount() const { return fillAmount_; }

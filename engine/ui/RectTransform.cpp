@@ -1,11 +1,16 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Canvas.h"
 
 namespace engine {
+namespace {
 
-Rect RectTransform::rectIn(const Rect& parent) const {
+constexpr Rect kDefaultCanvas{0.0f, 0.0f, Canvas::kDefaultReferenceSize.x,
+                              Canvas::kDefaultReferenceSize.y};
+
+}  // namespace
+
+Rect RectLayout::rectIn(const Rect& parent) const {
     const Vec2 lowAnchor = parent.min() + anchorMin * Vec2(parent.width, parent.height);
     const Vec2 highAnchor = parent.min() + anchorMax * Vec2(parent.width, parent.height);
     const Vec2 span = highAnchor - lowAnchor;
@@ -15,12 +20,17 @@ Rect RectTransform::rectIn(const Rect& parent) const {
     return {origin.x, origin.y, extent.x, extent.y};
 }
 
+Rect RectTransform::rectIn(const Rect& parent, CanvasOrientation orientation) const {
+    Rect rect = layoutFor(orientation).rectIn(parent);
+    rect.x += offset.x;
+    rect.y += offset.y;
+    return rect;
+}
+
 Rect RectTransform::canvasRect() const {
     const GameObject* parent = gameObject().parent();
-    const Rect outer = parent != nullptr ? layoutRect(*parent)
-                                         : Rect{0.0f, 0.0f, Canvas::kDefaultReferenceSize.x,
-                                                Canvas::kDefaultReferenceSize.y};
-    return rectIn(outer);
+    const Rect outer = parent != nullptr ? layoutRect(*parent) : kDefaultCanvas;
+    return rectIn(outer, orientationOf(gameObject()));
 }
 
 Rect layoutRect(const GameObject& object) {
@@ -33,7 +43,16 @@ Rect layoutRect(const GameObject& object) {
     if (const GameObject* parent = object.parent()) {
         return layoutRect(*parent);
     }
-    return {0.0f, 0.0f, Canvas::kDefaultReferenceSize.x, Canvas::kDefaultReferenceSize.y};
+    return kDefaultCanvas;
+}
+
+CanvasOrientation orientationOf(const GameObject& object) {
+    for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (const Canvas* canvas = o->getComponent<Canvas>()) {
+            return canvas->orientation();
+        }
+    }
+    return CanvasOrientation::Landscape;
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ Selectable::State Selectable::state() const {
     if (isPressed()) {
         return State::Pressed;
     }
-    return hovered_ ? State::Highlighted : State::Normal;
+    return hovered_ || showsFocus() ? State::Highlighted : State::Normal;
 }
 
 Color Selectable::currentColor() const {

@@ -41,13 +41,16 @@ class Selectable : public Widget {
     enum class State { Normal, Highlighted, Pressed, Disabled };
 
     bool interactable = true;
+    /// Reachable by moving the focus (keys, gamepad); off for widgets that only pointers
+    /// use, such as the race's leg buttons.
+    bool navigable = true;
     ColorBlock colors;
 
     /// Sets only the alpha of the normal colour (press feedback, flashing hints).
     void setNormalAlpha(float alpha) { colors.normal.a = alpha; }
 
     /// Disabled when not interactable, else pressed while any gesture holds it, else
-    /// highlighted while the mouse is over it.
+    /// highlighted while the mouse is over it or the focus shows on it.
     State state() const;
     /// The tint of the current state.
     Color currentColor() const;
@@ -72,6 +75,17 @@ class Selectable : public Widget {
     /// The mouse is over this widget (or no longer).
     void setHovered(bool hovered) { hovered_ = hovered; }
 
+    /// Holds the interface focus (see UiFocus): moves of the focus start from it and an
+    /// activation acts on it. At most one selectable of a scene holds it.
+    bool hasFocus() const { return focused_; }
+    /// The focus is shown on it (the player is moving the focus with keys or a gamepad).
+    bool showsFocus() const { return focused_ && focusShown_; }
+    /// Called by UiFocus.
+    void setFocus(bool focused, bool shown) {
+        focused_ = focused;
+        focusShown_ = focused && shown;
+    }
+
   protected:
     /// Canvas pixels a gesture moves before it is a drag; a subclass may need no threshold.
     virtual float dragThreshold() const { return kDragThreshold; }
@@ -95,6 +109,8 @@ class Selectable : public Widget {
 
     std::vector<Gesture> gestures_;
     bool hovered_ = false;
+    bool focused_ = false;
+    bool focusShown_ = false;
 };
 
 }  // namespace engine

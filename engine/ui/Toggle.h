@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -10,15 +11,23 @@ class Toggle : public Selectable {
   public:
     UiEvent<bool> onValueChanged;
 
+    /// The check mark: shown while the toggle is on; may be null.
+    GameObject* graphic = nullptr;
+
     bool isOn() const { return isOn_; }
     void setIsOn(bool on) {
         if (on != isOn_) {
-            isOn_ = on;
+            setIsOnWithoutNotify(on);
             onValueChanged.invoke(on);
         }
     }
     /// Sets the state without raising onValueChanged (loading settings into the screen).
-    void setIsOnWithoutNotify(bool on) { isOn_ = on; }
+    void setIsOnWithoutNotify(bool on) {
+        isOn_ = on;
+        if (graphic != nullptr) {
+            graphic->setActive(on);
+        }
+    }
 
   protected:
     void onClicked(const PointerEvent&) override { setIsOn(!isOn_); }

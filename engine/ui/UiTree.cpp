@@ -21,20 +21,22 @@ bool hasCanvasAbove(const GameObject& object) {
 }
 
 void collectBelow(GameObject& object, const Rect& parentRect, Canvas* canvas,
-                  std::vector<UiNode>& nodes) {
+                  CanvasOrientation orientation, std::vector<UiNode>& nodes) {
     for (GameObject* child : object.children()) {
         if (!child->activeSelf() || child->isDestroyed()) {
             continue;
         }
         Rect rect = parentRect;
+        CanvasOrientation childOrientation = orientation;
         if (const Canvas* nested = child->getComponent<Canvas>()) {
             rect = nested->rect();
+            childOrientation = nested->orientation();
             nodes.push_back({child, rect, canvas});
         } else if (const RectTransform* layout = child->getComponent<RectTransform>()) {
-            rect = layout->rectIn(parentRect);
+            rect = layout->rectIn(parentRect, orientation);
             nodes.push_back({child, rect, canvas});
         }
-        collectBelow(*child, rect, canvas, nodes);
+        collectBelow(*child, rect, canvas, childOrientation, nodes);
     }
 }
 
@@ -68,7 +70,7 @@ std::vector<UiNode> collectUi(const Scene& scene) {
     for (Canvas* canvas : rootCanvases(scene)) {
         GameObject& root = canvas->gameObject();
         nodes.push_back({&root, canvas->rect(), canvas});
-        collectBelow(root, canvas->rect(), canvas, nodes);
+        collectBelow(root, canvas->rect(), canvas, canvas->orientation(), nodes);
     }
     return nodes;
 }

@@ -10,6 +10,9 @@ struct ExecutionOrder {
     static constexpr int RACER = 0;
     static constexpr int RACER_FOOT = 10;
     static constexpr int GRAVITY_MODIFIER = 20;
+    /// The interface's keys and gamepad (focus moves, windows) read after the main
+    /// controller's shortcuts, so that a key a window takes is not also a screen's shortcut.
+    static constexpr int INTERFACE_INPUT = 50;
 };
 
 }  // namespace game

@@ -12,6 +12,11 @@ class GameCamera : public RaceCamera {
     /// The start-up settings: view distance, stretch, resolution divisor and the two modes.
     virtual void init(float distance, float stretch, int resolutionDivisor, int gameplayMode,
                       int replayMode) = 0;
+    /// The settings window's sliders, applied at once: the following distance (0.1 to 1),
+    /// the image's horizontal stretch (0 to 1) and the divisor of the render resolution.
+    virtual void setCameraDistance(float distance) = 0;
+    virtual void SetScreenStretch(float stretch) = 0;
+    virtual void SetScreenResolutionFromDivisor(int divisor) = 0;
 };
 
 /// The camera's target and modes, for a shell that draws its own views of them (the app's
@@ -33,6 +38,10 @@ class CameraFocus : public engine::Component, public GameCamera {
         gameplayMode = cameraGameplayMode;
         replayMode = cameraReplayMode;
     }
+    /// The settings are kept as given, for a shell that applies them.
+    void setCameraDistance(float d) override { distance = d; }
+    void SetScreenStretch(float s) override { stretch = s; }
+    void SetScreenResolutionFromDivisor(int divisor) override { resolutionDivisor = divisor; }
     /// Follows `focus`; the modes stay as set (the shell draws one view of every mode).
     void setCameraFocus(engine::GameObject* focus, int) override { target = focus; }
     /// The start view: no racer to follow.

@@ -7,9 +7,13 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/flow/AppVersionManager.h"
 #include "game/flow/KeyCatalogue.h"
+#include "game/flow/MenuNavigator.h"
 #include "game/flow/NameInputWindowController.h"
+#include "game/flow/SettingsManager.h"
 #include "game/flow/SetupManager.h"
+#include "game/flow/UnlockManager.h"
 #include "game/race/CountdownController.h"
 #include "game/race/RaceManager.h"
 
@@ -43,7 +47,7 @@ void GlobalController::readFirstTimeFlags() {
 
 void GlobalController::startUp() {
     initialized = false;
-    static_cast<void>(writeKey(*store, keys::appVersion, keys::thisAppVersion()));
+    appVersionManager->SetAppVersion();
     scene().time().setTimeScale(DEFAULT_TIME_SCALE);
     screens.TransitionScreen->setActive(true);
     screens.transitionCover->color.a = 1.0f;
@@ -67,8 +71,15 @@ void GlobalController::startUp() {
     }
     raceManager->raceStatus = RaceVocabulary::STATUS_INACTIVE;
     raceManager->cameraController = cameraController;
-    setupManager->opponentDifficulty = readKey(*store, keys::opponentDifficulty);
+    if (musicManager != nullptr) {
+        musicManager->init(readKey(*store, keys::audioVolume), !hasInitialSetup);
+    }
     setupManager->init();
+    settingsManager->init(
+        readKey(*store, keys::cameraDistance), readKey(*store, keys::screenStretch),
+        readKey(*store, keys::screenResolutionDivisor), readKey(*store, keys::opponentDifficulty));
+    unlockManager->init();
+    keyBindings.load(*store);
     if (flagChooserWindowController != nullptr) {
         flagChooserWindowController->Init();
     }
@@ -105,31 +116,53 @@ void GlobalController::update() {
 }
 
 void GlobalController::readKeys() {
-    if (input == nullptr || !allowInput) {
+    // A window takes the keys while it shows (the menu navigator closes it).
+    if (input == nullptr || !allowInput ||
+        (menuNavigator != nullptr && menuNavigator->windowShows())) {
         return;
     }
+    using engine::GamepadButton;
     using engine::Key;
     const auto pressed = [this](Key key) { return input->getKeyDown(key); };
+    const auto pad = [this](GamepadButton button) { return input->getButtonDown(button); };
     if (screens.RaceUI->activeInHierarchy() && keyPressAgo >= cooldown_keyPress) {
-        if (pressed(Key::R)) {
+        if (pressed(keyBindings.key(KeyBindings::Restart)) || pad(GamepadButton::North)) {
             keyPressAgo = 0.0f;
             restartRaceNoPBCheck();
-        } else if (pressed(Key::Escape)) {
+        } else if (pressed(Key::Escape) || pad(GamepadButton::Back)) {
             keyPressAgo = 0.0f;
             raceManager->quitRace();
         }
         return;
     }
+    readScreenKeys();
+}
+
+void GlobalController::readScreenKeys() {
+    using engine::GamepadButton;
+    using engine::Key;
+    const auto pressed = [this](Key key) { return input->getKeyDown(key); };
+    // Enter belongs to the focus while the player moves it.
+    const bool enter =
+        pressed(Key::Return) && (menuNavigator == nullptr || !menuNavigator->focusShown());
     // The other screens' keys stand for their buttons, with the buttons' cooldown.
     if (screens.nameInputWindow->activeSelf()) {
-        if (pressed(Key::Return) && screens.nameWindow.confirm->interactable) {
+        if (enter && screens.nameWindow.confirm->interactable) {
             OnConfirmName();
         }
     } else if (screens.SetupScreen->activeSelf()) {
         for (RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
-            if (pressed(static_cast<Key>(static_cast<int>(Key::Digit1) + e))) {
-                OnButtonPressStartRaceEvent(e);
+            if (!pressed(static_cast<Key>(static_cast<int>(Key::Digit1) + e))) {
+                continue;
             }
+            if (unlockManager->isUnlocked(e)) {
+                OnButtonPressStartRaceEvent(e);
+            } else {
+                unlockManager->showLocked(e);
+            }
+        }
+        if (input->getButtonDown(GamepadButton::Start) && acceptButtonPress()) {
+            settingsManager->show();
         }
         if (pressed(Key::D)) {
             OnButtonPressStartDailyChallenge();
@@ -138,9 +171,9 @@ void GlobalController::readKeys() {
             exitGame();
         }
     } else if (screens.FinishScreen->activeSelf()) {
-        if (pressed(Key::Return) || pressed(Key::R)) {
+        if (enter || pressed(keyBindings.key(KeyBindings::Restart))) {
             OnButtonPressRaceAgain();
-        } else if (pressed(Key::V)) {
+        } else if (pressed(keyBindings.key(KeyBindings::WatchReplay))) {
             OnButtonPressWatchReplay();
         } else if (pressed(Key::Escape)) {
             OnButtonPressExitRace();

@@ -17,6 +17,8 @@
 #include "game/flow/CreationHooks.h"
 #include "game/flow/FlowServices.h"
 #include "game/flow/GameCamera.h"
+#include "game/flow/KeyBindings.h"
+#include "game/flow/MusicControl.h"
 #include "game/flow/screens/Screens.h"
 #include "game/race/FirstTimeFlags.h"
 #include "game/race/RaceHooks.h"
@@ -25,13 +27,24 @@
 
 namespace game {
 
+class AppVersionManager;
 class ButtonHandler;
 class Controls;
 class CountdownController;
+class CreditsWindowController;
+class HelpWindowController;
+class LoadingImageController;
+class MenuNavigator;
 class NameInputWindowController;
+class NotificationBlipController;
+class PreviewCameraSetup;
 class RaceManager;
+class SettingsManager;
 class SetupManager;
 class TaskManager;
+class TipsManager;
+class UnlockManager;
+class WelcomeManager;
 
 /// The main controller: start-up, the screens and the transitions between them, the race
 /// sessions (tasks, races, replays, the end of a race), the opponents, and the local racer
@@ -83,6 +96,19 @@ class GlobalController : public engine::Component,
     ButtonHandler* buttonHandler = nullptr;
     CountdownController* countdownController = nullptr;
     SetupManager* setupManager = nullptr;
+    SettingsManager* settingsManager = nullptr;
+    TipsManager* tipsManager = nullptr;
+    UnlockManager* unlockManager = nullptr;
+    AppVersionManager* appVersionManager = nullptr;
+    LoadingImageController* loadingImageController = nullptr;
+    NotificationBlipController* notificationBlipController = nullptr;
+    WelcomeManager* welcomeManager = nullptr;
+    HelpWindowController* helpWindowController = nullptr;
+    CreditsWindowController* creditsWindowController = nullptr;
+    /// The menus by keys and gamepad; the shortcuts wait while one of its windows shows.
+    const MenuNavigator* menuNavigator = nullptr;
+    /// The setup screen's preview camera, shown with the setup screen.
+    PreviewCameraSetup* previewCamera_setup = nullptr;
     NameInputWindowController* nameInputWindow = nullptr;
     /// The race's input channel: the touch controls shown and hidden with the screens.
     Controls* controls = nullptr;
@@ -90,7 +116,9 @@ class GlobalController : public engine::Component,
     GameCamera* cameraController = nullptr;
     /// Plays sounds by id; may be null (silent).
     SoundPlayer* audioController = nullptr;
-    /// Keys, read once a frame for the shortcuts; may be null.
+    /// The music and the volume setting; may be null (no music).
+    MusicControl* musicManager = nullptr;
+    /// Keys and the gamepad, read once a frame for the shortcuts; may be null.
     const engine::Input* input = nullptr;
     /// The character creator and the flag chooser, installed by the creation layer; null in
     /// sessions without one.
@@ -99,6 +127,8 @@ class GlobalController : public engine::Component,
     /// The character creator's preview racer (a racer object of its own, never raced).
     engine::GameObject* previewRacer_creation = nullptr;
     ScreenSet screens;
+    /// The keys of the remappable actions in force (the settings window changes them).
+    KeyBindings keyBindings;
 
     /// Non-immediate transitions raise and lower their cover over 10 frames each; off, they
     /// switch at once (headless tools, which show no screens).
@@ -124,6 +154,8 @@ class GlobalController : public engine::Component,
     /// This start shows the name window: the first start, or a later one while no name was
     /// ever chosen (the first was closed at the name window).
     bool firstStart = false;
+    /// The welcome window has shown in this (first) start.
+    bool welcomeShown = false;
     bool hasFirstLeaderboard = false;
     bool includePlayerGhost = false;
     bool userChoicePreventLeaderboardSend = false;
@@ -189,6 +221,9 @@ class GlobalController : public engine::Component,
     void FalseStartFlashEnd() override;
     void ScreenFlashHurdle(const engine::Color& colour, float strength) override;
     void PlaySound(int soundId) override;
+    /// Shows `message` on the notification blip for `time` seconds of game time (and logs it
+    /// as "notification: " + message); a new one replaces one still showing.
+    void showNotificationBlip(const std::string& message, float time);
     /// Makes every button tagged "Button" non-interactive; returns their objects.
     std::vector<engine::GameObject*> deactivateAllButtons();
     /// Makes the buttons of `objects` that still exist interactive again.
@@ -330,6 +365,9 @@ class GlobalController : public engine::Component,
     engine::Routine fadeFlash(engine::Color colour, float opacity, float perRealSecond);
     engine::Routine celebratoryFlash();
     engine::Routine falseStartFlash();
+    engine::Routine notificationBlip(std::string message, float time);
+    /// The shortcuts of the screen shown (the keys and the gamepad stand for its buttons).
+    void readScreenKeys();
     void showScreen(const std::string& nextScreen);
     void hideScreens();
     void readKeys();

@@ -13,6 +13,7 @@
 #include "game/flow/HeadlessGhosts.h"
 #include "game/flow/RaceSession.h"
 #include "game/flow/RandomBot.h"
+#include "game/flow/SettingsManager.h"
 #include "game/flow/SetupManager.h"
 #include "game/race/RaceManager.h"
 #include "game/race/ResultSheet.h"
@@ -106,6 +107,7 @@ HeadlessRace::HeadlessRace(const HeadlessRaceSettings& settings) : settings_(set
     sessionSettings.clock = clock_.get();
     sessionSettings.seed = settings.seed;
     sessionSettings.coverTransitions = false;
+    sessionSettings.showTips = false;
     session_ = std::make_unique<RaceSession>(sessionSettings);
     RaceSession& session = *session_;
     engine::Scene& scene = session.scene();
@@ -113,7 +115,7 @@ HeadlessRace::HeadlessRace(const HeadlessRaceSettings& settings) : settings_(set
     RaceManager& rm = session.raceManager();
     flashes_ = std::make_unique<FlashCounter>(gc);
     session.hurdles().feedback = flashes_.get();
-    session.setup().opponentDifficulty = settings.opponentDifficulty;
+    session.settings().opponentDifficulty = settings.opponentDifficulty;
     session.setup().SetOpponentType(SetupManager::BOTS);
     gc.readFirstTimeFlags();
 

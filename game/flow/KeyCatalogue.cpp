@@ -16,6 +16,10 @@ std::string_view thisAppVersion() {
     return SPRINTLINE_VERSION;
 }
 
+TextKey keyBinding(std::string_view action) {
+    return {"Key Binding " + std::string(action), ""};
+}
+
 TextKey racerData(std::string_view racerId) {
     return {std::string(racerId), ""};
 }

@@ -78,6 +78,8 @@ inline const IntKey cameraGameplayMode{"Camera Gameplay Mode", 0};
 inline const IntKey cameraReplayMode{"Camera Replay Mode", 0};
 inline const IntKey theme{"Theme", 0};
 inline const IntKey requestedAppStoreReview{"Requested App Store Review", 0};
+/// "Key Binding " + a remappable action's name ("Right leg"): the name of its key (KeyBindings).
+TextKey keyBinding(std::string_view action);
 
 // Identity.
 /// Empty when absent; the login step reads it as "Player".

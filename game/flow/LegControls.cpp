@@ -1,5 +1,7 @@
 #include "game/flow/LegControls.h"
 
+#include <cmath>
+
 #include "engine/ui/UiDriver.h"
 #include "game/race/RaceManager.h"
 
@@ -52,33 +54,58 @@ void bindLegButtons(const ControlsWidgets& buttons, Controls& controls) {
     buttons.left->onDragEnd.addListener([&controls] { controls.OnHurdleReleaseLeft(); });
 }
 
-void LegKeys::update() {
+LegInputs::Wanted LegInputs::wanted() {
+    using engine::GamepadAxis;
+    using engine::GamepadButton;
     using engine::Key;
+    const auto past = [](bool& state, float value, float on, float off) {
+        state = state ? value >= off : value >= on;
+        return state;
+    };
+    const bool rightTrigger =
+        past(triggers_[0], input->getAxis(GamepadAxis::RightTrigger), TRIGGER_DOWN, TRIGGER_UP);
+    const bool leftTrigger =
+        past(triggers_[1], input->getAxis(GamepadAxis::LeftTrigger), TRIGGER_DOWN, TRIGGER_UP);
+    const auto stick = [](GamepadAxis x, GamepadAxis y, const engine::Input& in) {
+        return std::hypot(in.getAxis(x), in.getAxis(y));
+    };
+    const bool rightFlick = past(
+        flicks_[0], stick(GamepadAxis::RightX, GamepadAxis::RightY, *input), FLICK_OUT, FLICK_BACK);
+    const bool leftFlick = past(flicks_[1], stick(GamepadAxis::LeftX, GamepadAxis::LeftY, *input),
+                                FLICK_OUT, FLICK_BACK);
+    const bool both =
+        input->getKey(keys->key(KeyBindings::Hurdle)) || input->getButton(GamepadButton::South);
+    Wanted w;
+    w.legs = {input->getKey(keys->key(KeyBindings::RightLeg)) || input->getKey(Key::RightArrow) ||
+                  input->getButton(GamepadButton::RightShoulder) || rightTrigger,
+              input->getKey(keys->key(KeyBindings::LeftLeg)) || input->getKey(Key::LeftArrow) ||
+                  input->getButton(GamepadButton::LeftShoulder) || leftTrigger};
+    w.drags = {both || rightFlick, both || leftFlick};
+    return w;
+}
+
+void LegInputs::update() {
+    const Wanted w = wanted();
     if (controls->controlsButtons == nullptr || !controls->controlsButtons->activeSelf()) {
-        // Hidden buttons have released both legs; a key still held counts again only once
+        // Hidden buttons have released both legs; an input still held counts again only once
         // it is pressed anew.
-        held_ = {input->getKey(Key::L) || input->getKey(Key::RightArrow),
-                 input->getKey(Key::A) || input->getKey(Key::LeftArrow)};
+        held_ = w.legs;
+        dragging_ = w.drags;
         return;
     }
-    const std::array<bool, 2> held{input->getKey(Key::L) || input->getKey(Key::RightArrow),
-                                   input->getKey(Key::A) || input->getKey(Key::LeftArrow)};
-    for (std::size_t i = 0; i < held.size(); ++i) {
-        if (held[i] != held_[i]) {
-            held_[i] = held[i];
-            const Leg leg = i == 0 ? Leg::Right : Leg::Left;
-            held[i] ? legDown(*controls, leg) : legUp(*controls, leg);
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+        const Leg leg = i == 0 ? Leg::Right : Leg::Left;
+        if (w.legs[i] != held_[i]) {
+            held_[i] = w.legs[i];
+            held_[i] ? legDown(*controls, leg) : legUp(*controls, leg);
         }
-    }
-    const bool drag = input->getKey(Key::Space);
-    if (drag != dragging_) {
-        dragging_ = drag;
-        if (drag) {
-            controls->OnHurdleDragRight();
-            controls->OnHurdleDragLeft();
-        } else {
-            controls->OnHurdleReleaseRight();
-            controls->OnHurdleReleaseLeft();
+        if (w.drags[i] != dragging_[i]) {
+            dragging_[i] = w.drags[i];
+            if (leg == Leg::Right) {
+                dragging_[i] ? controls->OnHurdleDragRight() : controls->OnHurdleReleaseRight();
+            } else {
+                dragging_[i] ? controls->OnHurdleDragLeft() : controls->OnHurdleReleaseLeft();
+            }
         }
     }
 }
@@ -97,6 +124,7 @@ void ScriptedPlayer::update() {
                         raceManager->raceStatus == RaceVocabulary::STATUS_GO &&
                         raceManager->playerAnim != nullptr && !raceManager->playerAnim->finished;
     framesSinceGun_ = racing ? framesSinceGun_ + 1 : -1;
+    dragForHurdles(racing && legButtons->activeInHierarchy());
     if (!racing || !legButtons->activeInHierarchy()) {
         release();
         return;
@@ -112,6 +140,37 @@ void ScriptedPlayer::update() {
     };
     apply(want.right, pressed_.right, screen_names::RIGHT_LEG_BUTTON, kScriptRightPointer);
     apply(want.left, pressed_.left, screen_names::LEFT_LEG_BUTTON, kScriptLeftPointer);
+}
+
+void ScriptedPlayer::dragForHurdles(bool racing) {
+    if (hurdleControls == nullptr) {
+        return;
+    }
+    bool drag = false;
+    if (racing) {
+        const PlayerAnimationV2& anim = *raceManager->playerAnim;
+        const engine::GameObject& body = anim.gameObject();
+        const engine::Vec3 heading = anim.gyro != nullptr ? anim.gyro->forward() : body.forward();
+        const engine::Vec3 origin =
+            body.position() + engine::kUp - heading * Bot_AI::HURDLE_PROBE_BACK_OFFSET;
+        drag = hurdleProbe_
+                   .cast(raceManager->hurdles(), anim.attributes->lane, origin, heading,
+                         Bot_AI::HURDLE_PROBE_LENGTH)
+                   .has_value();
+    } else {
+        hurdleProbe_.reset();
+    }
+    if (drag == dragging_) {
+        return;
+    }
+    dragging_ = drag;
+    if (drag) {
+        hurdleControls->OnHurdleDragRight();
+        hurdleControls->OnHurdleDragLeft();
+    } else {
+        hurdleControls->OnHurdleReleaseRight();
+        hurdleControls->OnHurdleReleaseLeft();
+    }
 }
 
 void ScriptedPlayer::release() {

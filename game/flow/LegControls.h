@@ -5,8 +5,11 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
+#include "game/flow/KeyBindings.h"
 #include "game/flow/screens/Screens.h"
+#include "game/sim/Bot_AI.h"
 #include "game/sim/Controls.h"
+#include "game/sim/LaneProbe.h"
 
 namespace game {
 
@@ -23,18 +26,38 @@ void legUp(Controls& controls, Leg leg);
 /// hurdle drag of its side until it ends.
 void bindLegButtons(const ControlsWidgets& buttons, Controls& controls);
 
-/// The keyboard's legs, while the leg buttons show: L or → the right leg, A or ← the left,
-/// Space held the hurdle drag of both sides.
-class LegKeys : public engine::Component {
+/// The keyboard's and the gamepad's legs, while the leg buttons show. The right leg: its
+/// key (L unless remapped) or →, the right trigger or shoulder button; the left leg: its key
+/// (A) or ←, the left trigger or shoulder. The hurdle drag: its key (Space) or the gamepad's
+/// A held drags both sides; a stick flicked drags its own side. Each reaches the same
+/// Controls operations as the buttons.
+class LegInputs : public engine::Component {
   public:
+    /// A trigger holds its leg from this far pulled, and lets go below the lower mark.
+    static constexpr float TRIGGER_DOWN = 0.55f;
+    static constexpr float TRIGGER_UP = 0.45f;
+    /// A stick drags its side from this far out, until it is back under the lower mark.
+    static constexpr float FLICK_OUT = 0.7f;
+    static constexpr float FLICK_BACK = 0.5f;
+
     const engine::Input* input = nullptr;
     Controls* controls = nullptr;
+    const KeyBindings* keys = nullptr;
 
     void update() override;
 
   private:
+    /// What the inputs hold this frame, by side (right first).
+    struct Wanted {
+        std::array<bool, 2> legs{};
+        std::array<bool, 2> drags{};
+    };
+    Wanted wanted();
+
     std::array<bool, 2> held_{};
-    bool dragging_ = false;
+    std::array<bool, 2> dragging_{};
+    std::array<bool, 2> triggers_{};
+    std::array<bool, 2> flicks_{};
 };
 
 /// The legs of a scripted player for a frame, counted from the gun (negative before it).
@@ -56,13 +79,19 @@ class ScriptedPlayer : public engine::Component {
     const RaceManager* raceManager = nullptr;
     const engine::GameObject* raceScreen = nullptr;
     const engine::GameObject* legButtons = nullptr;
+    /// When set, the script also drags for the hurdles: while a hurdle of the player's lane
+    /// is as near ahead as a bot's probe sees one, as Space held would.
+    Controls* hurdleControls = nullptr;
 
     void update() override;
 
   private:
     void release();
+    void dragForHurdles(bool racing);
     int framesSinceGun_ = -1;
     ScriptedLegs pressed_;
+    LaneProbe hurdleProbe_{Bot_AI::HURDLE_LAYER_NAME};
+    bool dragging_ = false;
 };
 
 }  // namespace game

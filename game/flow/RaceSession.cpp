@@ -53,6 +53,7 @@ RaceSession::RaceSession(const RaceSessionSettings& settings)
     sheet_ = &scene.createObject("ResultSheet").addComponent<ResultSheet>();
     sheet_->rm = &rm;
     sheet_->censor = censor_ ? &*censor_ : nullptr;
+    rm.censor = sheet_->censor;
     sheet_->resultsText_eventHeader = screens.finish.header;
     sheet_->resultsText_wrAndPb = screens.finish.records;
     sheet_->resultsText_results = screens.finish.results;
@@ -106,16 +107,19 @@ RaceSession::RaceSession(const RaceSessionSettings& settings)
     rm.cameraController = camera_;
     hurdles_->feedback = &gc;
 
-    auto& legKeys = scene.createObject("LegKeys").addComponent<LegKeys>();
-    legKeys.input = &input_;
-    legKeys.controls = controls_;
+    auto& legInputs = scene.createObject("LegInputs").addComponent<LegInputs>();
+    legInputs.input = &input_;
+    legInputs.controls = controls_;
+    legInputs.keys = &gc.keyBindings;
     auto& presenter = scene.createObject("ScreenPresenter").addComponent<ScreenPresenter>();
     presenter.gc = &gc;
     presenter.raceManager = &rm;
     presenter.setupManager = setup_;
     presenter.countdown = countdown_;
     presenter.store = &store_;
+    buildInterfaceManagers(settings);
     bindButtons();
+    bindNavigation();
     engine::sharedRandom().reseed(
         settings.seed.value_or(static_cast<std::int32_t>(std::random_device{}())));
 }
@@ -138,6 +142,10 @@ void RaceSession::installCharacterCreation(CharacterCreatorScreen& creator,
     gc_->colorPicker = &creator;
     gc_->flagChooserWindowController = &flags;
     gc_->previewRacer_creation = &previewRacer;
+}
+
+void RaceSession::installMusic(MusicControl& music) {
+    gc_->musicManager = &music;
 }
 
 void RaceSession::installServices(FlowServices& services) {
@@ -163,52 +171,6 @@ void RaceSession::runFrame(double seconds) {
 
 bool RaceSession::quitRequested() const {
     return gc_->quitRequested;
-}
-
-void RaceSession::bindButtons() {
-    GlobalController& gc = *gc_;
-    SetupManager& setup = *setup_;
-    engine::PreferenceStore& store = store_;
-    const ScreenSet& s = gc.screens;
-
-    for (RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
-        s.setup.eventButtons[static_cast<std::size_t>(e)]->onClick.addListener(
-            [&gc, e] { gc.OnButtonPressStartRaceEvent(e); });
-    }
-    for (std::size_t type = 0; type < s.setup.opponentButtons.size(); ++type) {
-        s.setup.opponentButtons[type]->onClick.addListener([&setup, type] {
-            setup.SetOpponentType(static_cast<std::int32_t>(type));
-            static_cast<void>(setup.SavePreferredOpponentType(static_cast<std::int32_t>(type)));
-        });
-    }
-    s.setup.includeGhost->onValueChanged.addListener([&gc, &store](bool on) {
-        gc.includePlayerGhost = on;
-        static_cast<void>(writeKey(store, keys::includePlayerGhost, on ? 1 : 0));
-    });
-    s.setup.previousRacer->onClick.addListener([&setup] { setup.CyclePlayer(-1); });
-    s.setup.nextRacer->onClick.addListener([&setup] { setup.CyclePlayer(1); });
-    s.setup.editButton->onClick.addListener([&gc] { gc.goCharacterCreatorScreen(); });
-    s.setup.leaderboard->onClick.addListener([&gc] { gc.goLeaderboardScreen(); });
-    s.setup.dailyChallenge->onClick.addListener([&gc] { gc.OnButtonPressStartDailyChallenge(); });
-    s.setup.quit->onClick.addListener([&gc] { gc.exitGame(); });
-
-    s.race.restartButton->onClick.addListener([&gc] { gc.OnButtonPressRestart(); });
-    s.race.quitButton->onClick.addListener([&gc] { gc.OnButtonPressQuitRace(); });
-    s.race.skipReplayButton->onClick.addListener([&gc] { gc.OnButtonPressSkipReplay(); });
-
-    s.finish.raceAgain->onClick.addListener([&gc] { gc.OnButtonPressRaceAgain(); });
-    s.finish.watchReplay->onClick.addListener([&gc] { gc.OnButtonPressWatchReplay(); });
-    s.finish.leaderboard->onClick.addListener(
-        [&gc] { gc.OnButtonPressGoToLeaderboardFromRaceFinishScreen(); });
-    s.finish.exit->onClick.addListener([&gc] { gc.OnButtonPressExitRace(); });
-
-    s.nameWindow.confirm->onClick.addListener([&gc] { gc.OnConfirmName(); });
-    s.nameWindow.flagChooserButton->onClick.addListener(
-        [&gc] { gc.SetFlagChooserWindowActive(true); });
-    s.startPlayButton->onClick.addListener([&gc] { gc.goSetupScreen(); });
-    s.leaderboardBackButton->onClick.addListener([&gc] { gc.goReturnScreen(); });
-    s.creatorBackButton->getComponent<engine::Button>()->onClick.addListener(
-        [&gc] { gc.goReturnScreen(); });
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/text/ProfanityCensor.h"
 #include "game/flow/CreationHooks.h"
 #include "game/flow/FlowServices.h"
+#include "game/flow/MusicControl.h"
 #include "game/flow/screens/Screens.h"
 #include "game/race/RecordLookups.h"
 #include "game/race/SetupHooks.h"
@@ -19,6 +20,9 @@ namespace game {
 
 class CameraFocus;
 class Controls;
+class MenuNavigator;
+class SettingsManager;
+class TipsManager;
 class CountdownController;
 class GlobalController;
 class HurdleManager;
@@ -41,6 +45,9 @@ struct RaceSessionSettings {
     /// Transitions raise and lower their cover over frames (a shell that shows the screens);
     /// off, they switch at once.
     bool coverTransitions = true;
+    /// The first-time tips show before races (and the countdown waits for them); off for
+    /// tools that run races with nobody to read them.
+    bool showTips = true;
 };
 
 /// The one builder of a race and of the game around it: one scene holding the stadium, the
@@ -69,6 +76,9 @@ class RaceSession {
     ResultSheet& resultSheet() { return *sheet_; }
     SetupManager& setup() { return *setup_; }
     const SetupManager& setup() const { return *setup_; }
+    SettingsManager& settings() { return *settings_; }
+    TipsManager& tips() { return *tips_; }
+    MenuNavigator& navigator() { return *navigator_; }
     CameraFocus& camera() { return *camera_; }
     const CameraFocus& camera() const { return *camera_; }
     HurdleManager& hurdles() { return *hurdles_; }
@@ -85,6 +95,9 @@ class RaceSession {
     /// session (they live in its scene). Before startGame.
     void installCharacterCreation(CharacterCreatorScreen& creator, FlagChooserWindow& flags,
                                   engine::GameObject& previewRacer);
+    /// Makes `music` the music and volume setting that start-up and the settings drive; it
+    /// must outlive the session.
+    void installMusic(MusicControl& music);
     /// Makes `services` the identity, scores, ghosts and daily challenge of the game in place
     /// of those the session was built with; it must outlive the session. Before startGame.
     void installServices(FlowServices& services);
@@ -104,7 +117,10 @@ class RaceSession {
     bool quitRequested() const;
 
   private:
+    /// The managers of the interface: settings, tips, guidance windows, menus, preview.
+    void buildInterfaceManagers(const RaceSessionSettings& settings);
     void bindButtons();
+    void bindNavigation();
 
     engine::PreferenceStore& store_;
     engine::Input input_;
@@ -118,6 +134,9 @@ class RaceSession {
     CountdownController* countdown_ = nullptr;
     ResultSheet* sheet_ = nullptr;
     SetupManager* setup_ = nullptr;
+    SettingsManager* settings_ = nullptr;
+    TipsManager* tips_ = nullptr;
+    MenuNavigator* navigator_ = nullptr;
     CameraFocus* camera_ = nullptr;
     HurdleManager* hurdles_ = nullptr;
 };

@@ -251,6 +251,7 @@ engine::Routine GlobalController::doTask(int taskId) {
             }
             scene().destroy(racer);
             setupManager->SetSelectedRacerId(RacerIds::CUSTOM_PLAYER_SLOT_KEYS.front());
+            setupManager->UpdatePreviewRacer();
             if (firstStart) {
                 screens.creatorBackButton->setActive(true);
                 // The creator opened on the racer made before the name and flag were chosen:

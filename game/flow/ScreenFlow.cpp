@@ -2,10 +2,17 @@
 // the colour flashes and the buttons' interactivity.
 #include <algorithm>
 
+#include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GlobalController.h"
+#include "game/flow/InfoWindows.h"
+#include "game/flow/LoadingImageController.h"
+#include "game/flow/NotificationBlipController.h"
+#include "game/flow/SettingsManager.h"
 #include "game/flow/SetupManager.h"
+#include "game/flow/SetupPreview.h"
+#include "game/flow/UnlockManager.h"
 #include "game/flow/screens/Widgets.h"
 #include "game/race/CountdownController.h"
 #include "game/race/RaceManager.h"
@@ -113,12 +120,18 @@ engine::Routine GlobalController::screenTransition(std::string nextScreen, bool 
     screens.TransitionScreen->setActive(true);
     controls->Hide();
     engine::Color& cover = screens.transitionCover->color;
+    // The loading picture is as opaque as the cover.
+    const auto coverTo = [this, &cover, immediate](float alpha) {
+        cover.a = alpha;
+        screens.loadingPicture->color.a = immediate ? 0.0f : alpha;
+    };
     if (!immediate) {
+        loadingImageController->showLoadingImage();
         while (coverTransitions && cover.a < 1.0f) {
-            cover.a += kCoverStep;
+            coverTo(cover.a + kCoverStep);
             co_await engine::nextFrame();
         }
-        cover.a = 1.0f;
+        coverTo(1.0f);
         allTasksCompleted = false;
         AnimateLoadingTextStart();
         startTaskRunner();
@@ -132,10 +145,10 @@ engine::Routine GlobalController::screenTransition(std::string nextScreen, bool 
     showScreen(nextScreen);
     if (!immediate) {
         while (coverTransitions && cover.a > 0.0f) {
-            cover.a -= kCoverStep;
+            coverTo(cover.a - kCoverStep);
             co_await engine::nextFrame();
         }
-        cover.a = 0.0f;
+        coverTo(0.0f);
     }
     screens.TransitionScreen->setActive(false);
     allowInput = true;
@@ -148,6 +161,14 @@ void GlobalController::hideScreens() {
           screens.FinishScreen}) {
         hide(screen);
     }
+    previewCamera_setup->gameObject().setActive(false);
+    setupManager->showPreview(false);
+    // The setup screen's windows go with it.
+    settingsManager->hide();
+    welcomeManager->hide();
+    helpWindowController->hide();
+    creditsWindowController->hide();
+    unlockManager->hide();
 }
 
 void GlobalController::showScreen(const std::string& nextScreen) {
@@ -156,7 +177,16 @@ void GlobalController::showScreen(const std::string& nextScreen) {
     }
     if (nextScreen == SETUP_SCREEN) {
         screens.SetupScreen->setActive(true);
+        previewCamera_setup->gameObject().setActive(true);
+        setupManager->showPreview(true);
+        // The racer may have changed in the character creator (the edit button's way).
+        setupManager->UpdatePreviewRacer();
         setupManager->ToggleEditButton();
+        setupManager->EntryAnim();
+        if (firstStart && !welcomeShown) {
+            welcomeShown = true;
+            welcomeManager->show();
+        }
     } else if (nextScreen == RACE_SCREEN) {
         screens.RaceScreen->setActive(true);
         screens.RaceUI->setActive(true);
@@ -172,6 +202,7 @@ void GlobalController::showScreen(const std::string& nextScreen) {
         screens.EmptyScreen->setActive(true);
     } else if (nextScreen == START_SCREEN) {
         screens.StartScreen->setActive(true);
+        loadingImageController->OnStartScreenLoad();
         setupManager->setSelectedRaceEvent(RaceVocabulary::RACE_EVENT_100M);
     } else if (nextScreen == COUNTDOWN_SCREEN) {
         screens.CountdownScreen->setActive(true);
@@ -180,6 +211,19 @@ void GlobalController::showScreen(const std::string& nextScreen) {
     } else if (nextScreen == LEADERBOARD_SCREEN) {
         screens.LeaderboardScreen->setActive(true);
     }
+}
+
+void GlobalController::showNotificationBlip(const std::string& message, float time) {
+    engine::log("notification: " + message);
+    stopRoutine("showNotificationBlip");
+    startRoutine("showNotificationBlip", notificationBlip(message, time));
+}
+
+engine::Routine GlobalController::notificationBlip(std::string message, float time) {
+    notificationBlipController->setText(message);
+    notificationBlipController->show();
+    co_await engine::seconds(time);
+    notificationBlipController->hide();
 }
 
 void GlobalController::SetStatusMessage(const std::string& msg) {

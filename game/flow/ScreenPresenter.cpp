@@ -1,8 +1,10 @@
 #include "game/flow/ScreenPresenter.h"
 
+#include "engine/input/KeyNames.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/SetupManager.h"
+#include "game/flow/screens/Widgets.h"
 #include "game/race/CountdownController.h"
 #include "game/race/RaceManager.h"
 #include "game/race/ResultText.h"
@@ -24,6 +26,9 @@ void ScreenPresenter::update() {
         screens.countdown.caption->text =
             countdown->state == CountdownController::MARKS ? "On your marks" : "Set";
     }
+    if (screens.controls.root->activeSelf()) {
+        showLegKeys(screens.controls);
+    }
     if (screens.RaceScreen->activeSelf() && raceManager->playerEmc != nullptr) {
         screens.race.energyFill->setFillAmount(raceManager->playerEmc->energy / kFullEnergy);
     }
@@ -43,8 +48,16 @@ void ScreenPresenter::showSetup(const SetupScreenWidgets& setup) {
     for (engine::Button* button : setup.opponentButtons) {
         button->gameObject().getComponent<SetupButtonController>()->SetColor(*setupManager);
     }
-    setup.includeGhost->setIsOnWithoutNotify(gc->includePlayerGhost);
-    setup.includeGhostCheck->setActive(gc->includePlayerGhost);
+}
+
+void ScreenPresenter::showLegKeys(const ControlsWidgets& controls) {
+    const KeyBindings& keys = gc->keyBindings;
+    widgets::captionOf(*controls.right).text =
+        "RIGHT\n<size=36>" + std::string(engine::keyName(keys.key(KeyBindings::RightLeg))) +
+        "  \xE2\x86\x92</size>";
+    widgets::captionOf(*controls.left).text =
+        "LEFT\n<size=36>" + std::string(engine::keyName(keys.key(KeyBindings::LeftLeg))) +
+        "  \xE2\x86\x90</size>";
 }
 
 }  // namespace game

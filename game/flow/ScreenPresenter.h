@@ -12,7 +12,8 @@ class RaceManager;
 class SetupManager;
 
 /// Keeps the shown screen's texts in step with the game: the setup screen's bests, racer slot
-/// and opponent choice, the starter's call on the countdown screen, the energy bar.
+/// and opponent choice, the starter's call on the countdown screen, the leg buttons' keys, the
+/// energy bar.
 class ScreenPresenter : public engine::Component {
   public:
     static constexpr const char* NO_BEST = "no best yet";
@@ -27,6 +28,8 @@ class ScreenPresenter : public engine::Component {
 
   private:
     void showSetup(const SetupScreenWidgets& setup);
+    /// The leg buttons name their keys (they may be remapped).
+    void showLegKeys(const ControlsWidgets& controls);
 };
 
 }  // namespace game

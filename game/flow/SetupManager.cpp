@@ -1,9 +1,13 @@
 #include "game/flow/SetupManager.h"
 
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/PlayerAttributes.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/RacerIds.h"
+#include "game/flow/SettingsManager.h"
+#include "game/race/RaceManager.h"
 
 namespace game {
 
@@ -19,6 +23,7 @@ void SetupManager::init() {
     const std::string& slot0 = RacerIds::CUSTOM_PLAYER_SLOT_KEYS.front();
     if (store->hasKey(slot0)) {
         SetSelectedRacerId(slot0);
+        UpdatePreviewRacer();
     }
 }
 
@@ -34,9 +39,82 @@ void SetupManager::SetSelectedRacerId(const std::string& slotKey) {
 }
 
 void SetupManager::ToggleEditButton() {
+    ToggleEditButton(currentPlayerType != RacerIds::CUSTOM_PLAYER_SLOT_KEYS.front());
+}
+
+void SetupManager::ToggleEditButton(bool active) {
     if (editButton != nullptr) {
-        editButton->setActive(currentPlayerType != RacerIds::CUSTOM_PLAYER_SLOT_KEYS.front());
+        editButton->setActive(active);
     }
+}
+
+void SetupManager::SetSelectedRaceEventFromRaceManager() {
+    setSelectedRaceEvent(gc->raceManager->raceEvent);
+}
+
+float SetupManager::GetOpponentDifficultySetting() const {
+    return settings->GetOpponentDifficultySetting();
+}
+
+void SetupManager::UpdatePreviewRacer() {
+    if (previewRacer == nullptr) {
+        return;
+    }
+    engine::GameObject* loaded =
+        selectedRacerId == NOT_IN_MEMORY
+            ? nullptr
+            : gc->loadRacer(selectedRacerId, RaceVocabulary::RACE_EVENT_60M, "Untagged", false,
+                            false);
+    previewLoaded_ = loaded != nullptr;
+    if (loaded == nullptr) {
+        // Nothing to show for an empty slot.
+        showPreview(previewShown_);
+        return;
+    }
+    // Out of the world at once: the loaded copy only lends its record.
+    loaded->setActive(false);
+    auto& att = *previewRacer->getComponent<PlayerAttributes>();
+    att.copyAttributesFromOther(*loaded, "all");
+    att.setClothing(PlayerAttributes::FROM_THIS, -1);
+    att.setBodyProportions(PlayerAttributes::FROM_THIS, -1);
+    att.setStats(PlayerAttributes::FROM_THIS, -1);
+    scene().destroy(*loaded);
+    showPreview(previewShown_);
+    stopRoutine("land");
+    startRoutine("land", land());
+}
+
+void SetupManager::showPreview(bool show) {
+    previewShown_ = show;
+    if (previewRacer != nullptr) {
+        previewRacer->setActive(show && previewLoaded_);
+    }
+}
+
+engine::Routine SetupManager::land() {
+    // The landing: a short drop onto the spot, eased in as a fall is.
+    float t = 0.0f;
+    while (t < LANDING_SECONDS) {
+        const float left = 1.0f - t / LANDING_SECONDS;
+        previewRacer->setPosition(previewSpot +
+                                  engine::Vec3{0.0f, LANDING_DROP * left * left, 0.0f});
+        co_await engine::nextFrame();
+        t += scene().time().deltaTime();
+    }
+    previewRacer->setPosition(previewSpot);
+}
+
+void SetupManager::EntryAnim() {
+    stopRoutine("EntryAnim");
+    startRoutine("EntryAnim", enterWhenActive());
+}
+
+engine::Routine SetupManager::enterWhenActive() {
+    if (animator == nullptr) {
+        co_return;
+    }
+    co_await engine::until([this] { return animator->gameObject().activeInHierarchy(); });
+    animator->setTrigger("Enter");
 }
 
 void SetupManager::CyclePlayer(int places) {

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/math/Math.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Text.h"
@@ -13,8 +16,12 @@
 
 namespace game {
 
-/// The setup screen's selection: the event, the racer slot and the opponents. Race setup
-/// reads the opponent type and the difficulty setting through SetupChoices.
+class GlobalController;
+class SettingsManager;
+
+/// The setup screen's selection: the event, the racer slot with its preview racer, and the
+/// opponents. Race setup reads the opponent type and (from the settings window) the
+/// difficulty setting through SetupChoices.
 class SetupManager : public engine::Component, public SetupChoices {
   public:
     enum OpponentType : std::int32_t { ONLINE = 0, BOTS = 1, NONE = 2 };
@@ -29,6 +36,17 @@ class SetupManager : public engine::Component, public SetupChoices {
     engine::GameObject* editButton = nullptr;
     /// Shows the selected slot's label; may be null.
     engine::Text* playerButtonText = nullptr;
+    /// Loads the racers (the main controller); must outlive this.
+    GlobalController* gc = nullptr;
+    /// Holds the difficulty setting; must outlive this.
+    const SettingsManager* settings = nullptr;
+    /// The racer standing on the stadium for the setup screen (tag "Untagged"): the
+    /// selected slot's look; hidden while its slot holds no racer. May be null.
+    engine::GameObject* previewRacer = nullptr;
+    /// Where the preview racer stands.
+    engine::Vec3 previewSpot{0.0f};
+    /// The setup screen's animator, with the trigger "Enter"; may be null.
+    engine::Animator* animator = nullptr;
 
     RaceEvent selectedRaceEvent = RaceVocabulary::RACE_EVENT_100M;
     std::int32_t opponentType = ONLINE;
@@ -39,17 +57,30 @@ class SetupManager : public engine::Component, public SetupChoices {
     std::string selectedRacerId = NOT_IN_MEMORY;
     std::int32_t currentPlayerKeyIndex = 0;
     std::vector<RaceEvent> raceEvents;
-    /// The opponent-difficulty setting (read at start-up, nominally 0 to 1).
-    float opponentDifficulty = 1.0f;
+
+    /// Drop of the preview racer's landing, in world units, and its length in seconds.
+    static constexpr float LANDING_DROP = 1.2f;
+    static constexpr float LANDING_SECONDS = 0.35f;
 
     /// The start-up state: the stored opponent preference, seven opponents, the 100 m, and
-    /// slot 0 when the store holds it.
+    /// slot 0 when the store holds it (with its preview).
     void init();
     void setSelectedRaceEvent(RaceEvent raceEvent);
     /// Selects the slot stored under `slotKey`; its id, or NOT_IN_MEMORY when absent.
     void SetSelectedRacerId(const std::string& slotKey);
     /// The edit button shows unless slot 0 is selected.
     void ToggleEditButton();
+    void ToggleEditButton(bool active);
+    /// The preview racer takes the look, body and stats of the selected slot's racer, and
+    /// lands on its spot.
+    void UpdatePreviewRacer();
+    /// The preview racer stands on the stadium while the setup screen shows and its slot
+    /// holds a racer.
+    void showPreview(bool show);
+    /// Once the screen's animator object is active, sets its trigger "Enter".
+    void EntryAnim();
+    /// Selects the event of the last race.
+    void SetSelectedRaceEventFromRaceManager();
     /// Moves the selection by `places` slots, wrapping round at both ends.
     void CyclePlayer(int places);
     void SetOpponentType(std::int32_t ot) { opponentType = ot; }
@@ -61,7 +92,13 @@ class SetupManager : public engine::Component, public SetupChoices {
     bool SavePreferredOpponentType(std::int32_t ot);
 
     int currentOpponentType() const override { return opponentType; }
-    float GetOpponentDifficultySetting() const override { return opponentDifficulty; }
+    float GetOpponentDifficultySetting() const override;
+
+  private:
+    engine::Routine land();
+    bool previewLoaded_ = false;
+    bool previewShown_ = false;
+    engine::Routine enterWhenActive();
 };
 
 /// Colours a choice button of the setup screen: pale yellow while its value is the current

@@ -23,6 +23,10 @@ OnlineParts installOnline(RaceSession& session, const OnlineSettings& settings) 
     services.tallyhub = &tallyhub;
     services.gc = &session.gc();
     services.store = &session.store();
+    services.showNotificationBlip = [&gc = session.gc()](const std::string& message,
+                                                         float seconds) {
+        gc.showNotificationBlip(message, seconds);
+    };
 
     session.installClock(timeManager);
     session.installServices(services);

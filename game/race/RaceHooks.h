@@ -23,6 +23,8 @@ class RaceFlow {
 /// The race camera, as the race loop uses it.
 class RaceCamera {
   public:
+    /// The camera mode that looks from the followed racer's eyes.
+    static constexpr int FIRSTPERSON = 6;
     virtual ~RaceCamera() = default;
     virtual void setCameraFocus(engine::GameObject* target, int cameraMode) = 0;
     virtual void setCameraFocusOnStart() = 0;

@@ -309,6 +309,18 @@ void RaceManager::kickStartingBlock(int lane) {
     }
 }
 
+void RaceManager::playSound(int soundId) {
+    if (sound != nullptr) {
+        sound->PlaySound(soundId);
+    }
+}
+
+bool RaceManager::seenInFirstPerson(const engine::GameObject& racer) const {
+    return raceMode == RACE_MODE_REPLAY && cameraController != nullptr &&
+           cameraController->currentTarget() == &racer &&
+           cameraController->replayCameraMode() == RaceCamera::FIRSTPERSON;
+}
+
 engine::Vec3 RaceManager::finishLinePosition() const {
     return finishLineController != nullptr ? finishLineController->gameObject().position()
                                            : engine::Vec3{0.0f};

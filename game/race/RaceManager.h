@@ -67,6 +67,8 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     DeviceClock* deviceClock = nullptr;
     SetupChoices* setupChoices = nullptr;
     SoundPlayer* sound = nullptr;
+    /// Masks the names shown over the racers; may be null.
+    const engine::ProfanityCensor* censor = nullptr;
     SplitsController* splitsController = nullptr;
     /// The race's input channel, handed to every racer at setup (the player reads it).
     Controls* controls = nullptr;
@@ -249,6 +251,9 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     void beginFalseStart() override;
     void kickStartingBlock(int lane) override;
     engine::Vec3 finishLinePosition() const override;
+    void playSound(int soundId) override;
+    const engine::ProfanityCensor* nameCensor() const override { return censor; }
+    bool seenInFirstPerson(const engine::GameObject& racer) const override;
     const HurdleManager* hurdles() const override { return hurdleManager; }
 };
 

@@ -254,6 +254,7 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
         anim->finished = false;
         anim->launchFlag = false;
         anim->energy = kFullEnergy;
+        anim->EnableWindParticles(false);
 
         tc->attributes = att;
         tc->animation = anim;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/RaceVocabulary.h"
+#include "game/core/SoundIds.h"
 
 namespace game {
 
@@ -52,13 +53,9 @@ class SetupChoices {
     virtual float GetOpponentDifficultySetting() const = 0;
 };
 
-/// The sound player, by the sound ids of the audio controller.
-class SoundPlayer {
+/// The sound player, by the sound ids of the audio controller (its table's indices).
+class SoundPlayer : public SoundIds {
   public:
-    static constexpr int GUNSHOT = 0;
-    static constexpr int CHEERING = 3;
-    static constexpr int VOICE_READY = 4;
-    static constexpr int VOICE_SET = 5;
     virtual ~SoundPlayer() = default;
     virtual void PlaySound(int soundId) = 0;
 };

@@ -1,7 +1,12 @@
 #include "game/scene/RacerRig.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "game/core/WorldMeasures.h"
 #include "game/scene/RacerPhysicalSettings.h"
@@ -87,7 +92,11 @@ void RacerRig::pose(const engine::Animator& animator, float deltaTime) {
                 animator.parameterId("right", Kind::Bool),
                 animator.parameterId("left", Kind::Bool),
                 animator.parameterId("upInSet", Kind::Bool),
-                animator.parameterId("launch", Kind::Bool)};
+                animator.parameterId("launch", Kind::Bool),
+                animator.parameterId("armFlexR", Kind::Float),
+                animator.parameterId("armExtendR", Kind::Float),
+                animator.parameterId("armFlexL", Kind::Float),
+                animator.parameterId("armExtendL", Kind::Float)};
     }
     const bool running = anim != nullptr && anim->mode == PlayerAnimationV2::Run;
     const float runWeight = anim != nullptr ? anim->runWeight : 0.0f;
@@ -112,20 +121,149 @@ void RacerRig::pose(const engine::Animator& animator, float deltaTime) {
 
     const float runBend = animator.getBool(ids_.launch) ? rig::kLaunchBendDegrees : 0.0f;
     const float bend = lerp(rig::kSetBendDegrees, runBend, runWeight);
-    if (hips != nullptr) {
-        hips->localRotation =
+    if (chestFrame != nullptr) {
+        chestFrame->localRotation =
             engine::angleAxis(-racer_settings::kRootRestPitch + bend, engine::kRight);
     }
-    const float swing = rig::kArmSwingDegrees;
-    if (upperArmRight != nullptr) {
-        upperArmRight->localRotation = engine::angleAxis(-swing * left.reach, engine::kRight);
+
+    const auto weight = [&animator](int layer) { return animator.getLayerWeight(layer); };
+    Layers layers;
+    layers.cruise = weight(1);
+    layers.set = weight(2);
+    layers.lean = weight(4);
+    layers.hurdleTorso = weight(5);
+    layers.runLegs = weight(6);
+    layers.driveLegs = weight(8);
+    layers.hurdleLegs = weight(10);
+    layers.runArms = weight(12);
+    layers.driveArms = weight(14);
+    layers.hurdleArms = weight(16);
+    const bool finished = anim != nullptr && anim->finished;
+    jog = approach(jog, finished ? 1.0f : 0.0f, deltaTime / rig::kJogBlendSeconds);
+    drawUpperBody(layers, bend, dipWeight());
+    drawArms(animator, layers, deltaTime);
+    drawLegs(layers);
+}
+
+float RacerRig::dipWeight() const {
+    if (anim == nullptr || anim->raceManager == nullptr || anim->finished ||
+        anim->mode != PlayerAnimationV2::Run || anim->raceManager->currentRaceTime() < 3.0f) {
+        return 0.0f;
     }
-    if (upperArmLeft != nullptr) {
-        upperArmLeft->localRotation = engine::angleAxis(-swing * right.reach, engine::kRight);
+    const engine::Vec3 line = anim->raceManager->finishLinePosition();
+    const engine::Vec3 at = gameObject().position();
+    const engine::Vec3 heading = anim->gyro != nullptr ? anim->gyro->forward() : engine::kForward;
+    // Metres still to run to the line along the heading; behind it or far away, no dip.
+    const float ahead = glm::dot(line - at, heading) / measures::kUnitsPerMetre;
+    if (ahead < 0.0f || ahead > rig::kDipDistance ||
+        std::abs(line.x - at.x) > toUnits(measures::kLaneWidth * measures::kLaneCount)) {
+        return 0.0f;
     }
-    for (engine::GameObject* forearm : {lowerArmRight, lowerArmLeft}) {
-        if (forearm != nullptr) {
-            forearm->localRotation = engine::angleAxis(-rig::kElbowBendDegrees, engine::kRight);
+    return 1.0f - ahead / rig::kDipDistance;
+}
+
+void RacerRig::drawUpperBody(const Layers& layers, float setBend, float dip) {
+    const float hunch = anim != nullptr ? anim->hunchWeight : 0.0f;
+    const float drive = anim != nullptr ? anim->driveWeight * anim->runWeight : 0.0f;
+    // The drawn torso shows a share of the lean that the running model gives the root; the
+    // layers draw the rest of its carriage.
+    const float rootLean = anim != nullptr ? anim->zTilt : 0.0f;
+    const float carriage = layers.lean * rig::kLeanCarriageDegrees +
+                           hunch * rig::kHunchDegrees * 0.5f + drive * rig::kDriveLeanDegrees +
+                           layers.hurdleTorso * rig::kHurdleDiveDegrees + dip * rig::kDipDegrees -
+                           layers.cruise * rig::kCruiseUprightDegrees;
+    const float running = anim != nullptr ? anim->runWeight : 0.0f;
+    const float lean = setBend + running * (rig::kRunningLeanDegrees + carriage -
+                                            rootLean * (1.0f - rig::kRootLeanShare));
+    if (hips != nullptr) {
+        hips->localRotation = engine::angleAxis(
+            -racer_settings::kRootRestPitch + lean * (1.0f - 0.6f * jog), engine::kRight);
+    }
+    if (spine != nullptr) {
+        spine->localRotation = engine::angleAxis(hunch * rig::kHunchDegrees * 0.5f, engine::kRight);
+    }
+    if (neck != nullptr) {
+        // The eyes stay on the track ahead; in the blocks they look down at the line.
+        const float look = -(lean + rootLean - setBend) * 0.5f + layers.set * 10.0f;
+        neck->localRotation = engine::angleAxis(look, engine::kRight);
+    }
+}
+
+void RacerRig::drawArms(const engine::Animator& animator, const Layers& layers, float deltaTime) {
+    const float flexR = animator.getFloat(ids_.armFlexR);
+    const float extendR = animator.getFloat(ids_.armExtendR);
+    const float flexL = animator.getFloat(ids_.armFlexL);
+    const float extendL = animator.getFloat(ids_.armExtendL);
+    const auto follow = [deltaTime](float arm, float target, float flex, float extend) {
+        const float rate = (target > arm ? flex : extend) * rig::kArmFollowRate * deltaTime;
+        return approach(arm, target, std::max(rate, 0.0f));
+    };
+    // Each arm swings against its own leg: forward as the other leg leads. The legs' reaches
+    // sit mostly ahead of the hip, so their difference is what swings.
+    const float stride = std::clamp(left.reach - right.reach, -1.0f, 1.0f);
+    armRight = follow(armRight, stride, flexR, extendR);
+    armLeft = follow(armLeft, -stride, flexL, extendL);
+
+    const float running = std::max(layers.runArms + layers.driveArms, 1e-4f);
+    const float amplitude = (layers.runArms * rig::kRunArmSwingDegrees +
+                             layers.driveArms * rig::kDriveArmSwingDegrees) /
+                            running * (1.0f - 0.15f * layers.cruise * 2.0f) *
+                            (1.0f - (1.0f - rig::kJogArmShare) * jog);
+    // Over a hurdle the arm opposite the leading leg reaches forward.
+    const bool rightLegLeads = right.reach >= left.reach;
+    const float hurdle = std::min(layers.hurdleArms, 1.0f);
+    const std::pair<engine::GameObject*, engine::GameObject*> arms[] = {
+        {upperArmRight, lowerArmRight}, {upperArmLeft, lowerArmLeft}};
+    const float swings[] = {armRight, armLeft};
+    const bool leads[] = {!rightLegLeads, rightLegLeads};
+    for (int s = 0; s < 2; ++s) {
+        const float hurdleSwing =
+            leads[s] ? rig::kHurdleLeadArmDegrees : -rig::kHurdleTrailArmDegrees;
+        float swing = lerp(amplitude * swings[s], hurdleSwing, hurdle);
+        float elbow =
+            lerp(rig::kElbowBackDegrees, rig::kElbowForwardDegrees, (swings[s] + 1.0f) * 0.5f);
+        elbow = lerp(elbow, leads[s] ? 20.0f : 90.0f, hurdle);
+        // In the blocks the arms stand straight down to the track under the bent body.
+        const float toTrack = layers.set * (anim != nullptr ? 1.0f : 0.0f);
+        swing = lerp(swing, rig::kSetBendDegrees, toTrack);
+        elbow = lerp(elbow, 5.0f, toTrack);
+        if (arms[s].first != nullptr) {
+            arms[s].first->localRotation = engine::angleAxis(-swing, engine::kRight);
+        }
+        if (arms[s].second != nullptr) {
+            arms[s].second->localRotation = engine::angleAxis(-elbow, engine::kRight);
+        }
+    }
+}
+
+void RacerRig::drawLegs(const Layers& layers) {
+    // Over a hurdle the record's lead leg goes up straight ahead and the other comes round,
+    // its thigh out to the side and its knee bent: drawn over the cycle, which keeps the feet.
+    const bool rightLeadsHurdle = anim == nullptr || anim->leadLeg == 1;
+    const float w = std::clamp(layers.hurdleLegs, 0.0f, 1.0f);
+    const std::array<engine::GameObject*, 2> thighs{thighRight, thighLeft};
+    const std::array<engine::GameObject*, 2> shins{shinRight, shinLeft};
+    const std::array<engine::GameObject*, 2> ankles{ankleRight, ankleLeft};
+    const Leg* cycle[] = {&right, &left};
+    const float outward[] = {1.0f, -1.0f};
+    for (std::size_t s = 0; s < 2; ++s) {
+        if (w > 0.0f && thighs[s] != nullptr && shins[s] != nullptr) {
+            const bool leads = (s == 0) == rightLeadsHurdle;
+            const engine::Quat thigh =
+                leads ? engine::angleAxis(-rig::kLeadLegDegrees, engine::kRight)
+                      : engine::angleAxis(outward[s] * rig::kTrailLegOutDegrees, engine::kForward) *
+                            engine::angleAxis(-rig::kTrailThighDegrees, engine::kRight);
+            const engine::Quat shin =
+                engine::angleAxis(leads ? 4.0f : rig::kTrailKneeDegrees, engine::kRight);
+            thighs[s]->localRotation = glm::slerp(thighs[s]->localRotation, thigh, w);
+            shins[s]->localRotation = glm::slerp(shins[s]->localRotation, shin, w);
+        }
+        if (ankles[s] != nullptr) {
+            const float toe = cycle[s]->lift * (layers.runLegs * -rig::kToeUpDegrees) +
+                              (1.0f - cycle[s]->lift) * layers.driveLegs * rig::kToePushDegrees *
+                                  std::max(0.0f, -cycle[s]->reach) +
+                              w * rig::kToePushDegrees;
+            ankles[s]->localRotation = engine::angleAxis(toe, engine::kRight);
         }
     }
 }

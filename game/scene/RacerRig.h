@@ -11,9 +11,12 @@ namespace game {
 /// The racer's procedural pose. Each frame it turns the animator's parameters into a leg
 /// cycle: a held leg ("right", "left") lifts and swings forward, a released one comes down
 /// and stands, sliding back under the moving body. The feet are placed first (their colliders
-/// follow them, so a strike is a real contact with the ground); the thighs and shins are then
-/// solved to reach them, and the arms swing against the legs. The set position, the launch and
-/// the lean bend the upper body.
+/// follow them, so a strike is a real contact with the ground) and the chest collider's frame
+/// bends with the set position and the launch; the thighs and shins are then solved to reach
+/// the feet. Over that the animation layers draw the athlete: the torso's hunch, drive lean,
+/// hurdle dive and the dip at the line, the arms swinging against the legs at the arm floats'
+/// speeds (wider in the drive, lead arm forward over a hurdle), the trail leg round, the toes,
+/// and a jog once over the line. None of the drawn pose moves a collider.
 class RacerRig : public engine::Component {
   public:
     /// The state of one leg's cycle.
@@ -27,6 +30,10 @@ class RacerRig : public engine::Component {
     PlayerAnimationV2* anim = nullptr;
     engine::GameObject* pelvis = nullptr;
     engine::GameObject* hips = nullptr;
+    /// The chest collider's frame under the root.
+    engine::GameObject* chestFrame = nullptr;
+    engine::GameObject* spine = nullptr;
+    engine::GameObject* neck = nullptr;
     engine::GameObject* thighRight = nullptr;
     engine::GameObject* thighLeft = nullptr;
     engine::GameObject* shinRight = nullptr;
@@ -37,11 +44,18 @@ class RacerRig : public engine::Component {
     engine::GameObject* upperArmLeft = nullptr;
     engine::GameObject* lowerArmRight = nullptr;
     engine::GameObject* lowerArmLeft = nullptr;
+    engine::GameObject* ankleRight = nullptr;
+    engine::GameObject* ankleLeft = nullptr;
     /// Sideways offset of each leg from the body's centre, in world units.
     float legSide = 0.0f;
 
     Leg right;
     Leg left;
+    /// The arms' swing, −1 back to +1 forward; each follows the opposite leg.
+    float armRight = 0.0f;
+    float armLeft = 0.0f;
+    /// 0 while racing, rising to 1 in the jog after the line.
+    float jog = 0.0f;
 
     /// Poses the racer for `deltaTime` seconds of animation.
     void pose(const engine::Animator& animator, float deltaTime);
@@ -52,12 +66,24 @@ class RacerRig : public engine::Component {
     /// The animator parameters the pose reads, found by name once.
     struct AnimatorIds {
         std::uint32_t layout = 0;
-        engine::Animator::ParameterId legSpeed, right, left, upInSet, launch;
+        engine::Animator::ParameterId legSpeed, right, left, upInSet, launch, armFlexR, armExtendR,
+            armFlexL, armExtendL;
+    };
+    /// The layer weights of this frame, by role.
+    struct Layers {
+        float cruise = 0.0f, set = 0.0f, lean = 0.0f, hurdleTorso = 0.0f;
+        float runLegs = 0.0f, driveLegs = 0.0f, hurdleLegs = 0.0f;
+        float runArms = 0.0f, driveArms = 0.0f, hurdleArms = 0.0f;
     };
 
     void advanceLeg(Leg& leg, bool held, float legSpeed, float bodySpeed, float deltaTime) const;
     void placeLeg(const Leg& leg, engine::GameObject* thigh, engine::GameObject* shin,
                   engine::GameObject* foot, float side, float hipHeight, float hurdleLift) const;
+
+    void drawUpperBody(const Layers& layers, float setBend, float dip);
+    void drawArms(const engine::Animator& animator, const Layers& layers, float deltaTime);
+    void drawLegs(const Layers& layers);
+    float dipWeight() const;
 
     AnimatorIds ids_;
 };

@@ -14,8 +14,10 @@
 #include "game/scene/AirResistance.h"
 #include "game/scene/HurdleSets.h"
 #include "game/scene/RacerPhysicalSettings.h"
+#include "game/scene/RacerPresentationParts.h"
 #include "game/scene/RacerRig.h"
 #include "game/scene/RacerRigSettings.h"
+#include "game/scene/RacerSoundCues.h"
 #include "game/sim/EnergyMeterController.h"
 #include "game/sim/GravityModifier.h"
 #include "game/sim/OrientationController.h"
@@ -52,11 +54,14 @@ std::shared_ptr<const engine::AnimatorController> racerController() {
         c->parameters.push_back({"leadLeg", Kind::Int});
         // The creator's preview racer lands on its platform.
         c->parameters.push_back({"Land", Kind::Trigger});
-        for (const char* name :
-             {"limbSpeed", "legSpeed", "armFlexL", "armExtendL", "armFlexR", "armExtendR"}) {
+        for (const char* name : {"limbSpeed", "legSpeed", "armFlexL", "armExtendL", "armFlexR",
+                                 "armExtendR", "horizSpeed"}) {
             c->parameters.push_back({name, Kind::Float});
         }
         c->layers.push_back({"Base", 1.0f});
+        for (const char* name : rig::kRacerLayerNames) {
+            c->layers.push_back({name, 0.0f});
+        }
         c->poser = [](engine::Animator& animator, float deltaTime) {
             if (auto* rig = animator.gameObject().getComponent<RacerRig>()) {
                 rig->pose(animator, deltaTime);
@@ -139,7 +144,12 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     engine::GameObject& hips = scene.createObject("Hips", &root);
     hips.localRotation = engine::angleAxis(-rs::kRootRestPitch, engine::kRight);
     engine::GameObject& spine = scene.createObject("Spine", &hips);
-    engine::GameObject& chest = scene.createObject("Chest", &spine);
+    // The chest collider has a frame of its own under the root, which the rig turns with the
+    // set position and the launch only: the poses drawn over them never move the collider
+    // that the finish line times.
+    engine::GameObject& chestFrame = scene.createObject("ChestFrame", &root);
+    chestFrame.localRotation = hips.localRotation;
+    engine::GameObject& chest = scene.createObject("Chest", &chestFrame);
     chest.tag = "Chest";
     chest.layer = layer;
     chest.localPosition = {0.0f, toUnits(rs::kChestAboveHip), 0.0f};
@@ -172,6 +182,17 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     engine::GameObject& shinLeft = scene.createObject("ShinLeft", &thighLeft);
     engine::GameObject& footBoneRight = scene.createObject("FootBoneRight", &pelvis);
     engine::GameObject& footBoneLeft = scene.createObject("FootBoneLeft", &pelvis);
+    // The drawn feet end the shins; the foot bones above are where the colliders go.
+    engine::GameObject& ankleRight = scene.createObject("AnkleRight", &shinRight);
+    engine::GameObject& ankleLeft = scene.createObject("AnkleLeft", &shinLeft);
+    for (engine::GameObject* ankle : {&ankleRight, &ankleLeft}) {
+        ankle->localPosition = {0.0f, -toUnits(rig::kShinLength), 0.0f};
+    }
+    engine::GameObject& toeRight = scene.createObject("ToeRight", &ankleRight);
+    engine::GameObject& toeLeft = scene.createObject("ToeLeft", &ankleLeft);
+    for (engine::GameObject* toe : {&toeRight, &toeLeft}) {
+        toe->localPosition = {0.0f, -toUnits(rig::kAnkleHeight), toUnits(rig::kToeAhead)};
+    }
 
     attributes.torso = &spine;
     attributes.neck = &neck;
@@ -196,6 +217,17 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     anim.frictionMagnitude = rs::kFrictionMagnitude;
     anim.rightFootBone = &footBoneRight;
     anim.leftFootBone = &footBoneLeft;
+    anim.hips = &hips;
+    anim.rightUpperLeg = &thighRight;
+    anim.leftUpperLeg = &thighLeft;
+    anim.rightAnkle = &ankleRight;
+    anim.leftAnkle = &ankleLeft;
+    anim.rightFoot = &toeRight;
+    anim.leftFoot = &toeLeft;
+    anim.rightUpperArm = &upperArmRight;
+    anim.leftUpperArm = &upperArmLeft;
+    anim.rightLowerArm = &lowerArmRight;
+    anim.leftLowerArm = &lowerArmLeft;
     anim.oc = &body.addComponent<OrientationController>();
     anim.emc = &body.addComponent<EnergyMeterController>();
     auto& tc = body.addComponent<TimerController>();
@@ -222,11 +254,22 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
 
     addRacerHurdleParts(scene, body, anim);
     addArticleRenderers(scene, body, attributes);
+    addRacerPresentation(scene, body, head, anim);
+    auto& cues = body.addComponent<RacerSoundCues>();
+    cues.anim = &anim;
+    cues.audio = &addRacerAudio(scene, body);
 
     auto& rigPose = body.addComponent<RacerRig>();
     rigPose.anim = &anim;
     rigPose.pelvis = &pelvis;
     rigPose.hips = &hips;
+    rigPose.chestFrame = &chestFrame;
+    rigPose.spine = &spine;
+    rigPose.neck = &neck;
+    rigPose.lowerArmRight = &lowerArmRight;
+    rigPose.lowerArmLeft = &lowerArmLeft;
+    rigPose.ankleRight = &ankleRight;
+    rigPose.ankleLeft = &ankleLeft;
     rigPose.thighRight = &thighRight;
     rigPose.thighLeft = &thighLeft;
     rigPose.shinRight = &shinRight;

@@ -6,6 +6,7 @@
 #include "engine/random/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "game/core/SoundIds.h"
 #include "game/sim/Controls.h"
 #include "game/sim/HurdleController.h"
 #include "game/sim/HurdleFeedback.h"
@@ -57,6 +58,7 @@ const PlayerAnimationV2::AnimatorIds& PlayerAnimationV2::ids() {
         ids_.armExtendL = a.parameterId("armExtendL", Kind::Float);
         ids_.armFlexR = a.parameterId("armFlexR", Kind::Float);
         ids_.armExtendR = a.parameterId("armExtendR", Kind::Float);
+        ids_.horizSpeed = a.parameterId("horizSpeed", Kind::Float);
     }
     return ids_;
 }
@@ -68,6 +70,7 @@ bool PlayerAnimationV2::groundContact() const {
 
 void PlayerAnimationV2::init(int event) {
     raceEvent = event;
+    setupNametag();
     const PlayerAttributes& a = *attributes;
     pathLength = a.pathLength;
 
@@ -110,6 +113,9 @@ void PlayerAnimationV2::init(int event) {
     if (tag.starts_with(RaceVocabulary::PLAYER_TAG)) {
         isPlayer = true;
         isBot = false;
+        if (hudIndicatorRenderer != nullptr) {
+            hudIndicatorRenderer->materials = {hudIndicatorMat_player};
+        }
         canFalseStart = raceManager != nullptr &&
                         raceManager->currentRaceMode() == RaceVocabulary::RACE_MODE_LIVE;
         isRunningHurdleEvent = RaceVocabulary::IsHurdleEvent(event);
@@ -120,6 +126,9 @@ void PlayerAnimationV2::init(int event) {
         }
     } else {
         isPlayer = false;
+        if (hudIndicatorRenderer != nullptr) {
+            hudIndicatorRenderer->materials = {hudIndicatorMat_nonPlayer};
+        }
         canFalseStart = false;
         isBot = tag.starts_with(RaceVocabulary::BOT_TAG);
         isRunningHurdleEvent = false;
@@ -149,6 +158,7 @@ void PlayerAnimationV2::init(int event) {
     }
     hurdleInputTimeRight = 0.0f;
     hurdleInputTimeLeft = 0.0f;
+    placeNametagAboveTarget();
 }
 
 void PlayerAnimationV2::fixedUpdate() {
@@ -254,7 +264,17 @@ void PlayerAnimationV2::runMode() {
         animator->setFloat(ids().armExtendR, limb * armExtendR);
     }
 
-    showDust = speedHoriz >= 5.0f;
+    if (speedHoriz >= 5.0f && !showDust) {
+        showDust = true;
+        if (dustParticles != nullptr) {
+            dustParticles->Play();
+        }
+    } else if (speedHoriz < 5.0f && showDust) {
+        showDust = false;
+        if (dustParticles != nullptr) {
+            dustParticles->Stop();
+        }
+    }
 
     setPositionWeight =
         setPositionWeight < 0.0f ? 0.0f : setPositionWeight - setPositionWeightDecreaseSpeed;
@@ -315,6 +335,7 @@ void PlayerAnimationV2::updateLayerWeights() {
     } else {
         cruiseWeight = clamp01(cruiseWeight);
     }
+    setAnimationLayers();
 }
 
 void PlayerAnimationV2::applyFriction() {
@@ -515,6 +536,10 @@ engine::Routine PlayerAnimationV2::launch(bool leadLegLaunch) {
     if (raceManager != nullptr && attributes != nullptr) {
         raceManager->kickStartingBlock(attributes->lane);
     }
+    if (isPlayer && raceManager != nullptr &&
+        raceManager->currentRaceMode() == RaceVocabulary::RACE_MODE_LIVE) {
+        raceManager->playSound(SoundIds::BLOCK_EXIT);
+    }
     if (animator != nullptr) {
         animator->setBool(ids().launch, true);
     }
@@ -538,6 +563,7 @@ engine::Routine PlayerAnimationV2::launch(bool leadLegLaunch) {
     if (animator != nullptr) {
         animator->setBool(ids().launch, false);
     }
+    EnableWindParticles(true);
 }
 
 engine::Routine PlayerAnimationV2::AddHurdleDownforce() {
@@ -581,12 +607,8 @@ void PlayerAnimationV2::GetInSetPosition() {
 engine::Routine PlayerAnimationV2::setPositionRoutine() {
     co_await engine::seconds(getInSetPositionDelay);
     upInSet = true;
-}
-
-engine::Routine PlayerAnimationV2::pop(float delay) {
-    co_await engine::seconds(delay);
-    if (attributes != nullptr && attributes->smr_dummy != nullptr) {
-        hide();
+    if (isPlayer && raceManager != nullptr) {
+        raceManager->playSound(SoundIds::BLOCK_RATTLE);
     }
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/math/Math.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
 #include "game/core/ExecutionOrder.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/sim/EnergyMeterController.h"
@@ -44,6 +48,8 @@ class PlayerAnimationV2 : public engine::Component {
     static constexpr float HurdleWeightQuicknessModifier = 0.25f;
     static constexpr float MAX_UPWARD_SPEED = 2.0f;
     static constexpr float HURDLE_LEG_CANCEL_THRESHOLD = 0.025f;
+    /// The animator's layers that the blend weights drive: 1 to 17 (0 is the base layer).
+    static constexpr int RACER_LAYER_COUNT = 17;
 
     // Links, bound by the racer template and the race setup.
     engine::RigidBody* rb = nullptr;
@@ -69,8 +75,44 @@ class PlayerAnimationV2 : public engine::Component {
     engine::GameObject* leftFootBone = nullptr;
     /// The main controller's hurdle flash and cheer; handed over by the hurdle manager.
     HurdleFeedback* hurdleFeedback = nullptr;
-    /// The race camera, which the player's hurdle finder faces; may be null.
+    /// The race camera, which the player's hurdle finder and every name tag face; may be null.
     const engine::GameObject* raceCamera = nullptr;
+
+    // Presentation: the name tag, the position indicator, the particles and the bones that
+    // the late step corrects. Any of them may be null (a racer without them).
+    /// The tag object, moved each frame toward its target.
+    engine::GameObject* nametag = nullptr;
+    /// The tag's text; its object is the tag's visual, turned to face the camera.
+    engine::Text* nametagText = nullptr;
+    /// The tag's background, whose x scale fits the name.
+    engine::GameObject* nametagBg = nullptr;
+    /// Where the tag belongs (over the racer's head).
+    engine::GameObject* nametagTargetPosition = nullptr;
+    engine::Vec3 nametagPositionLastFrame{0.0f};
+    engine::MeshRenderer* hudIndicatorRenderer = nullptr;
+    engine::ParticleSystem* dustParticles = nullptr;
+    engine::ParticleSystem* sweatParticles = nullptr;
+    engine::ParticleSystem* popParticles = nullptr;
+    std::vector<engine::GameObject*> windParticles;
+    engine::GameObject* hips = nullptr;
+    engine::GameObject* rightUpperLeg = nullptr;
+    engine::GameObject* leftUpperLeg = nullptr;
+    engine::GameObject* rightAnkle = nullptr;
+    engine::GameObject* leftAnkle = nullptr;
+    engine::GameObject* rightFoot = nullptr;
+    engine::GameObject* leftFoot = nullptr;
+    engine::GameObject* rightUpperArm = nullptr;
+    engine::GameObject* leftUpperArm = nullptr;
+    engine::GameObject* rightLowerArm = nullptr;
+    engine::GameObject* leftLowerArm = nullptr;
+
+    /// The position indicator's looks: the player's and everyone else's.
+    static const engine::Material hudIndicatorMat_player;
+    static const engine::Material hudIndicatorMat_nonPlayer;
+    /// The name tag starts this far above its target and drops into place.
+    static constexpr float NAMETAG_DROP_HEIGHT = 300.0f;
+    /// In a first-person replay of this racer the tag stands this high, out of the view.
+    static constexpr float NAMETAG_FIRST_PERSON_HEIGHT = 5.0f;
 
     // Inputs of the current tick.
     bool rightInput = false;
@@ -101,6 +143,8 @@ class PlayerAnimationV2 : public engine::Component {
     float hurdleWeight = 0.0f, hurdleWeightTorso = 0.0f, hurdleWeightPersistent = 0.0f;
     float hurdleWeightArms = 0.0f;
     float hunchWeight = 0.0f;
+    /// Rises toward 1 as the torso gets too upright (angle below 303) while running.
+    float leanbackWeight = 0.0f;
     float setPositionWeightDecreaseSpeed = 0.0f, getInSetPositionDelay = 0.0f;
     /// Ground friction coefficient, a value of the racer template.
     float frictionMagnitude = 0.0f;
@@ -118,10 +162,12 @@ class PlayerAnimationV2 : public engine::Component {
     void init(int raceEvent);
     /// The racer's own physics step.
     void fixedUpdate() override;
-    /// Once per frame the foot colliders may follow the feet again.
-    void update() override { footCollidersSynced_ = false; }
-    /// After animation: the foot colliders take the freshly animated pose.
-    void lateUpdate() override { syncFootColliders(); }
+    /// The frame step, before animation: the foot colliders may follow the feet again, and
+    /// the name tag moves toward its place and faces the camera.
+    void update() override;
+    /// The late step, after animation: the foot colliders take the freshly animated feet,
+    /// then the pose corrections (lean-back, top-speed legs, the replay's side lean).
+    void lateUpdate() override;
     /// Moves each foot's collider object onto its animated foot bone, once per frame.
     void syncFootColliders();
     /// Applies the inputs read for `tick`.
@@ -148,10 +194,19 @@ class PlayerAnimationV2 : public engine::Component {
     engine::Routine ApplyHurdleSlowdown(float slowdownMagnitude);
     /// Starts the set-position routine: after the racer's own delay it rises (upInSet).
     void GetInSetPosition();
-    /// After `delay` seconds the racer's body vanishes; its physics goes on.
+    /// After `delay` seconds the racer's body vanishes in a puff; its physics goes on.
     engine::Routine pop(float delay);
     /// Hides the body renderers of the racer's record.
     void hide();
+    /// Switches every wind particle object on or off.
+    void EnableWindParticles(bool active);
+    bool windParticlesActive() const;
+    /// The tag's text and background for the record's name (censored) and flag.
+    void setupNametag();
+    /// Puts the tag high above its place, so that it drops in over the first frames.
+    void placeNametagAboveTarget();
+    /// The pose corrections of the late step, with `frameTime` seconds since the last.
+    void correctPose(float frameTime);
 
     /// The set-position and running parts of the step, and its pieces in step order.
     void HandlePhysics();
@@ -171,7 +226,7 @@ class PlayerAnimationV2 : public engine::Component {
     struct AnimatorIds {
         std::uint32_t layout = 0;
         engine::Animator::ParameterId groundContact, upInSet, onCurve, input, right, left, launch,
-            leadLeg, limbSpeed, legSpeed, armFlexL, armExtendL, armFlexR, armExtendR;
+            leadLeg, limbSpeed, legSpeed, armFlexL, armExtendL, armFlexR, armExtendR, horizSpeed;
     };
     /// The ids for the animator's current parameters (found again when they change).
     const AnimatorIds& ids();
@@ -181,6 +236,8 @@ class PlayerAnimationV2 : public engine::Component {
 
     engine::Routine setPositionRoutine();
     void rotateRoot(float degreesAboutRight);
+    void setAnimationLayers();
+    void moveNametag(float frameTime);
     void updateHurdleDragTimes();
 };
 

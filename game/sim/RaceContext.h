@@ -3,6 +3,11 @@
 #include "engine/math/Math.h"
 #include "game/core/RaceVocabulary.h"
 
+namespace engine {
+class GameObject;
+class ProfanityCensor;
+}  // namespace engine
+
 namespace game {
 
 class HurdleManager;
@@ -25,6 +30,12 @@ class RaceContext {
     virtual engine::Vec3 finishLinePosition() const = 0;
     /// The race's hurdles (their probe targets per lane); null in a race without them.
     virtual const HurdleManager* hurdles() const = 0;
+    /// Plays a sound of the race's sound player by id (SoundPlayer's ids); silent without one.
+    virtual void playSound(int soundId) = 0;
+    /// The censor that masks the names shown over the racers; null shows them as they are.
+    virtual const engine::ProfanityCensor* nameCensor() const = 0;
+    /// This is a replay watched from `racer`'s own eyes.
+    virtual bool seenInFirstPerson(const engine::GameObject& racer) const = 0;
 };
 
 }  // namespace game

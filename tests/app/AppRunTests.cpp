@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,13 +87,13 @@ class AppRun : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    int run(const std::string& arguments, const std::string& videoDriver = "offscreen") {
+    int run(const std::string& arguments, const std::string& videoDriver = "offscreen",
+            const std::string& audio = "SDL_AUDIODRIVER=dummy") {
         const fs::path log = dir / "output.txt";
-        const std::string command = "SDL_VIDEODRIVER=" + videoDriver +
-                                    " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
-                                    SPRINTLINE_APP + "' --offline --data-dir '" +
-                                    (dir / "data").string() + "' " + arguments + " > '" +
-                                    log.string() + "' 2>&1";
+        const std::string command = "SDL_VIDEODRIVER=" + videoDriver + " " + audio +
+                                    " ASAN_OPTIONS=detect_leaks=0 '" + SPRINTLINE_APP +
+                                    "' --offline --data-dir '" + (dir / "data").string() + "' " +
+                                    arguments + " > '" + log.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(log);
         output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -185,6 +187,28 @@ TEST_F(AppRun, TheCameraFollowsTheRacerRoundEitherBend) {
     }
 }
 
+TEST_F(AppRun, AnUprightWindowShowsTheLoadingPictureThenTheSetupScreenAndItsSettings) {
+    ASSERT_EQ(run("--name Tester --frames 100"), 0) << output;
+    const fs::path cover = dir / "cover.png";
+    const fs::path setup = dir / "setup.png";
+    const fs::path settings = dir / "settings.png";
+    ASSERT_EQ(run("--size 720x1280 --frames 90 --shot 2:" + cover.string() + " --shot 55:" +
+                  setup.string() + " --press 60:SettingsButton --screenshot " + settings.string()),
+              0)
+        << output;
+    EXPECT_EQ(output.find("cannot be read"), std::string::npos) << "every picture loads";
+    const Picture atStart(cover);
+    const Picture setupScreen(setup);
+    const Picture window(settings);
+    for (const Picture* p : {&atStart, &setupScreen, &window}) {
+        ASSERT_EQ(p->width, 720);
+        ASSERT_EQ(p->height, 1280);
+    }
+    EXPECT_GT(atStart.colours(), 200u) << "a picture of the game on the cover, not a plain one";
+    EXPECT_GT(setupScreen.differenceFrom(atStart), 0.3);
+    EXPECT_GT(window.differenceFrom(setupScreen), 0.3) << "the settings window opened";
+}
+
 TEST_F(AppRun, NoGlDisplayGivesAClearMessageNotACrash) {
     EXPECT_EQ(run("--frames 5", "dummy"), 1);
     EXPECT_NE(output.find("sprintline: cannot start:"), std::string::npos) << output;
@@ -201,6 +225,46 @@ TEST_F(AppRun, HelpPrintsTheUsageAndBadOptionsAreRefusedWithIt) {
         EXPECT_EQ(run(arguments), 2) << arguments;
         EXPECT_NE(output.find("Usage: sprintline"), std::string::npos) << arguments;
     }
+}
+
+/// The number after `label` in the app's closing sound line, or −1.
+float reported(const std::string& output, const std::string& label) {
+    const auto at = output.find(label);
+    return at == std::string::npos ? -1.0f : std::stof(output.substr(at + label.size()));
+}
+
+TEST_F(AppRun, AWholeRaceSoundsThroughTheDeviceWithoutAClippedSample) {
+    ASSERT_EQ(run("--name Tester --frames 100"), 0) << output;
+    {
+        // Loud: the effects at 0.9, the music at 0.18.
+        engine::PreferenceStore store((dir / "data" / "preferences.sqlite").string());
+        ASSERT_TRUE(store.setFloat("Audio Volume", 0.18f));
+    }
+    const fs::path sound = dir / "race.raw";
+    constexpr int kFrames = 1000;
+    ASSERT_EQ(
+        run("--event 60m --player scripted --size 320x180 --frames " + std::to_string(kFrames),
+            "offscreen", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sound.string() + "'"),
+        0)
+        << output;
+
+    // The device's file: 16-bit stereo at 44.1 kHz, every frame's 1/60 s of it.
+    std::ifstream in(sound, std::ios::binary);
+    std::vector<std::int16_t> samples;
+    for (std::int16_t s = 0; in.read(reinterpret_cast<char*>(&s), sizeof s);) {
+        samples.push_back(s);
+    }
+    ASSERT_GE(samples.size(), static_cast<std::size_t>(kFrames) * 735 * 2);
+    std::size_t clipped = 0;
+    double energy = 0.0;
+    for (std::int16_t s : samples) {
+        clipped += s >= 32767 || s <= -32767 ? 1 : 0;
+        energy += static_cast<double>(s) * s;
+    }
+    EXPECT_EQ(clipped, 0u);
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(samples.size())), 100.0) << "not silent";
+    EXPECT_FLOAT_EQ(reported(output, "effects volume "), 0.9f) << output;
+    EXPECT_FLOAT_EQ(reported(output, "music volume "), 0.18f) << output;
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ class GameFlowTest : public ::testing::Test {
         engine::PreferenceStore prepared((dir / "prefs.db").string());
         ASSERT_TRUE(prepared.setString("display_name", "Ada"));
         ASSERT_TRUE(prepared.setInt("hasInitialSetup", 1));
+        // The first start's operations open every event.
+        for (game::RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
+            ASSERT_TRUE(prepared.setInt(game::keys::unlockedEvent(e).name, 1));
+        }
     }
     void TearDown() override { fs::remove_all(dir); }
 

@@ -59,10 +59,34 @@ class CrossingRecorder : public engine::Component {
     }
 };
 
+/// Reads each first-time tip and closes it with its OK button, as a player would, a few
+/// frames after it shows (the countdown waits for it at the marks).
+class TipReader : public engine::Component {
+  public:
+    static constexpr int READING_FRAMES = 5;
+    const engine::GameObject* tipsWindow = nullptr;
+    int tipsRead = 0;
+
+    void update() override {
+        if (!tipsWindow->activeSelf()) {
+            shownFor_ = 0;
+            return;
+        }
+        if (++shownFor_ >= READING_FRAMES &&
+            engine::ui::clickButton(scene(), game::screen_names::TIPS_OK_BUTTON)) {
+            ++tipsRead;
+            shownFor_ = 0;
+        }
+    }
+
+  private:
+    int shownFor_ = 0;
+};
+
 /// The whole game headless over a store file: the session as the app builds it (the real
-/// offline services unless a test gives others), the scripted player on the leg buttons, and
-/// presses by button name that wait, as a person would, for the cover and the buttons'
-/// cooldown.
+/// offline services unless a test gives others), the scripted player on the leg buttons, a
+/// reader of the first-time tips (unless a test switches it off), and presses by button
+/// name that wait, as a person would, for the cover and the buttons' cooldown.
 class GameHarness {
   public:
     explicit GameHarness(const std::filesystem::path& storeFile,
@@ -75,14 +99,16 @@ class GameHarness {
         settings.seed = seed;
         session = std::make_unique<game::RaceSession>(settings);
         ui = std::make_unique<engine::UiInput>(session->scene());
-        auto& player =
-            session->scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();
-        player.script = game::scriptedPlayer;
-        player.raceManager = &session->raceManager();
-        player.raceScreen = session->screens().RaceScreen;
-        player.legButtons = session->screens().controls.root;
+        player =
+            &session->scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();
+        player->script = game::scriptedPlayer;
+        player->raceManager = &session->raceManager();
+        player->raceScreen = session->screens().RaceScreen;
+        player->legButtons = session->screens().controls.root;
         recorder = &session->stadium().finishLine->gameObject().addComponent<CrossingRecorder>();
         recorder->rm = &session->raceManager();
+        tipReader = &session->scene().createObject("TipReader").addComponent<TipReader>();
+        tipReader->tipsWindow = session->screens().tipsWindow.root;
     }
 
     game::GlobalController& gc() { return session->gc(); }
@@ -129,6 +155,10 @@ class GameHarness {
     std::unique_ptr<game::RaceSession> session;
     std::unique_ptr<engine::UiInput> ui;
     CrossingRecorder* recorder = nullptr;
+    /// The scripted player on the leg buttons; disable it to play otherwise.
+    game::ScriptedPlayer* player = nullptr;
+    /// Disable it (setEnabled(false)) to leave the tips to the test.
+    TipReader* tipReader = nullptr;
 };
 
 }  // namespace flow_test

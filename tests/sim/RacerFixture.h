@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Scene.h"
 #include "game/core/PlayerAttributes.h"
@@ -26,6 +27,9 @@ struct FakeRace : game::RaceContext {
     int falseStarts = 0;
     int kickedLane = 0;
     const game::HurdleManager* hurdleManager = nullptr;
+    std::vector<int> sounds;
+    const engine::ProfanityCensor* censor = nullptr;
+    const engine::GameObject* firstPersonOf = nullptr;
 
     game::RaceMode currentRaceMode() const override { return mode; }
     game::RaceEvent currentRaceEvent() const override { return event; }
@@ -34,6 +38,11 @@ struct FakeRace : game::RaceContext {
     void kickStartingBlock(int lane) override { kickedLane = lane; }
     engine::Vec3 finishLinePosition() const override { return finish; }
     const game::HurdleManager* hurdles() const override { return hurdleManager; }
+    void playSound(int soundId) override { sounds.push_back(soundId); }
+    const engine::ProfanityCensor* nameCensor() const override { return censor; }
+    bool seenInFirstPerson(const engine::GameObject& racer) const override {
+        return firstPersonOf == &racer;
+    }
 };
 
 /// One racer from the template, with default stats and fresh paths, initialised for an

@@ -3,7 +3,8 @@
 #include "engine/scene/Scene.h"
 #include "game/flow/screens/Screens.h"
 
-/// The builders of the single screens, each into `parent` (the screens' canvas), hidden.
+/// The builders of the single screens and windows, each into `parent` (the screens' canvas),
+/// hidden.
 namespace game::layouts {
 
 RaceScreenWidgets buildRaceScreen(engine::Scene& scene, engine::GameObject& parent);
@@ -13,5 +14,12 @@ SetupScreenWidgets buildSetupScreen(engine::Scene& scene, engine::GameObject& pa
 NameWindowWidgets buildNameWindow(engine::Scene& scene, engine::GameObject& parent);
 /// The leg buttons; shown by Controls.
 ControlsWidgets buildControls(engine::Scene& scene, engine::GameObject& parent);
+SettingsWindowWidgets buildSettingsWindow(engine::Scene& scene, engine::GameObject& parent);
+MessageWindowWidgets buildTipsWindow(engine::Scene& scene, engine::GameObject& parent);
+MessageWindowWidgets buildUnlockWindow(engine::Scene& scene, engine::GameObject& parent);
+MessageWindowWidgets buildWelcomeWindow(engine::Scene& scene, engine::GameObject& parent);
+MessageWindowWidgets buildHelpWindow(engine::Scene& scene, engine::GameObject& parent);
+CreditsWindowWidgets buildCreditsWindow(engine::Scene& scene, engine::GameObject& parent);
+NotificationBlipWidgets buildNotificationBlip(engine::Scene& scene, engine::GameObject& parent);
 
 }  // namespace game::layouts

@@ -15,13 +15,16 @@ NameWindowWidgets buildNameWindow(engine::Scene& scene, engine::GameObject& pare
     window.root->addComponent<engine::Panel>().color = engine::Color{0.0f, 0.0f, 0.0f, 0.45f};
 
     engine::GameObject& box = place(scene, "NameWindowPanel", *window.root,
-                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1160.0f, 720.0f}});
+                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1160.0f, 720.0f}},
+                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 760.0f}});
     panel(box, kSheet);
     text(place(scene, "NameWindowTitle", box,
-               {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {1080.0f, 100.0f}}),
-         72.0f, kInk, TextAlignment::MiddleCenter, "<b>Welcome to Sprintline</b>");
+               {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {1080.0f, 100.0f}},
+               {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {940.0f, 100.0f}}),
+         64.0f, kInk, TextAlignment::MiddleCenter, "<b>Welcome to Sprintline</b>");
     text(place(scene, "NameWindowPrompt", box,
-               {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 150.0f}, {1080.0f, 110.0f}}),
+               {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 150.0f}, {1080.0f, 110.0f}},
+               {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 150.0f}, {940.0f, 110.0f}}),
          40.0f, kInk, TextAlignment::MiddleCenter,
          "Your name, as other players will see it:\n<size=32>3 to 25 letters, digits or "
          "spaces</size>");
@@ -39,7 +42,8 @@ NameWindowWidgets buildNameWindow(engine::Scene& scene, engine::GameObject& pare
 
     window.message =
         &text(place(scene, "NameWindowMessage", box,
-                    {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 400.0f}, {1080.0f, 70.0f}}),
+                    {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 400.0f}, {1080.0f, 70.0f}},
+                    {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 400.0f}, {940.0f, 70.0f}}),
               34.0f, engine::Color{0.75f, 0.1f, 0.1f, 1.0f}, TextAlignment::MiddleCenter);
 
     engine::GameObject& send =
@@ -52,7 +56,8 @@ NameWindowWidgets buildNameWindow(engine::Scene& scene, engine::GameObject& pare
     window.sendScoresCheck = &stretched(scene, "SendScoresCheck", send, 14.0f);
     window.sendScoresCheck->addComponent<engine::Image>().color = kAccent;
     text(place(scene, "SendScoresLabel", box,
-               {{0.5f, 0.0f}, {0.0f, 0.0f}, {-340.0f, 490.0f}, {800.0f, 64.0f}}),
+               {{0.5f, 0.0f}, {0.0f, 0.0f}, {-340.0f, 490.0f}, {800.0f, 64.0f}},
+               {{0.5f, 0.0f}, {0.0f, 0.0f}, {-340.0f, 490.0f}, {780.0f, 64.0f}}),
          36.0f, kInk, TextAlignment::MiddleLeft, "Send my best times to the leaderboards");
 
     text(place(scene, "FlagLabel", box,

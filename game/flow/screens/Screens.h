@@ -2,13 +2,16 @@
 
 #include <array>
 
+#include "engine/anim/Animator.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/RaceVocabulary.h"
+#include "game/flow/KeyBindings.h"
 
 namespace game {
 
@@ -19,13 +22,36 @@ namespace screen_names {
 // ("EventButton_100m"), the opponent buttons the prefix followed by the type's label.
 inline constexpr const char* EVENT_BUTTON_PREFIX = "EventButton_";
 inline constexpr const char* OPPONENT_BUTTON_PREFIX = "OpponentButton_";
-inline constexpr const char* INCLUDE_GHOST_TOGGLE = "IncludeGhostToggle";
 inline constexpr const char* PREVIOUS_RACER_BUTTON = "PreviousRacerButton";
 inline constexpr const char* NEXT_RACER_BUTTON = "NextRacerButton";
 inline constexpr const char* EDIT_RACER_BUTTON = "EditRacerButton";
 inline constexpr const char* LEADERBOARD_BUTTON = "LeaderboardButton";
 inline constexpr const char* DAILY_CHALLENGE_BUTTON = "DailyChallengeButton";
 inline constexpr const char* QUIT_GAME_BUTTON = "QuitGameButton";
+inline constexpr const char* SETTINGS_BUTTON = "SettingsButton";
+inline constexpr const char* HELP_BUTTON = "HelpButton";
+inline constexpr const char* CREDITS_BUTTON = "CreditsButton";
+// The settings window. The key buttons are the prefix followed by the action's index
+// (KeyBindings::Action): "KeyBinding_0" is the right leg.
+inline constexpr const char* CAMERA_DISTANCE_SLIDER = "CameraDistanceSlider";
+inline constexpr const char* SCREEN_STRETCH_SLIDER = "ScreenStretchSlider";
+inline constexpr const char* RESOLUTION_DIVISOR_SLIDER = "ResolutionDivisorSlider";
+inline constexpr const char* OPPONENT_DIFFICULTY_SLIDER = "OpponentDifficultySlider";
+inline constexpr const char* VOLUME_SLIDER = "VolumeSlider";
+inline constexpr const char* MUTE_BUTTON = "MuteButton";
+inline constexpr const char* INCLUDE_GHOST_TOGGLE = "IncludeGhostToggle";
+inline constexpr const char* SEND_SCORES_SETTING_TOGGLE = "SendScoresSettingToggle";
+inline constexpr const char* KEY_BINDING_PREFIX = "KeyBinding_";
+inline constexpr const char* SAVE_SETTINGS_BUTTON = "SaveSettingsButton";
+inline constexpr const char* CLOSE_SETTINGS_BUTTON = "CloseSettingsButton";
+// The guidance windows.
+inline constexpr const char* TIPS_OK_BUTTON = "TipsOkButton";
+inline constexpr const char* UNLOCK_CLOSE_BUTTON = "UnlockCloseButton";
+inline constexpr const char* WELCOME_CLOSE_BUTTON = "WelcomeCloseButton";
+inline constexpr const char* HELP_CLOSE_BUTTON = "HelpCloseButton";
+inline constexpr const char* CREDITS_CLOSE_BUTTON = "CreditsCloseButton";
+inline constexpr const char* CREDITS_PREVIOUS_BUTTON = "CreditsPreviousButton";
+inline constexpr const char* CREDITS_NEXT_BUTTON = "CreditsNextButton";
 // Race screen.
 inline constexpr const char* RIGHT_LEG_BUTTON = "RightLegButton";
 inline constexpr const char* LEFT_LEG_BUTTON = "LeftLegButton";
@@ -94,9 +120,15 @@ struct FinishScreenWidgets {
     engine::Button* exit = nullptr;
 };
 
-/// The setup screen: the six events with the player's bests, the racer slot, the opponents.
+/// The setup screen: the six events with the player's bests, the racer slot with the preview
+/// racer seen through its frame, the opponents, and the ways to the windows.
 struct SetupScreenWidgets {
     engine::GameObject* root = nullptr;
+    /// The entry animation, with the trigger "Enter".
+    engine::Animator* animator = nullptr;
+    /// The two columns that slide in on arrival (the entry animation).
+    engine::GameObject* eventColumn = nullptr;
+    engine::GameObject* racerColumn = nullptr;
     std::array<engine::Button*, RaceVocabulary::TotalNumberOfRaceEvents> eventButtons{};
     std::array<engine::Text*, RaceVocabulary::TotalNumberOfRaceEvents> eventBests{};
     engine::Text* slotLabel = nullptr;
@@ -104,14 +136,69 @@ struct SetupScreenWidgets {
     engine::Button* previousRacer = nullptr;
     engine::Button* nextRacer = nullptr;
     engine::Button* editButton = nullptr;
+    /// The empty frame the preview racer is seen through (the app frames its view on it).
+    engine::GameObject* previewFrame = nullptr;
     /// By opponent type (online, bots, none).
     std::array<engine::Button*, 3> opponentButtons{};
-    engine::Toggle* includeGhost = nullptr;
-    engine::GameObject* includeGhostCheck = nullptr;
+    engine::Button* settings = nullptr;
+    engine::Button* help = nullptr;
+    engine::Button* credits = nullptr;
     engine::Button* leaderboard = nullptr;
     /// Today's daily challenge: one event and one racer, the same for every player.
     engine::Button* dailyChallenge = nullptr;
     engine::Button* quit = nullptr;
+};
+
+/// One slider row of the settings window: its slider and the text showing its value.
+struct SettingSlider {
+    engine::Slider* slider = nullptr;
+    engine::Text* value = nullptr;
+};
+
+/// The settings window: the view and opponent settings, the sound and the keys.
+struct SettingsWindowWidgets {
+    engine::GameObject* root = nullptr;
+    SettingSlider cameraDistance;
+    SettingSlider screenStretch;
+    SettingSlider resolutionDivisor;
+    SettingSlider opponentDifficulty;
+    /// The one volume of music and effects, and the mute button beside it (the music
+    /// manager binds them).
+    SettingSlider volume;
+    engine::Button* mute = nullptr;
+    engine::Toggle* includeGhost = nullptr;
+    engine::Toggle* sendScores = nullptr;
+    /// By KeyBindings::Action.
+    std::array<engine::Button*, KeyBindings::ActionCount> keyButtons{};
+    /// Says what the key buttons do, or that the window waits for a key.
+    engine::Text* keysHint = nullptr;
+    engine::Button* save = nullptr;
+    engine::Button* close = nullptr;
+};
+
+/// A window with a title, a text and a way out: tips, unlocks, welcome, help.
+struct MessageWindowWidgets {
+    engine::GameObject* root = nullptr;
+    engine::Text* title = nullptr;
+    engine::Text* text = nullptr;
+    engine::Button* close = nullptr;
+};
+
+/// The credits window: a page of the credits text at a time.
+struct CreditsWindowWidgets {
+    engine::GameObject* root = nullptr;
+    engine::Text* text = nullptr;
+    /// The title, with the page number.
+    engine::Text* page = nullptr;
+    engine::Button* previous = nullptr;
+    engine::Button* next = nullptr;
+    engine::Button* close = nullptr;
+};
+
+/// The notification blip: a short message over the screens that lets pointers through.
+struct NotificationBlipWidgets {
+    engine::GameObject* root = nullptr;
+    engine::Text* text = nullptr;
 };
 
 /// The name window of the first start.
@@ -137,8 +224,10 @@ struct ControlsWidgets {
 };
 
 /// Every screen of the game as interface objects on one canvas, drawn in this order: the
-/// colour flash over the 3D view, the screens, the windows, the leg buttons, and the
-/// transition cover over everything (it takes the pointers while it shows).
+/// colour flash over the 3D view, the screens, the leg buttons, the windows (a window shown
+/// during the countdown covers the legs), the notification blip, and the transition cover
+/// over everything (it takes the pointers while it shows). Each rect has a landscape layout
+/// and, where the shape asks for it, a portrait one (see engine::Canvas).
 struct ScreenSet {
     engine::GameObject* canvas = nullptr;
     engine::Image* screenFlash = nullptr;
@@ -152,8 +241,12 @@ struct ScreenSet {
     engine::GameObject* FinishScreen = nullptr;
     engine::GameObject* EmptyScreen = nullptr;
     engine::GameObject* TransitionScreen = nullptr;
-    /// The cover's picture; its alpha is the cover's opacity.
+    /// The cover; its alpha is the cover's opacity.
     engine::Image* transitionCover = nullptr;
+    /// The loading picture on the cover, as opaque as the cover.
+    engine::Image* loadingPicture = nullptr;
+    /// The start screen's picture, faded in on arrival.
+    engine::Image* startPicture = nullptr;
     engine::Text* statusText = nullptr;
     engine::Text* dotdotdotText = nullptr;
     engine::GameObject* nameInputWindow = nullptr;
@@ -169,6 +262,13 @@ struct ScreenSet {
     SetupScreenWidgets setup;
     NameWindowWidgets nameWindow;
     ControlsWidgets controls;
+    SettingsWindowWidgets settingsWindow;
+    MessageWindowWidgets tipsWindow;
+    MessageWindowWidgets unlockWindow;
+    MessageWindowWidgets welcomeWindow;
+    MessageWindowWidgets helpWindow;
+    CreditsWindowWidgets creditsWindow;
+    NotificationBlipWidgets blip;
 };
 
 /// Builds every screen into `scene`, all hidden but the transition cover, which starts

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+
 #include "engine/input/Input.h"
+#include "engine/input/KeyNames.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -123,6 +126,46 @@ TEST(InputTest, TheQueueIsBoundedBetweenFrames) {
     input.keyDown(Key::Space);  // room again after the frame
     input.update();
     EXPECT_TRUE(input.getKeyDown(Key::Space));
+}
+
+TEST(InputTest, GamepadButtonsHaveEdgesAxesStayInRangeAndALostPadLetsGo) {
+    using engine::GamepadAxis;
+    using engine::GamepadButton;
+    Input input;
+    input.gamepadButtonDown(GamepadButton::South);
+    input.gamepadAxis(GamepadAxis::RightTrigger, 1.7f);
+    input.gamepadAxis(GamepadAxis::LeftTrigger, -0.5f);
+    input.gamepadAxis(GamepadAxis::LeftX, -3.0f);
+    input.gamepadAxis(GamepadAxis::LeftY, std::nanf(""));
+    EXPECT_FALSE(input.getButton(GamepadButton::South)) << "queued until the frame starts";
+    input.update();
+    EXPECT_TRUE(input.getButtonDown(GamepadButton::South));
+    EXPECT_TRUE(input.getButton(GamepadButton::South));
+    EXPECT_FLOAT_EQ(input.getAxis(GamepadAxis::RightTrigger), 1.0f);
+    EXPECT_FLOAT_EQ(input.getAxis(GamepadAxis::LeftTrigger), 0.0f) << "triggers rest at 0";
+    EXPECT_FLOAT_EQ(input.getAxis(GamepadAxis::LeftX), -1.0f);
+    EXPECT_FLOAT_EQ(input.getAxis(GamepadAxis::LeftY), 0.0f);
+    input.update();
+    EXPECT_FALSE(input.getButtonDown(GamepadButton::South)) << "an edge lasts one frame";
+    EXPECT_TRUE(input.getButton(GamepadButton::South));
+
+    input.gamepadReleased();
+    input.update();
+    EXPECT_TRUE(input.getButtonUp(GamepadButton::South));
+    EXPECT_FALSE(input.getButton(GamepadButton::South));
+    EXPECT_FLOAT_EQ(input.getAxis(GamepadAxis::RightTrigger), 0.0f);
+    EXPECT_FALSE(input.getButtonUp(GamepadButton::North)) << "only held buttons go up";
+}
+
+TEST(InputTest, KeyNamesGoBothWays) {
+    for (std::size_t k = 0; k < engine::kKeyCount; ++k) {
+        const auto key = static_cast<Key>(k);
+        EXPECT_FALSE(engine::keyName(key).empty());
+        EXPECT_EQ(engine::keyNamed(engine::keyName(key)), key) << engine::keyName(key);
+    }
+    EXPECT_EQ(engine::keyNamed("Space"), Key::Space);
+    EXPECT_EQ(engine::keyNamed("space"), std::nullopt) << "names are exact";
+    EXPECT_EQ(engine::keyNamed(""), std::nullopt);
 }
 
 }  // namespace

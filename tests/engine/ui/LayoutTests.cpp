@@ -112,6 +112,58 @@ TEST(LayoutTest, FittedCanvasScalesUniformlyAndGrowsInTheSpareAxis) {
     EXPECT_EQ(stage.canvas.size(), Vec2(2400.0f, 1080.0f));
 }
 
+TEST(LayoutTest, TheShorterSideIsAlways1080AndTheLongerAtLeast1600) {
+    struct Case {
+        Vec2 window;
+        float scale;
+        Vec2 canvas;
+        engine::CanvasOrientation orientation;
+    };
+    using engine::CanvasOrientation;
+    const std::vector<Case> cases{
+        {{1280.0f, 720.0f}, 2.0f / 3.0f, {1920.0f, 1080.0f}, CanvasOrientation::Landscape},
+        {{720.0f, 1280.0f}, 2.0f / 3.0f, {1080.0f, 1920.0f}, CanvasOrientation::Portrait},
+        {{640.0f, 360.0f}, 1.0f / 3.0f, {1920.0f, 1080.0f}, CanvasOrientation::Landscape},
+        {{3840.0f, 2160.0f}, 2.0f, {1920.0f, 1080.0f}, CanvasOrientation::Landscape},
+        {{1080.0f, 2400.0f}, 1.0f, {1080.0f, 2400.0f}, CanvasOrientation::Portrait},
+        // Nearer to square than 1600:1080 the longer side decides, so the layouts' room fits.
+        {{1024.0f, 768.0f}, 0.64f, {1600.0f, 1200.0f}, CanvasOrientation::Landscape},
+        {{800.0f, 800.0f}, 0.5f, {1600.0f, 1600.0f}, CanvasOrientation::Landscape},
+    };
+    for (const Case& c : cases) {
+        engine::Canvas canvas;
+        canvas.fitToScreen(c.window);
+        EXPECT_FLOAT_EQ(canvas.scale(), c.scale) << c.window.x << "x" << c.window.y;
+        EXPECT_NEAR(canvas.size().x, c.canvas.x, 0.01f) << c.window.x << "x" << c.window.y;
+        EXPECT_NEAR(canvas.size().y, c.canvas.y, 0.01f) << c.window.x << "x" << c.window.y;
+        EXPECT_EQ(canvas.orientation(), c.orientation) << c.window.x << "x" << c.window.y;
+    }
+}
+
+TEST(LayoutTest, APortraitCanvasUsesThePortraitLayoutsAndOffsetsMoveTheWholeRect) {
+    uitest::UiStage stage;
+    auto& panel = stage.addBox("Panel", {60.0f, 100.0f}, {700.0f, 500.0f});
+    auto& layout = *panel.getComponent<engine::RectTransform>();
+    layout.portrait = engine::RectLayout{
+        {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {-80.0f, 300.0f}};
+    auto& child = stage.addBox("Child", {10.0f, 10.0f}, {100.0f, 50.0f}, &panel);
+
+    EXPECT_EQ(layout.canvasRect(), (Rect{60.0f, 100.0f, 700.0f, 500.0f}));
+    stage.canvas.fitToScreen({720.0f, 1280.0f});  // a phone held upright: 1080 × 1920
+    EXPECT_EQ(layout.canvasRect(), (Rect{40.0f, 1580.0f, 1000.0f, 300.0f}));
+    EXPECT_EQ(child.getComponent<engine::RectTransform>()->canvasRect(),
+              (Rect{50.0f, 1590.0f, 100.0f, 50.0f}))
+        << "a rect without a portrait layout keeps its own inside the moved parent";
+    layout.offset = {-200.0f, 0.0f};
+    std::vector<Rect> drawn;
+    for (const engine::UiNode& node : engine::collectUi(stage.scene)) {
+        drawn.push_back(node.rect);
+    }
+    EXPECT_EQ(drawn, (std::vector<Rect>{{0.0f, 0.0f, 1080.0f, 1920.0f},
+                                        {-160.0f, 1580.0f, 1000.0f, 300.0f},
+                                        {-150.0f, 1590.0f, 100.0f, 50.0f}}));
+}
+
 TEST(LayoutTest, DrawOrderFollowsCanvasSortOrderThenTheHierarchy) {
     uitest::UiStage stage;
     stage.canvas.sortOrder = 5;

@@ -46,6 +46,31 @@ TEST(WidgetTest, SliderFollowsThePointerAndReportsOnlyChanges) {
     EXPECT_FLOAT_EQ(slider.value(), 1.0f);
 }
 
+TEST(WidgetTest, SliderCommitsWhenLetGoOfAndMovesItsFillAndHandle) {
+    uitest::UiStage stage;
+    auto& bar = stage.addBox("Difficulty", {100.0f, 100.0f}, {400.0f, 40.0f});
+    auto& slider = bar.addComponent<engine::Slider>();
+    auto& fill = stage.addBox("Fill", {0.0f, 0.0f}, {0.0f, 40.0f}, &bar);
+    auto& handle = stage.addBox("Handle", {0.0f, 0.0f}, {20.0f, 40.0f}, &bar);
+    handle.getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
+    slider.fillRect = &fill;
+    slider.handleRect = &handle;
+    std::vector<float> committed;
+    slider.onValueCommitted.addListener([&](float v) { committed.push_back(v); });
+
+    stage.input.pointerDown(kFinger, {400.0f, 120.0f});
+    stage.input.pointerMove(kFinger, {200.0f, 120.0f});
+    EXPECT_TRUE(committed.empty()) << "dragging is not letting go";
+    stage.input.pointerMove(kFinger, {400.0f, 120.0f});
+    stage.input.pointerUp(kFinger, {400.0f, 120.0f});
+    EXPECT_EQ(committed, (std::vector<float>{0.75f})) << "the value where it was let go of";
+    EXPECT_FLOAT_EQ(fill.getComponent<engine::RectTransform>()->anchorMax.x, 0.75f);
+    EXPECT_FLOAT_EQ(handle.getComponent<engine::RectTransform>()->anchorMin.x, 0.75f);
+    slider.setValueWithoutNotify(0.25f);
+    EXPECT_FLOAT_EQ(handle.getComponent<engine::RectTransform>()->canvasRect().center().x, 200.0f)
+        << "the handle sits on the value";
+}
+
 TEST(WidgetTest, ToggleFlipsOnClickOnly) {
     uitest::UiStage stage;
     auto& toggle =

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "app/Renderer.h"
+#include "engine/ui/Rect.h"
+
+namespace game {
+class PreviewCameraSetup;
+}
+
+namespace app {
+
+/// The view of the setup screen's preview: the preview camera's figure, seen from its side,
+/// fills most of the height of `frame` (window pixels) and stands in its middle, for a
+/// window of `pixels` and a vertical field of view of `fieldOfView` degrees.
+Camera framePreview(const game::PreviewCameraSetup& preview, const engine::Rect& frame,
+                    glm::ivec2 pixels, float fieldOfView);
+
+}  // namespace app
