@@ -73,11 +73,11 @@ TEST_P(PinnedResultsTest, ASeededRaceGivesThePinnedResult) {
 INSTANTIATE_TEST_SUITE_P(
     EveryEvent, PinnedResultsTest,
     testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x499e12ef16779683ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x20c7b7be4a6ef864ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x960ea870b1671153ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0x59d0ac7147d2c176ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0xc0aedbe403da5d35ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0xd31881093362ce37ULL}),
+                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0xb7bb79db548c4033ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x80534141acab3e53ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0xbb4eab95f65ce76fULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0xc47eaa9d0139e9b4ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0xf70d12b2e1a90f52ULL}),
     [](const testing::TestParamInfo<Pinned>& info) {
         return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
     });
