@@ -645,8 +645,8 @@ BodyMeshes BodyMeshes::build() {
     out.restOffsets = {
         at(0, kHip),           at(0, kHip),        at(0, kShoulderY),      at(0, kHeadY),
         at(kArmX, kShoulderY), at(kArmX, kElbowY), at(-kArmX, kShoulderY), at(-kArmX, kElbowY),
-        at(kLegX, kHip),       at(kLegX, kKneeY),  at(kLegX, kSoleY),      at(-kLegX, kHip),
-        at(-kLegX, kKneeY),    at(-kLegX, kSoleY)};
+        at(kLegX, kHip),       at(kLegX, kKneeY),  at(kLegX, kAnkleY),     at(-kLegX, kHip),
+        at(-kLegX, kKneeY),    at(-kLegX, kAnkleY)};
     return out;
 }
 

@@ -15,9 +15,9 @@ namespace app {
 /// The bones a racer's meshes are skinned to, by index; their objects are found by these
 /// names under the racer.
 inline constexpr std::array<const char*, 14> kSkinBones{
-    "Pelvis",        "Spine",        "Neck",         "Head",        "UpperArmRight",
-    "LowerArmRight", "UpperArmLeft", "LowerArmLeft", "ThighRight",  "ShinRight",
-    "FootBoneRight", "ThighLeft",    "ShinLeft",     "FootBoneLeft"};
+    "Pelvis",        "Spine",        "Neck",         "Head",       "UpperArmRight",
+    "LowerArmRight", "UpperArmLeft", "LowerArmLeft", "ThighRight", "ShinRight",
+    "AnkleRight",    "ThighLeft",    "ShinLeft",     "AnkleLeft"};
 
 /// The articles a racer wears, each with a tint and an outline of its own: the body, top,
 /// bottoms, shoes, socks, headband, sleeves, wristbands, face and leggings.
