@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <stb_image_write.h>
@@ -21,14 +22,17 @@
 #include "app/SceneDrawer.h"
 #include "app/UiRenderer.h"
 #include "app/Window.h"
+#include "app/WorldLoading.h"
 #include "backend/server/EmbeddedServer.h"
 #include "engine/resources/AssetFolder.h"
 #include "engine/scene/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "game/creator/CharacterCreation.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/LegControls.h"
+#include "game/flow/LoadingImageController.h"
 #include "game/flow/RaceSession.h"
 #include "game/flow/SystemClock.h"
 #include "game/online/InstallationId.h"
@@ -41,6 +45,11 @@ namespace {
 constexpr const char* kStoreFile = "preferences.sqlite";
 constexpr const char* kLocalWorldFile = "local-world.sqlite";
 constexpr const char* kInstallationIdFile = "installation-id";
+/// Logins from this machine's address the local world takes: a burst for every simulated
+/// player of a new world, then plenty.
+constexpr backend::RateLimit kLocalWorldLogins{100000.0, 1000.0};
+/// The loading picture's frame while a new local world is seeded.
+constexpr std::chrono::milliseconds kLoadingFrame{33};
 
 std::filesystem::path dataDir(const Options& options) {
     if (!options.dataDir.empty()) {
@@ -87,6 +96,9 @@ std::optional<std::string> onlineService(const Options& options, const std::file
     backend::WorldSettings world;
     world.latestVersion = std::string(game::keys::thisAppVersion());
     settings.world = world;
+    // The local world has one player, on this machine: its own seeding logs in as each of its
+    // simulated players from the same address.
+    settings.addressLoginRateLimit = kLocalWorldLogins;
     settings.log = [](std::string_view line) {
         std::fprintf(stderr, "sprintline: local world: %.*s\n", static_cast<int>(line.size()),
                      line.data());
@@ -182,7 +194,6 @@ int runApp(const Options& options) {
         player.legButtons = session.screens().controls.root;
         player.hurdleControls = &session.controls();
     }
-    session.startGame();
     engine::UiInput uiInput(session.scene());
     InputMapper mapper(session.input(), uiInput);
     static_cast<void>(mapper.openGamepads());
@@ -198,10 +209,10 @@ int runApp(const Options& options) {
     const auto* canvas = session.screens().canvas->getComponent<engine::Canvas>();
 
     using Clock = std::chrono::steady_clock;
-    std::vector<double> frameCosts;
     auto last = Clock::now();
-    int shotsFailed = 0;
-    for (int frame = 1; fixedRun ? frame <= options.frames : true; ++frame) {
+    // One frame of the window: its events (false once it is closed) and the time since the
+    // last frame.
+    const auto pumpEvents = [&](double& measured) {
         int w = 0, h = 0, pw = 0, ph = 0;
         window.size(w, h);
         window.drawableSize(pw, ph);
@@ -211,15 +222,15 @@ int runApp(const Options& options) {
             closed = mapper.handle(event) || closed;
         }
         const auto now = Clock::now();
-        const double measured = std::chrono::duration<double>(now - last).count();
+        measured = std::chrono::duration<double>(now - last).count();
         last = now;
-
-        pilot.beforeFrame(frame);
-        const auto start = Clock::now();
-        const double seconds = fixedRun ? engine::Time::kHeadlessFrameTime : measured;
-        session.runFrame(seconds);
+        return !closed;
+    };
+    // Draws the frame; returns its camera.
+    const auto draw = [&] {
+        int pw = 0, ph = 0;
+        window.drawableSize(pw, ph);
         const Camera camera = drawer.camera(session, {pw, ph});
-        mixer.update(session.scene(), listenerAt(camera), seconds);
         renderer.beginFrame(pw, ph, camera);
         drawer.draw(session, renderer, camera);
         if (!options.hideInterface) {
@@ -227,10 +238,53 @@ int runApp(const Options& options) {
                     drawer.nametags(session, renderer, camera,
                                     {static_cast<float>(pw), static_cast<float>(ph)}));
         }
+        return camera;
+    };
+
+    if (localWorld && options.worldPlayers > 0) {
+        // The game starts once its world is there; the loading picture shows meanwhile.
+        WorldLoading loading(localWorld->url(), options.worldPlayers);
+        game::GlobalController& gc = session.gc();
+        gc.loadingImageController->showLoadingImage();
+        gc.screens.loadingPicture->color.a = 1.0f;
+        bool open = true;
+        while (open && !loading.done()) {
+            const auto frameStart = Clock::now();
+            double measured = 0.0;
+            open = pumpEvents(measured);
+            gc.SetStatusMessage(loading.status());
+            session.runFrame(measured);
+            static_cast<void>(draw());
+            window.swap();
+            // The picture needs few frames; the cores are the seeding's.
+            std::this_thread::sleep_until(frameStart + kLoadingFrame);
+        }
+        if (!open) {
+            return 0;
+        }
+        gc.SetStatusMessage("");
+        std::fprintf(stderr, "sprintline: %s\n", loading.outcome().c_str());
+    }
+    session.startGame();
+
+    std::vector<double> frameCosts;
+    int shotsFailed = 0;
+    for (int frame = 1; fixedRun ? frame <= options.frames : true; ++frame) {
+        double measured = 0.0;
+        const bool closed = !pumpEvents(measured);
+
+        pilot.beforeFrame(frame);
+        const auto start = Clock::now();
+        const double seconds = fixedRun ? engine::Time::kHeadlessFrameTime : measured;
+        session.runFrame(seconds);
+        const Camera camera = draw();
+        mixer.update(session.scene(), listenerAt(camera), seconds);
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         mixer.waitForFile();
 
+        int pw = 0, ph = 0;
+        window.drawableSize(pw, ph);
         for (const Screenshot& shot : options.screenshots) {
             if (shot.frame == frame && !writeScreenshot(shot.file, pw, ph)) {
                 std::fprintf(stderr, "sprintline: cannot write %s\n", shot.file.c_str());

@@ -10,6 +10,8 @@ namespace {
 
 /// The largest window the command line may ask for, per side.
 constexpr int kMaxWindowSide = 8192;
+/// The largest local world the command line may ask for.
+constexpr int kMaxWorldPlayers = 10000;
 
 template <class T>
 bool number(std::string_view text, T& out) {
@@ -57,6 +59,9 @@ const char* const kUsage =
     "                     (http://HOST:PORT, a sprintline-server); unset, the game starts\n"
     "                     its own service on 127.0.0.1 over local-world.sqlite in the data\n"
     "                     folder (the local world) and prints its address\n"
+    "  --world-players N  fill a new local world with N simulated players (300; 0: none),\n"
+    "                     each with real runs and ghosts in every event; the game waits\n"
+    "                     behind its loading picture meanwhile (some seconds, once)\n"
     "  --offline          never reach any game backend: no local world, no --server, no\n"
     "                     socket opened; scores are kept and sent on a later online start\n"
     "  --data-dir DIR     where records, racers, settings, the installation's id and the\n"
@@ -144,6 +149,9 @@ ParsedOptions parseOptions(int argc, char** argv) {
         } else if (flag == "--data-dir") {
             ok = ok && !value.empty();
             o.dataDir = value;
+        } else if (flag == "--world-players") {
+            ok = ok && number(value, o.worldPlayers) && o.worldPlayers >= 0 &&
+                 o.worldPlayers <= kMaxWorldPlayers;
         } else if (flag == "--frames") {
             ok = ok && number(value, o.frames) && o.frames > 0;
         } else if (flag == "--screenshot") {

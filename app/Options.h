@@ -34,6 +34,8 @@ struct Options {
     std::string server;
     /// Where the preference store lives; empty: the user's data folder.
     std::string dataDir;
+    /// Simulated players a new local world is filled with on the first start (0: none).
+    int worldPlayers = 300;
     /// Run this many frames at the fixed frame time and stop; 0 runs until quit.
     int frames = 0;
     std::vector<Screenshot> screenshots;

@@ -7,14 +7,18 @@
 //   sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND ARGS...
 //       title-data set KEY VALUE | title-data delete KEY
 //       statistics delete ACCOUNT_ID STATISTIC | player-data set ACCOUNT_ID KEY VALUE
+//       link ACCOUNT_ID LINKED_ACCOUNT_ID
 //   sprintline-server seed --db URL --statistic NAME --count N [--seed S]
+//   sprintline-server seed --players N (--db sqlite:PATH | --server URL) [--seed S] [--threads T]
 //
 // The operator token comes from SPRINTLINE_OPERATOR_TOKEN (or, for admin, --operator-token);
 // it is never printed.
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,11 +26,13 @@
 #include "backend/client/OperatorClient.h"
 #include "backend/server/BoardSeeder.h"
 #include "backend/server/Clock.h"
+#include "backend/server/EmbeddedServer.h"
 #include "backend/server/HttpServer.h"
 #include "backend/server/OpenStorage.h"
 #include "backend/server/RedisRanking.h"
 #include "backend/server/Service.h"
 #include "backend/server/ServiceWorld.h"
+#include "game/online/world/WorldSeeder.h"
 
 namespace {
 
@@ -42,6 +48,8 @@ constexpr const char* kUsage =
     "  or:  sprintline-server reindex --db URL --rank URL\n"
     "  or:  sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND\n"
     "  or:  sprintline-server seed --db URL --statistic NAME --count N [--seed S]\n"
+    "  or:  sprintline-server seed --players N (--db sqlite:PATH | --server URL)\n"
+    "                              [--seed S] [--threads T]\n"
     "\n"
     "The Sprintline game-backend service (HTTP and JSON) and its operator commands.\n"
     "\n"
@@ -58,7 +66,13 @@ constexpr const char* kUsage =
     "                      deletes the account's entry on the STATISTIC board\n"
     "  admin player-data set ACCOUNT_ID KEY VALUE\n"
     "                      sets KEY to VALUE in the account's player data\n"
-    "  seed                fills the board of statistic NAME with N entries (benchmarks)\n"
+    "  admin link ACCOUNT_ID LINKED_ACCOUNT_ID\n"
+    "                      hands the records and racers of LINKED_ACCOUNT_ID to ACCOUNT_ID:\n"
+    "                      its game adopts them once, at its next login\n"
+    "  seed --statistic    fills the board of statistic NAME with N entries (benchmarks)\n"
+    "  seed --players      fills every board with N simulated players: generated racers\n"
+    "                      whose times and ghosts are real races (eight to a race, races on\n"
+    "                      every core); a world already seeded is left as it is\n"
     "\n"
     "Options:\n"
     "  --listen HOST:PORT  serve: the address to listen on (127.0.0.1:8080)\n"
@@ -77,6 +91,10 @@ constexpr const char* kUsage =
     "                      admin: the operator token, in place of the environment's\n"
     "  --statistic NAME, --count N, --seed S\n"
     "                      seed: the board, how many entries and the seed of their values\n"
+    "  --players N, --server URL, --threads T\n"
+    "                      seed: the simulated players, a running service to seed instead\n"
+    "                      of a database (it must not limit logins from one address), and\n"
+    "                      the threads that race (one per core)\n"
     "  -h, --help          prints this text and stops\n"
     "\n"
     "Environment:\n"
@@ -278,6 +296,8 @@ int admin(const Arguments& args) {
         result = client.deleteStatistic({p[2], p[3]});
     } else if (is(5, "player-data", "set")) {
         result = client.setPlayerData({p[2], p[3], p[4]});
+    } else if (p.size() == 3 && p[0] == "link") {
+        result = client.linkAccount(p[1], p[2]);
     } else {
         return usage();
     }
@@ -285,6 +305,75 @@ int admin(const Arguments& args) {
         std::cerr << "sprintline-server: " << result->error().report() << '\n';
         return 1;
     }
+    return 0;
+}
+
+/// One line that redraws itself, each time the bar grows: the phase and what is done.
+void showProgress(const char* phase, int done, int total) {
+    constexpr int kWidth = 30;
+    const int filled = total > 0 ? done * kWidth / total : kWidth;
+    const int before = total > 0 ? (done - 1) * kWidth / total : kWidth;
+    if (filled == before && done != 1 && done != total) {
+        return;
+    }
+    std::fprintf(stderr, "\r%-9s [%s%s] %d/%d", phase, std::string(filled, '#').c_str(),
+                 std::string(kWidth - filled, ' ').c_str(), done, total);
+    if (done == total) {
+        std::fputc('\n', stderr);
+    }
+}
+
+int seedPlayers(const Arguments& args) {
+    game::WorldSeedSettings settings;
+    settings.world.players = std::atoi(option(args, "players", "0").c_str());
+    settings.world.seed = std::atoi(option(args, "seed", "1").c_str());
+    settings.world.threads = std::atoi(option(args, "threads", "0").c_str());
+    settings.world.today = game::todayUtc();
+    settings.progress = showProgress;
+    const bool toDatabase = args.options.count("db") > 0;
+    if (settings.world.players <= 0 || toDatabase == (args.options.count("server") > 0) ||
+        settings.world.threads < 0) {
+        return usage();
+    }
+    std::unique_ptr<backend::EmbeddedServer> local;
+    if (toDatabase) {
+        const std::string db = args.options.at("db");
+        constexpr std::string_view kSqlite = "sqlite:";
+        if (db.rfind(kSqlite, 0) != 0) {
+            std::cerr << "sprintline-server: seed --players takes a sqlite: database\n";
+            return 2;
+        }
+        backend::EmbeddedServerSettings embedded;
+        embedded.databasePath = db.substr(kSqlite.size());
+        embedded.log = backend::stderrLog();
+        embedded.world = backend::WorldSettings{SPRINTLINE_VERSION};
+        // This service serves the seeding alone, which logs in as every player from one address.
+        embedded.addressLoginRateLimit = {1e9, 1e9};
+        auto started = backend::EmbeddedServer::start(std::move(embedded));
+        if (!started) {
+            std::cerr << "sprintline-server: " << started.error().report() << '\n';
+            return 1;
+        }
+        local = std::move(started.value());
+        settings.url = local->url();
+    } else {
+        settings.url = args.options.at("server");
+    }
+    const game::WorldSeedResult result = game::seedWorld(settings);
+    if (!result.ok()) {
+        std::cerr << "\nsprintline-server: " << result.error << '\n';
+        return 1;
+    }
+    if (result.alreadySeeded) {
+        std::cerr << "sprintline-server: this world (seed " << settings.world.seed << ", "
+                  << settings.world.players << " players) is seeded already\n";
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "sprintline-server: seeded %d players over %zu events: %.1f s of races, %.1f s "
+                 "of uploads\n",
+                 result.playersUploaded, settings.world.events.size(), result.raceSeconds,
+                 result.uploadSeconds);
     return 0;
 }
 
@@ -319,6 +408,9 @@ int reindex(const Arguments& args) {
 }
 
 int seed(const Arguments& args) {
+    if (args.options.count("players") > 0) {
+        return seedPlayers(args);
+    }
     backend::BoardSeedSettings settings;
     settings.statistic = option(args, "statistic", "");
     settings.count = std::atoll(option(args, "count", "0").c_str());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "backend/protocol/OperatorKeys.h"
+
 namespace backend {
 namespace {
 
@@ -90,6 +92,9 @@ Result<Done> checkPlayerDataWrite(const PlayerDataWriteRequest& request) {
     for (const auto& [key, value] : request.data) {
         if (auto ok = checkKey(key, "a data key"); !ok) {
             return ok;
+        }
+        if (isOperatorKey(key)) {
+            return invalid(key + " is set by the operator only");
         }
         if (auto ok = checkValue(value, "the value of " + key); !ok) {
             return ok;

@@ -4,6 +4,7 @@
 #include "backend/protocol/Routes.h"
 #include "backend/server/Limits.h"
 #include "backend/server/MemoryRanking.h"
+#include "backend/server/PlayerCounts.h"
 #include "backend/server/Tickets.h"
 
 namespace backend {
@@ -312,6 +313,14 @@ void Service::titleData(const Caller&, const ServiceRequest& http, Respond respo
     if (!data) {
         return respond(data.error());
     }
+    // An account that is on no board (key 0 is none) stands after its last entry.
+    addPlayerCounts(data.value(), [this](const std::string& board) -> std::optional<std::int64_t> {
+        auto own = ranking_->around(Account{}, board, 1);
+        if (!own || own.value().empty()) {
+            return std::nullopt;
+        }
+        return own.value().front().position;
+    });
     respond(encode(TitleDataReply{std::move(data.value())}));
 }
 

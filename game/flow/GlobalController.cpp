@@ -60,6 +60,10 @@ void GlobalController::startUp() {
     if (!upkeepStoreAtStartUp()) {
         engine::log("ERROR: startUp(): the store upkeep is unfinished; the next start redoes it");
     }
+    // Ghosts downloaded before are other players' old runs: this start fetches anew.
+    if (!ClearOnlineGhostMemory()) {
+        engine::log("ERROR: startUp(): not every downloaded ghost was deleted");
+    }
 
     cameraController->init(
         readKey(*store, keys::cameraDistance), readKey(*store, keys::screenStretch),

@@ -18,6 +18,7 @@
 #include "game/flow/FlowServices.h"
 #include "game/flow/GameCamera.h"
 #include "game/flow/KeyBindings.h"
+#include "game/flow/LeaderboardScreenHooks.h"
 #include "game/flow/MusicControl.h"
 #include "game/flow/screens/Screens.h"
 #include "game/race/FirstTimeFlags.h"
@@ -126,6 +127,8 @@ class GlobalController : public engine::Component,
     FlagChooserWindow* flagChooserWindowController = nullptr;
     /// The character creator's preview racer (a racer object of its own, never raced).
     engine::GameObject* previewRacer_creation = nullptr;
+    /// Drives the leaderboard screen; null without the online parts.
+    LeaderboardScreenHooks* leaderboardScreen = nullptr;
     ScreenSet screens;
     /// The keys of the remappable actions in force (the settings window changes them).
     KeyBindings keyBindings;
@@ -270,9 +273,14 @@ class GlobalController : public engine::Component,
     /// The event of a daily-challenge iteration; reseeds the shared generator with it.
     static RaceEvent GetDailyChallengeRaceEvent(std::int32_t iteration);
     /// Deletes the downloaded ghosts of `raceEvent` from the store (the list first, so it
-    /// never names a missing racer) and marks the event as needing new ones. False when a
-    /// write was refused (logged).
+    /// never names a missing racer), and the ghost chosen on the leaderboard screen with
+    /// them, and marks the event as needing new ones. False when a write was refused (logged).
     [[nodiscard]] bool ClearOnlineGhostMemory(RaceEvent raceEvent);
+    /// The above for every event, and the daily challenge needs new ghosts too: start-up
+    /// throws away every ghost downloaded before.
+    [[nodiscard]] bool ClearOnlineGhostMemory();
+    /// Forgets which downloaded ghosts the last search for `raceEvent` found.
+    void ClearFoundGhostMemory(RaceEvent raceEvent);
 
     // Opponents (Opponents.cpp).
     /// Fills racers_backEnd with the opponents of the selected event; ends by setting
@@ -375,6 +383,9 @@ class GlobalController : public engine::Component,
     /// Loads the player's own ghost for the selected event into racers_backEnd; false when
     /// there is none to race.
     bool addOwnGhost(RaceEvent raceEvent, float userRecord);
+    /// Puts the ghost the player chose on the leaderboard screen for this event (or the daily
+    /// challenge) into racers_backEnd, in place of the last opponent when the field is full.
+    void addChosenGhost(RaceEvent raceEvent, bool dailyChallenge);
 
     /// Decodes the texts into a new racer object and applies them to its body; null when
     /// they do not decode.

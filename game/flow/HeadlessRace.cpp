@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/text/RichText.h"
@@ -132,6 +134,23 @@ HeadlessRace::HeadlessRace(const HeadlessRaceSettings& settings) : settings_(set
     }
     for (int i = 0; i < settings.bots; ++i) {
         templates.push_back(&makeRandomBot(scene, backEnd, makeRacerFromTemplate));
+    }
+    for (const HeadlessRaceSettings::SeededBot& seeded : settings.seededBots) {
+        if (templates.size() == static_cast<std::size_t>(RaceManager::LANE_COUNT)) {
+            engine::log("headless race: a seeded bot past the lanes is left out");
+            break;
+        }
+        // The bot's draws come from its own seed; the race's draws go on as they were.
+        engine::Random& shared = engine::sharedRandom();
+        const engine::Random raceDraws = shared;
+        shared.reseed(seeded.seed);
+        engine::GameObject& bot = makeRandomBot(scene, backEnd, makeRacerFromTemplate);
+        shared = raceDraws;
+        if (!seeded.id.empty()) {
+            bot.getComponent<PlayerAttributes>()->id = seeded.id;
+        }
+        rm.fixedBotDifficulties[&bot] = seeded.difficulty;
+        templates.push_back(&bot);
     }
     addGhostTemplates(scene, backEnd, settings, templates, refusedGhosts_);
     legs_ = settings.input ? settings.input : scriptedPlayer;

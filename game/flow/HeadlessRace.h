@@ -48,6 +48,15 @@ struct HeadlessRaceSettings {
     /// The player's hurdle drag (on the right button) for the distance its racer has run
     /// along its lane since the gun, in metres. Unset: never.
     std::function<bool(float metresRun)> hurdleInput;
+    /// A bot drawn from a seed of its own, whatever the race: its name, flag, look, stats and
+    /// arm swing come from `seed`, its strength from `difficulty`; `id`, when given, is its
+    /// id. Raced after the random bots; the field holds at most 8 racers.
+    struct SeededBot {
+        std::int32_t seed = 0;
+        float difficulty = 1.0f;
+        std::string id;
+    };
+    std::vector<SeededBot> seededBots;
     /// Ghost texts (another race's finishers) to race as opponents, at most MAX_GHOSTS; each
     /// is untrusted: one that does not decode is skipped and its reason kept in the result.
     static constexpr int MAX_GHOSTS = 7;

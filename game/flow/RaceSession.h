@@ -86,6 +86,8 @@ class RaceSession {
     const ScreenSet& screens() const;
     const Stadium& stadium() const { return stadium_; }
     engine::PreferenceStore& store() { return store_; }
+    /// The profanity censor of names shown to other players; null when its list is missing.
+    const engine::ProfanityCensor* censor() const { return censor_ ? &*censor_ : nullptr; }
 
     /// Makes `sound` the player of every sound the race, the countdown, the results and the
     /// hurdles ask for; it must outlive the session.

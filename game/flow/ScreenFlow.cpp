@@ -210,6 +210,11 @@ void GlobalController::showScreen(const std::string& nextScreen) {
         countdownController->startCountdown(raceManager->raceMode);
     } else if (nextScreen == LEADERBOARD_SCREEN) {
         screens.LeaderboardScreen->setActive(true);
+        if (leaderboardScreen != nullptr) {
+            leaderboardScreen->OnLeaderboardScreenShown();
+        } else {
+            screens.leaderboard.noConnectionIndicator->setActive(true);
+        }
     }
 }
 

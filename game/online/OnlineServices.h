@@ -15,6 +15,7 @@
 namespace game {
 
 class GlobalController;
+class LeaderboardManager;
 
 /// The online services as the main controller and the result sheet use them, over the
 /// backend session: the login routine with its notices and the tasks that follow a login,
@@ -31,6 +32,11 @@ class OnlineServices : public engine::Component, public FlowServices, public Rec
     static constexpr const char* CONNECTION_FAILED =
         "Leaderboard connection failed, your scores will still be saved!";
     static constexpr const char* CONNECTED = "Connected to leaderboards!";
+    static constexpr const char* NO_OPPONENTS = "Couldn't get opponents, lost connection";
+    /// How many ghosts a search before a race looks for.
+    static constexpr int GHOSTS_PER_SEARCH = 7;
+    /// The download slot of the manual link's racers (the search has 0 to 6, the screen 7).
+    static constexpr int LINKED_GHOST_SLOT = 8;
     static constexpr float NOTIFICATION_SECONDS = 4.0f;
     /// The display name sent after a login when the player has chosen none.
     static constexpr const char* DEFAULT_DISPLAY_NAME = "Player";
@@ -38,6 +44,8 @@ class OnlineServices : public engine::Component, public FlowServices, public Rec
     // Links, set by the installer; each must outlive this.
     TallyhubManager* tallyhub = nullptr;
     GlobalController* gc = nullptr;
+    /// Searches for and downloads other players' ghosts.
+    LeaderboardManager* leaderboards = nullptr;
     engine::PreferenceStore* store = nullptr;
     /// Shows a notice for some seconds (the notification blip); unset, the notice is logged.
     std::function<void(const std::string& message, float seconds)> showNotificationBlip;
@@ -50,8 +58,9 @@ class OnlineServices : public engine::Component, public FlowServices, public Rec
 
     // The session (also the result sheet's).
     /// Starts the login routine: a login, the notice of its outcome when asked for, the
-    /// opponent type that follows from it, and after a success the unsent scores, the
-    /// display name, the deletion check and the version check.
+    /// opponent type that follows from it, the check for a manual link (which, when one is
+    /// due, is applied and followed by a new login), and then the unsent scores (not after a
+    /// link), the display name, the deletion check and the version check.
     void handleLogin(bool successMsg, bool failMsg) override;
     bool loggedIn() const override { return tallyhub->loggedIn; }
     bool loginError() const override { return tallyhub->loginError; }
@@ -66,14 +75,21 @@ class OnlineServices : public engine::Component, public FlowServices, public Rec
     /// Starts the check for scores the operator deleted from the boards.
     void CheckForLeaderboardScoreDeletion();
 
-    // Other players' ghosts: not fetched by this service; every search ends at once, failed.
+    // Other players' ghosts.
     bool onlineOpponentsAvailable() const override;
-    void FetchNewGhosts(RaceEvent, bool) override {}
-    bool ghostFetchFinished() const override { return true; }
-    bool ghostSearchFailed(RaceEvent) const override { return true; }
-    std::optional<std::string> downloadedGhostText(RaceEvent, int) const override {
-        return std::nullopt;
-    }
+    /// Forgets the ghosts last found for the event, searches anew (7 near the player), and
+    /// on success marks the event's (or the daily challenge's) ghosts fresh; a failed search
+    /// shows "Couldn't get opponents, lost connection" and changes nothing else.
+    void FetchNewGhosts(RaceEvent raceEvent, bool dailyChallenge) override;
+    bool ghostFetchFinished() const override { return newGhostsFetched_; }
+    bool ghostSearchFailed(RaceEvent raceEvent) const override;
+    std::optional<std::string> downloadedGhostText(RaceEvent raceEvent,
+                                                   int entryIndex) const override;
+    /// The manual link's routine: adopts account `pfid`'s records and racers event by event
+    /// as the player's records and own ghosts, then logs in again. `playable` has no effect.
+    engine::Routine LinkAccountToTallyhubID(std::string pfid, bool playable);
+    /// True while a manual link runs.
+    bool LinkedAccountToTallyhubIDProcessing = false;
 
     // The daily challenge.
     /// Reads the current iteration; a new one becomes the player's (the daily best reset, new
@@ -119,12 +135,19 @@ class OnlineServices : public engine::Component, public FlowServices, public Rec
                                           std::shared_ptr<SendProgress> progress);
     engine::Routine _CheckForScoreDeletion();
     engine::Routine _StartDailyChallenge();
+    engine::Routine _FetchNewGhosts(RaceEvent raceEvent, bool dailyChallenge);
+    /// One event of a manual link: the linked account's entry and racer become the player's
+    /// record, custom racer look and own ghost for the event. False when it was skipped.
+    engine::Routine linkEvent(std::string pfid, RaceEvent raceEvent, std::shared_ptr<bool> linked);
     /// After a send of `package` for `raceEvent`: a success removes the kept package unless
     /// a faster one has replaced it; a failure keeps `package` unless a faster one is kept.
     void settleUnsentScore(RaceEvent raceEvent, const std::string& package, bool sent);
     void notify(const std::string& message);
 
     std::array<std::shared_ptr<SendProgress>, DAILY_SLOT + 1> latestSends_{};
+    bool newGhostsFetched_ = true;
+    /// What the manual link downloaded, by event, for the racer store to load.
+    std::array<std::shared_ptr<const EntryOutcome>, DAILY_SLOT> linkedEntries_{};
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,9 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     /// Fixes the bots' difficulty instead of deriving it from the player's record (headless
     /// tools, calibration, races without a player).
     std::optional<float> fixedBotDifficulty;
+    /// Bots that run at a difficulty of their own, by their hidden template; before
+    /// fixedBotDifficulty.
+    std::map<const engine::GameObject*, float> fixedBotDifficulties;
 
     RaceEvent raceEvent = RACE_EVENT_100M;
     RaceMode raceMode = RACE_MODE_LIVE;

@@ -278,7 +278,8 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
                 ai = &racer.addComponent<Bot_AI>();
             }
             ai->raceManager = this;
-            ai->init(botDifficulty);
+            const auto own = fixedBotDifficulties.find(backEnd);
+            ai->init(own != fixedBotDifficulties.end() ? own->second : botDifficulty);
             // Again after the AI, which tunes the record's stats for the event.
             anim->init(event);
             bots.push_back(&racer);

@@ -60,21 +60,44 @@ TEST_F(ServiceTests, DisplayNamesAreValidatedStoredAndShownOnBoards) {
     EXPECT_EQ(page.body["entries"][0]["displayName"], longest);
 }
 
-TEST_F(ServiceTests, TitleDataIsAFlatMapKeptByTheOperator) {
-    const json data = {{"Most Recent Version", "2.12"},
-                       {"DailyChallengeIteration", "8"},
-                       {"Player Count 100m", "1234"}};
+TEST_F(ServiceTests, TitleDataIsAFlatMapKeptByTheOperatorWithTheServicesOwnPlayerCounts) {
+    const json data = {{"Most Recent Version", "2.12"}, {"DailyChallengeIteration", "8"}};
     for (const auto& [key, value] : data.items()) {
         EXPECT_EQ(admin(routes::kAdminTitleDataSet, {{"key", key}, {"value", value}}).status, 200);
     }
+    // A count an operator sets by hand is no count: the service answers with its boards'.
+    EXPECT_EQ(
+        admin(routes::kAdminTitleDataSet, {{"key", "Player Count 100m"}, {"value", "1234"}}).status,
+        200);
     const Player player = login("device-a");
-    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).body, json({{"data", data}}));
+    json expected = data;
+    for (const char* board : {"60m", "100m", "200m", "400m", "110mH", "400mH", "Total Score"}) {
+        expected[std::string("Player Count ") + board] = "0";
+    }
+    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).body,
+              json({{"data", expected}}));
+
+    submit(player, "100m", -105000);
+    submit(login("device-b"), "100m", -110000);
+    submit(player, "Total Score", 700);
+    submit(player, "100m", -104000);
+    const json counted = post(routes::kTitleData, json::object(), player.ticket).body["data"];
+    EXPECT_EQ(counted["Player Count 100m"], "2") << "one entry per player, at once";
+    EXPECT_EQ(counted["Player Count Total Score"], "1");
+    EXPECT_EQ(counted["Player Count 60m"], "0");
+    EXPECT_EQ(
+        admin(routes::kAdminStatisticDelete, {{"accountId", player.id}, {"statistic", "100m"}})
+            .status,
+        200);
+    EXPECT_EQ(
+        post(routes::kTitleData, json::object(), player.ticket).body["data"]["Player Count 100m"],
+        "1");
 
     EXPECT_EQ(admin(routes::kAdminTitleDataDelete, {{"key", "DailyChallengeIteration"}}).status,
               200);
     const json after = post(routes::kTitleData, json::object(), player.ticket).body["data"];
     EXPECT_FALSE(after.contains("DailyChallengeIteration"));
-    EXPECT_EQ(after.size(), 2u);
+    EXPECT_EQ(after.size(), 8u);
 }
 
 TEST_F(ServiceTests, PlayerDataWriteReplacesOnlyTheKeysItNames) {
@@ -242,8 +265,8 @@ TEST_F(ServiceTests, OperatorCallsNeedTheRightToken) {
     }
     EXPECT_EQ(board("100m"), (Board{{player.id, -105000}}));
     EXPECT_EQ(playerData(player.id), json::object());
-    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).body["data"],
-              json({{"Most Recent Version", "2.12"}}));
+    const json title = post(routes::kTitleData, json::object(), player.ticket).body["data"];
+    EXPECT_EQ(title["Most Recent Version"], "2.12");
 }
 
 TEST_F(ServiceTests, TheOperatorDeletesAScoreAndSetsALinkKey) {
@@ -267,6 +290,13 @@ TEST_F(ServiceTests, TheOperatorDeletesAScoreAndSetsALinkKey) {
                     {{"accountId", a.id}, {"key", "Manually Linked Tallyhub ID"}, {"value", b.id}})
                   .status,
               200);
+    EXPECT_EQ(playerData(a.id), json({{"Manually Linked Tallyhub ID", {{"value", b.id}}}}));
+    // The player cannot set (or clear) the operator's key itself.
+    const Reply refused =
+        post(routes::kPlayerDataWrite,
+             {{"data", {{"Manually Linked Tallyhub ID", c.id}, {"k", "v"}}}}, a.ticket);
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(errorCode(refused.body), errc::kInvalidRequest);
     EXPECT_EQ(playerData(a.id), json({{"Manually Linked Tallyhub ID", {{"value", b.id}}}}));
     EXPECT_EQ(admin(routes::kAdminPlayerDataSet,
                     {{"accountId", "0000000000000000"}, {"key", "k"}, {"value", "v"}})

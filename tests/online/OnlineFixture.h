@@ -17,6 +17,7 @@
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/RaceSession.h"
 #include "game/flow/SetupManager.h"
+#include "game/online/LeaderboardManager.h"
 #include "game/online/OnlineSession.h"
 #include "game/race/RaceManager.h"
 #include "game/race/ResultSheet.h"
@@ -57,6 +58,7 @@ class Installation {
     game::TallyhubManager& tallyhub() { return parts_->tallyhub; }
     game::OnlineServices& services() { return parts_->services; }
     game::TimeManager& timeManager() { return parts_->timeManager; }
+    game::LeaderboardManager& leaderboards() { return parts_->leaderboards; }
 
   private:
     std::unique_ptr<engine::PreferenceStore> store_;

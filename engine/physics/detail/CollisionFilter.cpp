@@ -1,6 +1,7 @@
 #include "engine/physics/detail/CollisionFilter.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -123,9 +124,13 @@ bool CollisionFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphase
 }
 
 void CollisionFilter::installBulletHooks() {
-    gCompoundChildShapePairCallback = childrenMayMeet;
-    gCompoundCompoundChildShapePairCallback = childrenMayMeet;
-    gContactAddedCallback = mixMaterials;
+    // Bullet's hooks are process-wide, and worlds are built on several threads at once.
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        gCompoundChildShapePairCallback = childrenMayMeet;
+        gCompoundCompoundChildShapePairCallback = childrenMayMeet;
+        gContactAddedCallback = mixMaterials;
+    });
 }
 
 }  // namespace engine::detail

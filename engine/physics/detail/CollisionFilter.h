@@ -34,7 +34,8 @@ class CollisionFilter : public btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 
     /// Installs Bullet's process-wide hooks that consult the filter for compound children
-    /// and mix the colliders' friction and bounciness. They read only the shapes' proxies.
+    /// and mix the colliders' friction and bounciness, once for the process, whichever thread
+    /// builds the first world. They read only the shapes' proxies.
     static void installBulletHooks();
 
   private:

@@ -74,6 +74,16 @@ inline constexpr const char* CONFIRM_NAME_BUTTON = "ConfirmNameButton";
 inline constexpr const char* FLAG_CHOOSER_BUTTON = "FlagChooserButton";
 inline constexpr const char* START_PLAY_BUTTON = "StartPlayButton";
 inline constexpr const char* LEADERBOARD_BACK_BUTTON = "LeaderboardBackButton";
+// Leaderboard screen. The board buttons are the prefix followed by the event's short name
+// ("LeaderboardEvent_100m"); the rows the prefix followed by 0 to 9, top first.
+inline constexpr const char* LEADERBOARD_EVENT_PREFIX = "LeaderboardEvent_";
+inline constexpr const char* LEADERBOARD_TOTAL_BUTTON = "LeaderboardTotalScore";
+inline constexpr const char* LEADERBOARD_DAILY_BUTTON = "LeaderboardDailyChallenge";
+inline constexpr const char* LEADERBOARD_ROW_PREFIX = "LeaderboardRow_";
+inline constexpr const char* LEADERBOARD_PREVIOUS_PAGE = "LeaderboardPreviousPage";
+inline constexpr const char* LEADERBOARD_NEXT_PAGE = "LeaderboardNextPage";
+inline constexpr const char* LEADERBOARD_REFRESH = "LeaderboardRefresh";
+inline constexpr const char* LEADERBOARD_MY_RANK = "LeaderboardMyRank";
 /// The character creator's way back (hidden on a first start until the racer exists).
 inline constexpr const char* CREATOR_BACK_BUTTON = "Back Button";
 }  // namespace screen_names
@@ -216,6 +226,46 @@ struct NameWindowWidgets {
     engine::Text* flagChooserButtonText = nullptr;
 };
 
+/// One entry's row of the leaderboard screen: a button holding the entry's texts, named
+/// "Text_Placing", "Text_Username", "Text_Date", "Text_Flag" and "Text_Score".
+struct LeaderboardRowWidgets {
+    engine::Button* button = nullptr;
+    engine::Text* placing = nullptr;
+    engine::Text* username = nullptr;
+    engine::Text* date = nullptr;
+    engine::Text* flag = nullptr;
+    engine::Text* score = nullptr;
+};
+
+/// The leaderboard screen: the board buttons (the six events, the total score, the daily
+/// challenge), the board's name, ten rows, paging, the my-rank line with its button, the
+/// indicators of a page loading, of no connection and of no board chosen, a notice line and the
+/// way back.
+struct LeaderboardScreenWidgets {
+    static constexpr std::size_t ROWS = 10;
+
+    engine::GameObject* root = nullptr;
+    std::array<engine::Button*, RaceVocabulary::TotalNumberOfRaceEvents> eventButtons{};
+    engine::Button* totalButton = nullptr;
+    engine::Button* dailyButton = nullptr;
+    engine::Text* eventText = nullptr;
+    engine::GameObject* loadingIcon = nullptr;
+    engine::GameObject* noConnectionIndicator = nullptr;
+    engine::GameObject* selectEventIndicator = nullptr;
+    /// Holds the rows.
+    engine::GameObject* grid = nullptr;
+    std::array<LeaderboardRowWidgets, ROWS> rows{};
+    engine::Button* previousPage = nullptr;
+    engine::Button* nextPage = nullptr;
+    engine::Button* refresh = nullptr;
+    engine::Text* pageNumText = nullptr;
+    engine::Text* yourRankNumText = nullptr;
+    engine::Button* yourRankButton = nullptr;
+    /// What became of the last row pressed.
+    engine::Text* notice = nullptr;
+    engine::Button* back = nullptr;
+};
+
 /// The two leg buttons, shown from the countdown to the finish.
 struct ControlsWidgets {
     engine::GameObject* root = nullptr;
@@ -260,6 +310,7 @@ struct ScreenSet {
     CountdownScreenWidgets countdown;
     FinishScreenWidgets finish;
     SetupScreenWidgets setup;
+    LeaderboardScreenWidgets leaderboard;
     NameWindowWidgets nameWindow;
     ControlsWidgets controls;
     SettingsWindowWidgets settingsWindow;
