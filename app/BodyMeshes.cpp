@@ -378,7 +378,7 @@ Tube neck() {
 Tube head() {
     Tube t;
     t.from = {0, kHeadY - 0.02f, 0.01f};
-    t.to = {0, kHeadY + 0.23f, 0.005f};
+    t.to = {0, kHeadY + rig::kCrownAboveHead, 0.005f};
     t.side = kX;
     std::vector<Key> keys;
     for (int i = 0; i <= 10; ++i) {

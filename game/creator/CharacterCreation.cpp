@@ -3,12 +3,14 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/WorldMeasures.h"
 #include "game/creator/Appearance.h"
 #include "game/creator/ColorPicker.h"
 #include "game/creator/CreatorLayout.h"
 #include "game/creator/FlagChooserWindowController.h"
 #include "game/flow/GlobalController.h"
 #include "game/scene/RacerRig.h"
+#include "game/scene/RacerRigSettings.h"
 #include "game/scene/RacerTemplate.h"
 #include "game/sim/PlayerAnimationV2.h"
 
@@ -83,7 +85,10 @@ CharacterCreation installCharacterCreation(RaceSession& session) {
     picker.previewRacerSurfacePlatformT = &platform;
     picker.pa = &pa;
     picker.footT = att.footRight;
-    picker.headT = att.head;
+    // The read-out measures to the crown: the head bone is at the base of the skull.
+    engine::GameObject& crown = scene.createObject("Crown", att.head);
+    crown.localPosition = {0.0f, measures::toUnits(rig_settings::kCrownAboveHead), 0.0f};
+    picker.headT = &crown;
     buildCreatorScreen(scene, gc, picker, *gc.screens.CharacterCreatorScreen);
 
     auto& flags = scene.createObject("FlagChooserWindowController")

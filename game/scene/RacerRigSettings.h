@@ -35,6 +35,9 @@ inline constexpr float kBlockBackFoot = -0.35f;
 /// The upper body: neck and shoulders above the hip, head above the neck, the upper arm.
 inline constexpr float kNeckAboveHip = 0.62f;
 inline constexpr float kHeadAboveNeck = 0.12f;
+/// The crown of the head over the head bone (which sits at the base of the skull), as the
+/// body is drawn.
+inline constexpr float kCrownAboveHead = 0.23f;
 inline constexpr float kShoulderSide = 0.20f;
 inline constexpr float kUpperArmLength = 0.30f;
 /// Arm swing amplitude, in degrees, at full stride.

@@ -118,8 +118,8 @@ TEST_F(CreatorSessionTest, TheFirstStartsRacerIsShapedInTheCreatorAndOutlivesThe
         const engine::Color first = game::TextReader::GetFlagNumberColor(kFlag, 1);
         EXPECT_NEAR(preview.topRGB[0], first.r, 1e-5f);
         EXPECT_NEAR(preview.topRGB[2], first.b, 1e-5f);
-        EXPECT_NE(app.creation.colorPicker->heightDisplayText->text.find("height: "),
-                  std::string::npos);
+        // Measured to the crown of the drawn head: the default 1.9 m athlete, less the soles.
+        EXPECT_EQ(app.creation.colorPicker->heightDisplayText->text, "height: 6'2");
 
         const Look before(preview);
         for (const char* random : {creator::RANDOM_CLOTHING_BUTTON, creator::RANDOM_COLORS_BUTTON,
