@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <stb_image_write.h>
@@ -22,13 +23,20 @@
 #include "app/Stadium.h"
 #include "app/UiRenderer.h"
 #include "app/Window.h"
+#include "app/WorldLoading.h"
 #include "backend/server/EmbeddedServer.h"
+#include "backend/verifier/GameRunVerifier.h"
+#include "engine/random/Random.h"
 #include "engine/resources/AssetFolder.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/FixedFrameClock.h"
+#include "engine/scene/PoseBlend.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
+#include "game/creator/CharacterCreation.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/LegControls.h"
+#include "game/flow/LoadingImageController.h"
 #include "game/flow/RaceSession.h"
 #include "game/flow/SettingsManager.h"
 #include "game/flow/SystemClock.h"
@@ -46,6 +54,14 @@ namespace {
 constexpr const char* kStoreFile = "preferences.sqlite";
 constexpr const char* kLocalWorldFile = "local-world.sqlite";
 constexpr const char* kInstallationIdFile = "installation-id";
+/// Logins from this machine's address the local world takes: a burst for every simulated
+/// player of a new world, then plenty.
+constexpr backend::RateLimit kLocalWorldLogins{100000.0, 1000.0};
+/// The loading picture's frame while a new local world is seeded.
+constexpr std::chrono::milliseconds kLoadingFrame{33};
+/// The display frames of --jitter, in seconds: from a fast display's to a stalling one's.
+constexpr float kJitterShortest = 0.004f;
+constexpr float kJitterLongest = 0.05f;
 
 std::filesystem::path dataDir(const Options& options) {
     if (!options.dataDir.empty()) {
@@ -68,22 +84,21 @@ bool writeScreenshot(const std::string& file, int width, int height) {
     return stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
 }
 
-/// The service the game plays online against: the one --server names, or else the local
-/// world started here (kept in `localWorld`); nothing offline or when it cannot start.
-std::optional<std::string> onlineService(const Options& options, const std::filesystem::path& dir,
-                                         std::unique_ptr<backend::EmbeddedServer>& localWorld) {
-    if (options.offline) {
-        return std::nullopt;
-    }
-    if (!options.server.empty()) {
-        std::fprintf(stderr, "sprintline: online against %s\n", options.server.c_str());
-        return options.server;
-    }
+/// The local world on this machine, kept in `localWorld`; its URL, or nothing when it cannot
+/// start. `verifying`: bests count only when raced again to their times.
+std::optional<std::string> startLocalWorld(const std::filesystem::path& dir, bool verifying,
+                                           std::unique_ptr<backend::EmbeddedServer>& localWorld) {
     backend::EmbeddedServerSettings settings;
     settings.databasePath = (dir / kLocalWorldFile).string();
     backend::WorldSettings world;
     world.latestVersion = std::string(game::keys::thisAppVersion());
     settings.world = world;
+    // The local world has one player, on this machine: its own seeding logs in as each of its
+    // simulated players from the same address.
+    settings.addressLoginRateLimit = kLocalWorldLogins;
+    if (verifying) {
+        settings.runVerifier = std::make_shared<backend::GameRunVerifier>();
+    }
     settings.log = [](std::string_view line) {
         std::fprintf(stderr, "sprintline: local world: %.*s\n", static_cast<int>(line.size()),
                      line.data());
@@ -99,6 +114,22 @@ std::optional<std::string> onlineService(const Options& options, const std::file
                  localWorld->url().c_str(), localWorld->port(),
                  (dir / kLocalWorldFile).string().c_str());
     return localWorld->url();
+}
+
+/// The service the game plays online against: the one --server names, or else the local
+/// world started here (kept in `localWorld`); nothing offline or when it cannot start. The
+/// local world starts unverifying: its own seeding sends the simulated players' runs, which
+/// are bots' races; it starts again verifying before the game logs in.
+std::optional<std::string> onlineService(const Options& options, const std::filesystem::path& dir,
+                                         std::unique_ptr<backend::EmbeddedServer>& localWorld) {
+    if (options.offline) {
+        return std::nullopt;
+    }
+    if (!options.server.empty()) {
+        std::fprintf(stderr, "sprintline: online against %s\n", options.server.c_str());
+        return options.server;
+    }
+    return startLocalWorld(dir, false, localWorld);
 }
 
 double median(std::vector<double> values) {
@@ -126,6 +157,7 @@ int runApp(const Options& options) {
         return 1;
     }
     const bool fixedRun = options.frames > 0;
+    window.setVsync(!fixedRun);
 
     const std::filesystem::path dir = dataDir(options);
     std::error_code made;
@@ -162,6 +194,7 @@ int runApp(const Options& options) {
     settings.seed = options.seed;
     game::RaceSession session(settings);
     static_cast<void>(game::installAudio(session));
+    static_cast<void>(game::installCharacterCreation(session));
     static_cast<void>(game::installCamera(session));
     static_cast<void>(game::installEnvironment(session));
     static_cast<void>(game::installBigScreen(session));
@@ -172,12 +205,6 @@ int runApp(const Options& options) {
         }
         static_cast<void>(game::installSpectators(session, seats));
     }
-    if (service) {
-        game::OnlineSettings online;
-        online.connection.url = *service;
-        online.loginId = loginId;
-        static_cast<void>(game::installOnline(session, online));
-    }
     if (options.scriptedPlayer) {
         auto& player =
             session.scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();
@@ -187,59 +214,137 @@ int runApp(const Options& options) {
         player.legButtons = session.screens().controls.root;
         player.hurdleControls = &session.controls();
     }
-    int pw = 0, ph = 0;
-    window.drawableSize(pw, ph);
-    session.scene().screen().setSize(pw, ph);
-    session.startGame();
-    // Fixed runs go as fast as they can; a played game keeps to the display's syncs.
-    window.setVsync(!fixedRun && session.scene().screen().vSyncCount > 0);
     engine::UiInput uiInput(session.scene());
     InputMapper mapper(session.input(), uiInput);
     static_cast<void>(mapper.openGamepads());
     AutoPilot pilot(options, session, uiInput);
     SceneDrawer drawer;
-    drawer.init(session, renderer);
+    if (!drawer.init(session, renderer, window.gles())) {
+        std::fprintf(stderr,
+                     "sprintline: cannot start: the GL context cannot run the racers' shader\n");
+        return 1;
+    }
     AudioMixer mixer;
     static_cast<void>(mixer.init((engine::locateAssets().found / "sounds").string()));
     const auto* canvas = session.screens().canvas->getComponent<engine::Canvas>();
 
     using Clock = std::chrono::steady_clock;
-    std::vector<double> frameCosts;
     auto last = Clock::now();
-    int shotsFailed = 0;
-    for (int frame = 1; fixedRun ? frame <= options.frames : true; ++frame) {
-        int w = 0, h = 0;
+    // One frame of the window: its events (false once it is closed) and the time since the
+    // last frame.
+    const auto pumpEvents = [&](double& measured) {
+        int w = 0, h = 0, pw = 0, ph = 0;
         window.size(w, h);
         window.drawableSize(pw, ph);
-        session.scene().screen().setSize(pw, ph);
         mapper.setView(canvas, w, pw, ph);
         bool closed = false;
         for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
             closed = mapper.handle(event) || closed;
         }
         const auto now = Clock::now();
-        const double measured = std::chrono::duration<double>(now - last).count();
+        measured = std::chrono::duration<double>(now - last).count();
         last = now;
-
-        pilot.beforeFrame(frame);
-        const auto start = Clock::now();
-        const double seconds = fixedRun ? engine::Time::kHeadlessFrameTime : measured;
-        session.runFrame(seconds);
+        return !closed;
+    };
+    // Draws the frame; returns its view.
+    const auto draw = [&] {
+        int pw = 0, ph = 0;
+        window.drawableSize(pw, ph);
+        session.scene().screen().setSize(pw, ph);
         // The settings window's choice, unless the command line made one for this run.
         const bool highQuality = options.highQuality.value_or(session.settings().renderQuality);
         renderer.setQuality({highQuality, highQuality});
         const View view = drawer.view(session, {pw, ph});
-        mixer.update(session.scene(), {view.eye, view.right}, seconds);
         drawer.render(session, renderer, view, pw, ph);
         if (!options.hideInterface) {
             ui.draw(
                 session.scene(), {pw, ph},
                 drawer.nametags(session, view, {static_cast<float>(pw), static_cast<float>(ph)}));
         }
+        return view;
+    };
+
+    if (localWorld && options.worldPlayers > 0) {
+        // The game starts once its world is there; the loading picture shows meanwhile.
+        WorldLoading loading(localWorld->url(), options.worldPlayers);
+        game::GlobalController& gc = session.gc();
+        gc.loadingImageController->showLoadingImage();
+        gc.screens.loadingPicture->color.a = 1.0f;
+        bool open = true;
+        while (open && !loading.done()) {
+            const auto frameStart = Clock::now();
+            double measured = 0.0;
+            open = pumpEvents(measured);
+            gc.SetStatusMessage(loading.status());
+            session.runFrame(measured);
+            static_cast<void>(draw());
+            window.swap();
+            // The picture needs few frames; the cores are the seeding's.
+            std::this_thread::sleep_until(frameStart + kLoadingFrame);
+        }
+        if (!open) {
+            return 0;
+        }
+        gc.SetStatusMessage("");
+        std::fprintf(stderr, "sprintline: %s\n", loading.outcome().c_str());
+    }
+    if (localWorld && service) {
+        // From here on the world takes a best only when it races the run again to its time,
+        // as a shared service does.
+        localWorld.reset();
+        service = startLocalWorld(dir, true, localWorld);
+    }
+    if (service) {
+        game::OnlineSettings online;
+        online.connection.url = *service;
+        online.loginId = loginId;
+        static_cast<void>(game::installOnline(session, online));
+    }
+    {
+        // The camera's resolution divisor divides the drawable's size from the start.
+        int pw = 0, ph = 0;
+        window.drawableSize(pw, ph);
+        session.scene().screen().setSize(pw, ph);
+    }
+    session.startGame();
+
+    std::vector<double> frameCosts;
+    int shotsFailed = 0;
+    engine::FixedFrameClock frameClock;
+    engine::PoseBlend poses;
+    std::optional<engine::Random> jitter;
+    if (options.jitterSeed) {
+        jitter.emplace(*options.jitterSeed);
+    }
+    int simulationFrame = 0;
+    for (int frame = 1; fixedRun ? frame <= options.frames : true; ++frame) {
+        double real = 0.0;
+        const bool closed = !pumpEvents(real);
+        const double measured = jitter     ? double{jitter->range(kJitterShortest, kJitterLongest)}
+                                : fixedRun ? engine::FixedFrameClock::kFrameSeconds
+                                           : real;
+
+        // The race advances in whole frames of 1/60 s, input applied between them; the
+        // picture is drawn between the last two.
+        const auto start = Clock::now();
+        int ran = 0;
+        for (int due = frameClock.framesFor(measured); due > 0; --due, ++ran) {
+            pilot.beforeFrame(++simulationFrame);
+            poses.remember(session.scene());
+            session.runFrame(engine::FixedFrameClock::kFrameSeconds);
+        }
+        poses.apply(session.scene(), static_cast<float>(frameClock.blend()));
+        const View view = draw();
+        // The sound of the frames run: as much game time as they covered.
+        mixer.update(session.scene(), {view.eye, view.right},
+                     ran * engine::FixedFrameClock::kFrameSeconds);
+        poses.restore();
         frameCosts.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         mixer.waitForFile();
 
+        int pw = 0, ph = 0;
+        window.drawableSize(pw, ph);
         for (const Screenshot& shot : options.screenshots) {
             if (shot.frame == frame && !writeScreenshot(shot.file, pw, ph)) {
                 std::fprintf(stderr, "sprintline: cannot write %s\n", shot.file.c_str());

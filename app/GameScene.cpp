@@ -121,7 +121,7 @@ const std::vector<SpectatorState>& GameScene::spectators(float seconds) {
             return false;
         }
         spectators_[i].cheeringSince = seconds;
-        spectators_[i].mirror = s->gameObject().localScale.x < 0.0f ? -1.0f : 1.0f;
+        spectators_[i].mirror = s->gameObject().localScale().x < 0.0f ? -1.0f : 1.0f;
         return true;
     });
     return spectators_;
@@ -135,8 +135,8 @@ std::vector<PictureSurface> GameScene::pictures() const {
             continue;
         }
         const glm::vec3 c = board->position() + board->forward() * 0.05f;
-        const glm::vec3 r = board->right() * (board->localScale.x / 2);
-        const glm::vec3 u = board->up() * (board->localScale.y / 2);
+        const glm::vec3 r = board->right() * (board->localScale().x / 2);
+        const glm::vec3 u = board->up() * (board->localScale().y / 2);
         // Seen from the front, the board's own right lies on the picture's left.
         found.push_back({{c + r - u, c - r - u, c - r + u, c + r + u}, mesh->materials[0].texture});
     }
@@ -148,8 +148,8 @@ void GameScene::addBoardFrames(MeshBuilder& b) const {
         const glm::vec3 x = board->right();
         const glm::vec3 y = board->up();
         const glm::vec3 z = board->forward();
-        const glm::vec3 half{board->localScale.x / 2 + kFrameBorder,
-                             board->localScale.y / 2 + kFrameBorder, kFrameDepth / 2};
+        const glm::vec3 half{board->localScale().x / 2 + kFrameBorder,
+                             board->localScale().y / 2 + kFrameBorder, kFrameDepth / 2};
         const glm::vec3 centre = board->position() - z * (kFrameDepth / 2);
         b.orientedBox(centre, x, y, z, half, kFrameColor);
         const float bottom = board->position().y - half.y;

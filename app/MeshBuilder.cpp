@@ -18,13 +18,9 @@ constexpr int kDiscSegments = 14;
 
 void MeshBuilder::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 normal,
                            glm::vec4 color) {
-    const auto out = [&](glm::vec3 p) {
-        const glm::vec3 away = middle_ != nullptr ? p - *middle_ : normal;
-        return glm::dot(away, away) > 1e-12f ? glm::normalize(away) : normal;
-    };
-    vertices_.push_back({a, normal, color, surface_, out(a)});
-    vertices_.push_back({b, normal, color, surface_, out(b)});
-    vertices_.push_back({c, normal, color, surface_, out(c)});
+    vertices_.push_back({a, normal, color, surface_});
+    vertices_.push_back({b, normal, color, surface_});
+    vertices_.push_back({c, normal, color, surface_});
 }
 
 void MeshBuilder::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color) {
@@ -44,14 +40,12 @@ void MeshBuilder::orientedBox(glm::vec3 c, glm::vec3 x, glm::vec3 y, glm::vec3 z
     const glm::vec3 ey = y * half.y;
     const glm::vec3 ez = z * half.z;
     const auto p = [&](float sx, float sy, float sz) { return c + sx * ex + sy * ey + sz * ez; };
-    middle_ = &c;
     quad(p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), color);
     quad(p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), p(-1, -1, -1), color);
     quad(p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), color);
     quad(p(-1, -1, 1), p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), color);
     quad(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), color);
     quad(p(1, -1, -1), p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), color);
-    middle_ = nullptr;
 }
 
 void MeshBuilder::limb(glm::vec3 a, glm::vec3 b, float width, float depth, glm::vec3 forwardHint,
@@ -79,7 +73,6 @@ void MeshBuilder::sphere(glm::vec3 centre, float radius, glm::vec4 color) {
         return glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta),
                          std::sin(theta) * std::sin(phi));
     };
-    middle_ = &centre;
     for (int st = 0; st < kSphereStacks; ++st) {
         for (int sl = 0; sl < kSphereSlices; ++sl) {
             const std::array<glm::vec3, 4> n{point(st, sl), point(st, sl + 1),
@@ -91,7 +84,6 @@ void MeshBuilder::sphere(glm::vec3 centre, float radius, glm::vec4 color) {
                      color);
         }
     }
-    middle_ = nullptr;
 }
 
 void MeshBuilder::flat(float x0, float z0, float x1, float z1, float height, glm::vec4 color) {

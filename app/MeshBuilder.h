@@ -20,15 +20,12 @@ enum class Surface : int {
     Lamp = 2,
 };
 
-/// One vertex as the scene shader takes it: world position, normal, colour and surface; and
-/// the way out of its shape at the corner (from a box's or a sphere's middle, else the
-/// normal), along which an outline pushes the shape out in one piece.
+/// One vertex as the scene shader takes it: world position, normal, colour and surface.
 struct Vertex {
     glm::vec3 position;
     glm::vec3 normal;
     glm::vec4 color;
     float surface = 0.0f;
-    glm::vec3 outward{0.0f};
 };
 
 /// Collects flat-shaded triangles in world space. The scenery is built once into one; the
@@ -75,8 +72,6 @@ class MeshBuilder {
 
     std::vector<Vertex> vertices_;
     float surface_ = 0.0f;
-    /// The middle of the box or sphere being built, whose corners point away from it.
-    const glm::vec3* middle_ = nullptr;
 };
 
 }  // namespace app

@@ -10,6 +10,8 @@ namespace {
 
 /// The largest window the command line may ask for, per side.
 constexpr int kMaxWindowSide = 8192;
+/// The largest local world the command line may ask for.
+constexpr int kMaxWorldPlayers = 10000;
 
 template <class T>
 bool number(std::string_view text, T& out) {
@@ -86,6 +88,9 @@ const char* const kUsage =
     "                     (http://HOST:PORT, a sprintline-server); unset, the game starts\n"
     "                     its own service on 127.0.0.1 over local-world.sqlite in the data\n"
     "                     folder (the local world) and prints its address\n"
+    "  --world-players N  fill a new local world with N simulated players (300; 0: none),\n"
+    "                     each with real runs and ghosts in every event; the game waits\n"
+    "                     behind its loading picture meanwhile (some seconds, once)\n"
     "  --offline          never reach any game backend: no local world, no --server, no\n"
     "                     socket opened; scores are kept and sent on a later online start\n"
     "  --data-dir DIR     where records, racers, settings, the installation's id and the\n"
@@ -109,6 +114,9 @@ const char* const kUsage =
     "                     (default: the stored choice, high at first)\n"
     "  --frames N         run N frames at the fixed frame time of 1/60 s, print the median\n"
     "                     frame cost, then stop\n"
+    "  --jitter SEED      with --frames: the display frames last 4 to 50 ms each, drawn\n"
+    "                     from SEED, instead of 1/60 s (the race still advances in\n"
+    "                     frames of 1/60 s, drawn between them)\n"
     "  --screenshot FILE  with --frames: write the last frame as PNG\n"
     "  --shot FRAME:FILE  with --frames: write frame FRAME as PNG (repeatable)\n"
     "  --hide-interface   draw the stadium and the racers only, no screens (for pictures)\n"
@@ -190,8 +198,15 @@ ParsedOptions parseOptions(int argc, char** argv) {
         } else if (flag == "--data-dir") {
             ok = ok && !value.empty();
             o.dataDir = value;
+        } else if (flag == "--world-players") {
+            ok = ok && number(value, o.worldPlayers) && o.worldPlayers >= 0 &&
+                 o.worldPlayers <= kMaxWorldPlayers;
         } else if (flag == "--frames") {
             ok = ok && number(value, o.frames) && o.frames > 0;
+        } else if (flag == "--jitter") {
+            std::int32_t seed = 0;
+            ok = ok && number(value, seed);
+            o.jitterSeed = seed;
         } else if (flag == "--screenshot") {
             ok = ok && !value.empty();
             lastScreenshot = value;
@@ -229,6 +244,10 @@ ParsedOptions parseOptions(int argc, char** argv) {
             return {std::nullopt, 2};
         }
         o.screenshots.push_back({o.frames, lastScreenshot});
+    }
+    if (o.jitterSeed && o.frames == 0) {
+        std::fprintf(stderr, "sprintline: --jitter needs --frames\n%s", kUsage);
+        return {std::nullopt, 2};
     }
     for (const Screenshot& s : o.screenshots) {
         if (o.frames == 0 || s.frame > o.frames) {

@@ -46,8 +46,13 @@ struct Options {
     std::string server;
     /// Where the preference store lives; empty: the user's data folder.
     std::string dataDir;
+    /// Simulated players a new local world is filled with on the first start (0: none).
+    int worldPlayers = 300;
     /// Run this many frames at the fixed frame time and stop; 0 runs until quit.
     int frames = 0;
+    /// With frames: the display frames last irregular times drawn from this seed instead
+    /// (the race still advances in fixed frames; a test of the loop).
+    std::optional<std::int32_t> jitterSeed;
     std::vector<Screenshot> screenshots;
     /// The scripted player plays instead of the person at the keyboard (and closes the
     /// first-time tips and the welcome window).

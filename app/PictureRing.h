@@ -8,7 +8,7 @@ namespace app {
 
 /// The pictures of a delayed camera's ring: one texture a slot, made at the picture's size
 /// on first use (and made again when that size changes). The camera draws straight into the
-/// slot of its frame, with one depth and stencil buffer for all the slots: a copy from a
+/// slot of its frame, with one depth buffer for all the slots: a copy from a
 /// picture drawn elsewhere would make a software rasteriser finish that picture first, and
 /// wait for it, every frame. A frame the camera does not draw shows its slot's predecessor.
 class PictureRing {

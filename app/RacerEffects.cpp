@@ -56,7 +56,7 @@ void RacerEffects::add(const engine::GameObject& racer, double time, MeshBuilder
     }
     if (playing(anim->sweatParticles)) {
         const engine::GameObject& head = anim->sweatParticles->gameObject();
-        const float size = head.localScale.x;
+        const float size = head.localScale().x;
         const int drops = 3 + static_cast<int>(size * 6.0f);
         for (int i = 0; i < drops; ++i) {
             const float age = fraction(time * 1.6 + i * 0.37);
@@ -75,7 +75,7 @@ void RacerEffects::add(const engine::GameObject& racer, double time, MeshBuilder
         }
         // Streaks of air past the shoulders, longer the faster the racer runs.
         for (int i = 0; i < 3; ++i) {
-            const float age = fraction(time * 3.0 + i * 0.33 + wind->localPosition.x);
+            const float age = fraction(time * 3.0 + i * 0.33 + wind->localPosition().x);
             const glm::vec3 from = wind->position() + back * toUnits(0.3f + 1.2f * age) +
                                    glm::vec3(0.0f, toUnits(0.25f * (i - 1)), 0.0f);
             const glm::vec3 to = from + back * toUnits(0.02f * speed);
@@ -129,7 +129,7 @@ bool RacerEffects::label(const engine::GameObject& racer, const glm::mat4& viewP
     const float size =
         std::clamp(260.0f / std::max(distance, 1.0f), 11.0f, 24.0f) * (pixels.y / 720.0f);
     // The background's x scale holds the name's width in letters (at least 6.5).
-    const float letters = anim->nametagBg->localScale.x * 15.0f / 0.3328343f;
+    const float letters = anim->nametagBg->localScale().x * 15.0f / 0.3328343f;
     out.text = anim->nametagText;
     out.centre = {(ndc.x * 0.5f + 0.5f) * pixels.x, (0.5f - ndc.y * 0.5f) * pixels.y};
     out.textPixels = size;

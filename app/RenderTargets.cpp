@@ -59,7 +59,7 @@ void TextureTarget::resize(int width, int height, bool depth) {
     if (depth) {
         glGenRenderbuffers(1, &depth_);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        // With a stencil: the player's silhouette is drawn only where the player is hidden.
+        // With a stencil: the player's x-ray goes only where no part of the player is seen.
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                   depth_);

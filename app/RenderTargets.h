@@ -16,9 +16,9 @@ class TextureTarget {
     ~TextureTarget();
 
     /// Makes (or remakes, when the size changed) the buffers; `depth` false leaves the depth
-    /// and stencil buffer out (a copy's slot).
+    /// buffer out (a copy's slot).
     void resize(int width, int height, bool depth = true);
-    /// Draws with the depth and stencil buffer of `other` (of the same size), which must
+    /// Draws with the depth buffer of `other` (of the same size), which must
     /// outlive this target's use; for a target made without its own.
     void shareDepth(const TextureTarget& other);
     GLuint framebuffer() const { return framebuffer_; }

@@ -133,7 +133,7 @@ std::vector<std::uint8_t> cloudPattern() {
 }  // namespace
 
 Renderer::~Renderer() {
-    for (Buffer* b : {&scenery_, &solid_, &shades_, &seeThrough_, &racers_, &player_}) {
+    for (Buffer* b : {&scenery_, &solid_, &shades_, &seeThrough_}) {
         if (b->vbo != 0) {
             glDeleteBuffers(1, &b->vbo);
             glDeleteVertexArrays(1, &b->vao);
@@ -175,11 +175,10 @@ bool Renderer::init(bool gles) {
         !sky_.build(gles, s::kSkyVertex, s::kSkyFragment) ||
         !rain_.build(gles, s::kRainVertex, s::kRainFragment) ||
         !glow_.build(gles, s::kGlowVertex, s::kGlowFragment) ||
-        !fxaa_.build(gles, s::kPresentVertex, s::kFxaaFragment) ||
-        !figure_.build(gles, s::kFigureVertex, s::kFigureFragment)) {
+        !fxaa_.build(gles, s::kPresentVertex, s::kFxaaFragment)) {
         return false;
     }
-    for (Buffer* b : {&scenery_, &solid_, &shades_, &seeThrough_, &racers_, &player_}) {
+    for (Buffer* b : {&scenery_, &solid_, &shades_, &seeThrough_}) {
         makeSceneBuffer(*b);
     }
     glGenVertexArrays(1, &linesVao_);
@@ -259,7 +258,6 @@ void Renderer::makeSceneBuffer(Buffer& buffer) {
     floatAttribute(1, 3, stride, offsetof(Vertex, normal));
     floatAttribute(2, 4, stride, offsetof(Vertex, color));
     floatAttribute(3, 1, stride, offsetof(Vertex, surface));
-    floatAttribute(4, 3, stride, offsetof(Vertex, outward));
     glBindVertexArray(0);
 }
 
@@ -387,13 +385,9 @@ void Renderer::beginFrame(const Lighting& lighting, const std::vector<SpectatorS
     upload(solid_, data(meshes.solid), bytes(meshes.solid));
     upload(shades_, data(meshes.shades), bytes(meshes.shades));
     upload(seeThrough_, data(meshes.seeThrough), bytes(meshes.seeThrough));
-    upload(racers_, data(meshes.racers), bytes(meshes.racers));
-    upload(player_, data(meshes.player), bytes(meshes.player));
     solidCount_ = static_cast<GLsizei>(bytes(meshes.solid) / sizeof(Vertex));
     shadesCount_ = static_cast<GLsizei>(bytes(meshes.shades) / sizeof(Vertex));
     seeThroughCount_ = static_cast<GLsizei>(bytes(meshes.seeThrough) / sizeof(Vertex));
-    racersCount_ = static_cast<GLsizei>(bytes(meshes.racers) / sizeof(Vertex));
-    playerCount_ = static_cast<GLsizei>(bytes(meshes.player) / sizeof(Vertex));
 
     if (!quality_.shadows) {
         return;
@@ -489,10 +483,6 @@ void Renderer::renderDynamicShadows(const glm::vec3& focus, const PassDraw& more
     glDrawArrays(GL_TRIANGLES, 0, solidCount_);
     glBindVertexArray(seeThrough_.vao);
     glDrawArrays(GL_TRIANGLES, 0, seeThroughCount_);
-    glBindVertexArray(racers_.vao);
-    glDrawArrays(GL_TRIANGLES, 0, racersCount_);
-    glBindVertexArray(player_.vao);
-    glDrawArrays(GL_TRIANGLES, 0, playerCount_);
     glBindVertexArray(0);
     if (more) {
         more(PassContext{PassContext::Kind::Shadow, dynamicLight_, nullptr});
@@ -667,15 +657,6 @@ void Renderer::drawPicture(const View& view, int width, int height, const PassDr
     drawScenery(view.viewProjection, view.eye, kSceneryReach);
     glBindVertexArray(solid_.vao);
     glDrawArrays(GL_TRIANGLES, 0, solidCount_);
-    glBindVertexArray(racers_.vao);
-    glDrawArrays(GL_TRIANGLES, 0, racersCount_);
-    // The stencil marks where the player is seen, so its silhouette goes only where it is not.
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    glBindVertexArray(player_.vao);
-    glDrawArrays(GL_TRIANGLES, 0, playerCount_);
-    glDisable(GL_STENCIL_TEST);
     glBindVertexArray(0);
     if (more) {
         more(PassContext{PassContext::Kind::Picture, view.viewProjection, &view});
@@ -685,8 +666,6 @@ void Renderer::drawPicture(const View& view, int width, int height, const PassDr
     drawPictures(view);
     drawSky(view);
     drawLines(view, width, height);
-    // After the sky, which would cover an outline drawn over the background.
-    drawOutlines(view, width, height);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -702,70 +681,15 @@ void Renderer::drawPicture(const View& view, int width, int height, const PassDr
     glBindVertexArray(seeThrough_.vao);
     glDrawArrays(GL_TRIANGLES, 0, seeThroughCount_);
     glBindVertexArray(0);
-    drawSilhouette(view);
+    if (more) {
+        more(PassContext{PassContext::Kind::XRay, view.viewProjection, &view});
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
     drawGlow(view);
     drawRain(view);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-}
-
-void Renderer::drawFigure(const Buffer& buffer, GLsizei count) {
-    glBindVertexArray(buffer.vao);
-    glDrawArrays(GL_TRIANGLES, 0, count);
-    glBindVertexArray(0);
-}
-
-void Renderer::drawOutlines(const View& view, int width, int height) {
-    if (racersCount_ == 0 && playerCount_ == 0) {
-        return;
-    }
-    const GLuint p = figure_.id();
-    glUseProgram(p);
-    setMat4(p, "uViewProjection", view.viewProjection);
-    setVec3(p, "uEye", view.eye);
-    glUniform2f(glGetUniformLocation(p, "uViewport"), static_cast<float>(width),
-                static_cast<float>(height));
-    // The back faces pushed out: hidden inside the figure by its front, they show only as a
-    // rim round it (an inverted hull), and nearer things still cover it.
-    setFloat(p, "uFacing", -1.0f);
-    const float scale = static_cast<float>(height) / 720.0f;
-    const auto pixels = [scale](float at720) { return std::max(1.0f, at720 * scale); };
-    glDisable(GL_BLEND);
-    glDepthFunc(GL_LESS);
-    // Pushed back too: at a crease the hull's face lies as deep as the figure's front, and
-    // without the push the two would fight over it in speckles.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 8.0f);
-    setFloat(p, "uPixels", pixels(figures_.outlinePixels));
-    glUniform4fv(glGetUniformLocation(p, "uColor"), 1, &figures_.outline[0]);
-    drawFigure(racers_, racersCount_);
-    setFloat(p, "uPixels", pixels(figures_.playerOutlinePixels));
-    glUniform4fv(glGetUniformLocation(p, "uColor"), 1, &figures_.playerOutline[0]);
-    drawFigure(player_, playerCount_);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-}
-
-void Renderer::drawSilhouette(const View& view) {
-    if (playerCount_ == 0) {
-        return;
-    }
-    const GLuint p = figure_.id();
-    glUseProgram(p);
-    setMat4(p, "uViewProjection", view.viewProjection);
-    setVec3(p, "uEye", view.eye);
-    setFloat(p, "uPixels", 0.0f);
-    setFloat(p, "uFacing", 1.0f);
-    glUniform4fv(glGetUniformLocation(p, "uColor"), 1, &figures_.silhouette[0]);
-    // Where something nearer hides the player and no part of the player is seen; each pixel
-    // once (the stencil counts it), so the overlapping limbs do not darken.
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, 0, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    glDepthFunc(GL_GREATER);
-    glDepthMask(GL_FALSE);
-    drawFigure(player_, playerCount_);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_STENCIL_TEST);
 }
 
 void Renderer::drawLines(const View& view, int width, int height) {

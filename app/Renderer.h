@@ -68,25 +68,11 @@ struct PictureSurface {
 };
 
 /// This frame's moving meshes: solid, then contact shades (blended over the ground), then
-/// what is see-through (blended, already ordered far to near); the racers are solid too, each
-/// with an outline, and the player's figure also shows as a silhouette where it is hidden.
+/// what is see-through (blended, already ordered far to near).
 struct FrameMeshes {
     const MeshBuilder* solid = nullptr;
     const MeshBuilder* shades = nullptr;
     const MeshBuilder* seeThrough = nullptr;
-    const MeshBuilder* racers = nullptr;
-    const MeshBuilder* player = nullptr;
-};
-
-/// How the racers stand out: a dark outline round each, the player's in its own colour and
-/// wider, and the player's silhouette through whatever hides it. Widths are in pixels of a
-/// picture 720 high (scaled with the picture, never under one pixel).
-struct FigureStyle {
-    glm::vec4 outline{0.04f, 0.04f, 0.06f, 1.0f};
-    float outlinePixels = 2.0f;
-    glm::vec4 playerOutline{1.0f, 0.84f, 0.18f, 1.0f};
-    float playerOutlinePixels = 3.0f;
-    glm::vec4 silhouette{1.0f, 0.84f, 0.18f, 0.55f};
 };
 
 /// A pass as another mesh drawer (the racers') sees it.
@@ -96,6 +82,9 @@ struct PassContext {
         Shadow,
         /// A lit picture; programs take the lighting through Renderer::applyLighting.
         Picture,
+        /// After a picture's last blended draw: what shows through whatever hides it (the
+        /// player's silhouette); depth tested against the picture, writing none.
+        XRay,
     };
     Kind kind = Kind::Picture;
     glm::mat4 viewProjection{1.0f};
@@ -108,8 +97,8 @@ using PassDraw = std::function<void(const PassContext&)>;
 /// stadium's into a map made once per sun position, the moving objects' into one made every
 /// frame around the view's focus), light from the sky and the ground, the sky itself with its
 /// sun, clouds and stars, the crowd, the painted lines (never thinner than a pixel, so they
-/// stay whole at a distance), the big screen's picture, rain, the floodlights' glow, and the
-/// racers' outlines and the player's silhouette through other racers (FigureStyle). Pictures
+/// stay whole at a distance), the big screen's picture, rain, the floodlights' glow, and what
+/// a pass's own drawer adds (the racers, with their outlines and the player's x-ray). Pictures
 /// are rendered into named textures or onto the screen; the screen's is rendered at a size of
 /// its own (the resolution divisor), then anti-aliased (fast approximate anti-aliasing, when
 /// the quality asks) on its way up to the screen's size.
@@ -181,9 +170,6 @@ class Renderer {
     void drawGlow(const View& view);
     void drawRain(const View& view);
     void drawLines(const View& view, int width, int height);
-    void drawOutlines(const View& view, int width, int height);
-    void drawSilhouette(const View& view);
-    void drawFigure(const Buffer& buffer, GLsizei count);
     void present(int width, int height, int screenWidth, int screenHeight);
     void bindDummyShadows() const;
     void bindShadows() const;
@@ -205,14 +191,10 @@ class Renderer {
     GlProgram sky_;
     GlProgram rain_;
     GlProgram glow_;
-    GlProgram figure_;
-    FigureStyle figures_;
     Buffer scenery_;
     Buffer solid_;
     Buffer shades_;
     Buffer seeThrough_;
-    Buffer racers_;
-    Buffer player_;
     GLuint linesVao_ = 0, linesVbo_ = 0;
     GLsizei linesVertices_ = 0;
     GLuint crowdVao_ = 0, crowdVbo_ = 0, crowdIbo_ = 0;
@@ -233,7 +215,6 @@ class Renderer {
     std::vector<SceneryChunk> chunks_;
     glm::vec3 sceneryMin_{0.0f}, sceneryMax_{0.0f};
     GLsizei solidCount_ = 0, shadesCount_ = 0, seeThroughCount_ = 0;
-    GLsizei racersCount_ = 0, playerCount_ = 0;
     std::vector<PictureSurface> pictures_;
 
     Lighting lighting_;

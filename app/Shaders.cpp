@@ -470,46 +470,6 @@ void main() {
 }
 )";
 
-const char* const kFigureVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 4) in vec3 aOutward;
-uniform mat4 uViewProjection;
-uniform vec2 uViewport;
-uniform float uPixels;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-    vec4 clip = uViewProjection * vec4(aPosition, 1.0);
-    // Pushed out across the picture away from the shape's middle, by the same pixels at any
-    // distance: the shape grows in one piece, with no cracks at its corners.
-    vec2 across = (uViewProjection * vec4(aOutward, 0.0)).xy;
-    float length2 = dot(across, across);
-    if (uPixels > 0.0 && length2 > 1e-12) {
-        clip.xy += across * inversesqrt(length2) * (2.0 * uPixels / uViewport) * clip.w;
-    }
-    vNormal = aNormal;
-    vWorld = aPosition;
-    gl_Position = clip;
-}
-)";
-
-const char* const kFigureFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-uniform vec3 uEye;
-uniform vec4 uColor;
-uniform float uFacing;
-out vec4 fragColor;
-void main() {
-    // By the normal, not the winding: the meshes are drawn from both sides.
-    if (dot(vNormal, uEye - vWorld) * uFacing < 0.0) {
-        discard;
-    }
-    fragColor = uColor;
-}
-)";
-
 namespace {
 
 std::string withShadows(bool shadows, const char* chunk, const char* body) {

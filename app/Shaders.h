@@ -47,12 +47,6 @@ extern const char* const kFxaaFragment;
 extern const char* const kGlowVertex;
 extern const char* const kGlowFragment;
 
-/// The racers' outline and the player's silhouette: a mesh in one flat colour, pushed out
-/// across the picture by `uPixels` along each vertex's way out of its shape, and keeping only the
-/// faces toward the eye (`uFacing` 1) or away from it (−1).
-extern const char* const kFigureVertex;
-extern const char* const kFigureFragment;
-
 /// The vertex side of the lighting: shadowCoordinates(world, normal) hands the fragment
 /// where it lies in the shadow maps.
 extern const char* const kShadowVertex;

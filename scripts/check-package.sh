@@ -57,10 +57,13 @@ run_installed() {
     [ "$(stat -c %s "$work/installed-app.png")" -gt 20000 ] || fail "a blank screenshot"
     [ -f "$XDG_DATA_HOME/sprintline/preferences.sqlite" ] ||
         fail "the records are not under XDG_DATA_HOME"
-    # Online by default: the installed game plays in its own local world.
+    # Online by default: the installed game plays in its own local world, filled on the first
+    # start with simulated players raced by the installed game (a small world, to stay quick).
     SDL_VIDEODRIVER=offscreen timeout 120 "$games/sprintline" --size 320x180 --frames 120 \
-        >"$work/online.txt" 2>&1 || fail "the installed game failed online: $(cat "$work/online.txt")"
+        --world-players 16 >"$work/online.txt" 2>&1 ||
+        fail "the installed game failed online: $(cat "$work/online.txt")"
     grep -q "local world on http://127.0.0.1:" "$work/online.txt" &&
+        grep -q "the local world holds 16 simulated players" "$work/online.txt" &&
         grep -q "login/account create success" "$work/online.txt" ||
         fail "the installed game did not play in its local world: $(cat "$work/online.txt")"
     [ -f "$XDG_DATA_HOME/sprintline/local-world.sqlite" ] ||

@@ -19,7 +19,10 @@
 //   active  --clients (1000) players for --seconds (30): latency percentiles, errors, the
 //           server's RSS and threads;
 //   crash   --cycles (500) kill -9 of the server while 8 writers write; afterwards every
-//           acknowledged write must be there.
+//           acknowledged write must be there;
+//   verified --ghost FILE --event EVENT: --clients (16) players sending that run with its
+//           time for --seconds (30) to a service racing every run again on --verify-threads
+//           (half the cores): verified submissions a second, and board reads meanwhile.
 // Every loop is bounded in count and time, and all traffic stays on loopback.
 #include <algorithm>
 #include <atomic>
@@ -29,6 +32,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -37,6 +41,10 @@
 
 #include "backend/client/BackendClient.h"
 #include "backend/server/EmbeddedServer.h"
+#include "game/core/GhostText.h"
+#include "game/core/RacerFields.h"
+#include "game/flow/GhostFiles.h"
+#include "game/online/ScoreEncoding.h"
 #include "tools/load/LoadSupport.h"
 
 namespace {
@@ -56,7 +64,31 @@ struct Options {
     int seconds = 30;
     int cycles = 500;
     bool clientsGiven = false;
+    std::string ghostFile;
+    std::string event;
+    int verifyThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
 };
+
+/// The run of a ghost file as its player sends it: on the event's board with its best.
+std::optional<load::VerifiedRun> verifiedRun(const std::string& file, const std::string& event) {
+    const game::Decoded<std::string> text = game::readGhostFile(file);
+    if (!text) {
+        std::cerr << "sprintline-backend-load: " << text.reason() << '\n';
+        return std::nullopt;
+    }
+    const game::Decoded<game::GhostTextParts> parts = game::splitGhostText(*text);
+    const game::Decoded<game::RacerFields> racer =
+        parts ? game::decodeRacerFields(parts->racerData)
+              : game::Decoded<game::RacerFields>::refused("");
+    for (game::RaceEvent e : game::RaceVocabulary::GetAllRaceEventsArray()) {
+        if (racer && game::RaceVocabulary::RaceEventToString(e) == event) {
+            const float best = racer->personalBests[static_cast<std::size_t>(e)];
+            return load::VerifiedRun{event, game::ScoreEncoding::encodeTime(best), *text};
+        }
+    }
+    std::cerr << "sprintline-backend-load: " << file << " is not a ghost of " << event << '\n';
+    return std::nullopt;
+}
 
 /// sprintline-server beside this program.
 std::string besideThisProgram() {
@@ -243,11 +275,19 @@ int main(int argc, char** argv) {
             options.calls = value;
         } else if (flag == "--timeout") {
             options.timeoutSeconds = value;
+        } else if (flag == "--ghost") {
+            options.ghostFile = argv[i + 1];
+        } else if (flag == "--event") {
+            options.event = argv[i + 1];
+        } else if (flag == "--verify-threads") {
+            options.verifyThreads = value;
         } else {
             std::cerr << "usage: sprintline-backend-load [--clients N] [--calls N] "
                          "[--timeout SECONDS]\n"
                          "       sprintline-backend-load --scenario abuse|active|crash "
-                         "[--server-binary PATH] [--clients N] [--seconds S] [--cycles N]\n";
+                         "[--server-binary PATH] [--clients N] [--seconds S] [--cycles N]\n"
+                         "       sprintline-backend-load --scenario verified --ghost FILE "
+                         "--event EVENT [--clients N] [--seconds S] [--verify-threads N]\n";
             return 2;
         }
     }
@@ -263,6 +303,15 @@ int main(int argc, char** argv) {
         }
         if (options.scenario == "crash" && options.cycles > 0 && options.cycles <= 10000) {
             return load::crashScenario(binary, options.cycles);
+        }
+        if (options.scenario == "verified" && options.seconds > 0 && options.seconds <= 600 &&
+            options.verifyThreads > 0) {
+            const std::optional<load::VerifiedRun> run =
+                verifiedRun(options.ghostFile, options.event);
+            return run ? load::verifiedScenario(binary, *run,
+                                                options.clientsGiven ? options.clients : 16,
+                                                options.seconds, options.verifyThreads)
+                       : 2;
         }
         std::cerr << "sprintline-backend-load: unknown scenario or count out of range\n";
         return 2;

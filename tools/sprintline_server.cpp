@@ -3,30 +3,46 @@
 //   sprintline-server serve [--listen HOST:PORT] [--db URL] [--rank redis://…] [--threads N]
 //                           [--max-connections N] [--rate BURST:PER_SECOND]
 //                           [--login-rate BURST:PER_SECOND] [--address-login-rate BURST:PER_SECOND]
+//                           [--verify-threads N] [--verify-queue N] [--run-rate BURST:PER_SECOND]
+//                           [--runs verified|unverified]
 //   sprintline-server reindex --db URL --rank redis://…
 //   sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND ARGS...
 //       title-data set KEY VALUE | title-data delete KEY
 //       statistics delete ACCOUNT_ID STATISTIC | player-data set ACCOUNT_ID KEY VALUE
+//       link ACCOUNT_ID LINKED_ACCOUNT_ID
 //   sprintline-server seed --db URL --statistic NAME --count N [--seed S]
+//   sprintline-server seed --players N (--db sqlite:PATH | --server URL) [--seed S] [--threads T]
+//   sprintline-server verify [--event EVENT | --daily ITERATION] [--time SECONDS]
+//                            [--racer player|bot] FILE
 //
 // The operator token comes from SPRINTLINE_OPERATOR_TOKEN (or, for admin, --operator-token);
 // it is never printed.
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend/client/OperatorClient.h"
 #include "backend/server/BoardSeeder.h"
 #include "backend/server/Clock.h"
+#include "backend/server/EmbeddedServer.h"
 #include "backend/server/HttpServer.h"
 #include "backend/server/OpenStorage.h"
 #include "backend/server/RedisRanking.h"
 #include "backend/server/Service.h"
 #include "backend/server/ServiceWorld.h"
+#include "backend/verifier/GameRunVerifier.h"
+#include "game/core/GhostText.h"
+#include "game/flow/GhostFiles.h"
+#include "game/flow/RunVerification.h"
+#include "game/online/world/WorldSeeder.h"
 
 namespace {
 
@@ -39,9 +55,15 @@ constexpr const char* kUsage =
     "Usage: sprintline-server serve [--listen HOST:PORT] [--db URL] [--rank URL] [--threads N]\n"
     "                               [--max-connections N] [--rate BURST:PER_SECOND]\n"
     "                               [--login-rate B:P] [--address-login-rate B:P]\n"
+    "                               [--verify-threads N] [--verify-queue N]\n"
+    "                               [--run-rate B:P] [--runs verified|unverified]\n"
     "  or:  sprintline-server reindex --db URL --rank URL\n"
     "  or:  sprintline-server admin [--server URL] [--operator-token TOKEN] COMMAND\n"
     "  or:  sprintline-server seed --db URL --statistic NAME --count N [--seed S]\n"
+    "  or:  sprintline-server seed --players N (--db sqlite:PATH | --server URL)\n"
+    "                              [--seed S] [--threads T]\n"
+    "  or:  sprintline-server verify [--event EVENT | --daily ITERATION] [--time SECONDS]\n"
+    "                                [--racer player|bot] FILE\n"
     "\n"
     "The Sprintline game-backend service (HTTP and JSON) and its operator commands.\n"
     "\n"
@@ -58,7 +80,17 @@ constexpr const char* kUsage =
     "                      deletes the account's entry on the STATISTIC board\n"
     "  admin player-data set ACCOUNT_ID KEY VALUE\n"
     "                      sets KEY to VALUE in the account's player data\n"
-    "  seed                fills the board of statistic NAME with N entries (benchmarks)\n"
+    "  admin link ACCOUNT_ID LINKED_ACCOUNT_ID\n"
+    "                      hands the records and racers of LINKED_ACCOUNT_ID to ACCOUNT_ID:\n"
+    "                      its game adopts them once, at its next login\n"
+    "  seed --statistic    fills the board of statistic NAME with N entries (benchmarks)\n"
+    "  seed --players      fills every board with N simulated players: generated racers\n"
+    "                      whose times and ghosts are real races (eight to a race, races on\n"
+    "                      every core); a world already seeded is left as it is\n"
+    "  verify FILE         races the ghost FILE (a ghost text: racer data, \"&\", path\n"
+    "                      data) again alone from its own inputs, as serve does with a\n"
+    "                      submitted best, and prints the verdict; exits 0 when the run\n"
+    "                      gives its time, 1 when not\n"
     "\n"
     "Options:\n"
     "  --listen HOST:PORT  serve: the address to listen on (127.0.0.1:8080)\n"
@@ -72,11 +104,32 @@ constexpr const char* kUsage =
     "  --rate B:P, --login-rate B:P, --address-login-rate B:P\n"
     "                      serve: the calls per account, the logins per custom id and per\n"
     "                      client address: a burst of B, then P a second\n"
+    "  --verify-threads N  serve: the threads that race submitted runs again (half the\n"
+    "                      cores); no other call ever waits for them\n"
+    "  --verify-queue N    serve: runs waiting to be raced beyond those; more get 503\n"
+    "                      verification_busy (64)\n"
+    "  --run-rate B:P      serve: runs to verify per account: a burst of B, then P a\n"
+    "                      second (6:0.2)\n"
+    "  --runs verified     serve (the default): a time on an event or daily-challenge\n"
+    "                      board counts only when its run, raced again, gives it; a run\n"
+    "                      that does not gets 422 run_not_reproduced and stores nothing\n"
+    "  --runs unverified   serve: the boards take times as sent, with no run (load tests of\n"
+    "                      the storage and front end only; never for players)\n"
+    "  --event EVENT       verify: the run's event: 60m, 100m, 200m, 400m, 110mH or 400mH\n"
+    "  --daily ITERATION   verify: a daily-challenge run of that iteration (its event and\n"
+    "                      racer follow from it)\n"
+    "  --time SECONDS      verify: the time the run is sent with (default: its racer's\n"
+    "                      best of the event)\n"
+    "  --racer player|bot  verify: whose run the ghost holds (player)\n"
     "  --server URL        admin: the service to call (http://127.0.0.1:8080)\n"
     "  --operator-token TOKEN\n"
     "                      admin: the operator token, in place of the environment's\n"
     "  --statistic NAME, --count N, --seed S\n"
     "                      seed: the board, how many entries and the seed of their values\n"
+    "  --players N, --server URL, --threads T\n"
+    "                      seed: the simulated players, a running service to seed instead\n"
+    "                      of a database (it must not limit logins from one address), and\n"
+    "                      the threads that race (one per core)\n"
     "  -h, --help          prints this text and stops\n"
     "\n"
     "Environment:\n"
@@ -183,6 +236,25 @@ int serve(const Arguments& args) {
     settings.rateLimit = *rate;
     settings.loginRateLimit = *loginRate;
     settings.addressLoginRateLimit = *addressRate;
+    const auto runRate = rateOption(args, "run-rate", settings.runRateLimit);
+    const std::string runs = option(args, "runs", "verified");
+    settings.verificationThreads =
+        std::atoi(option(args, "verify-threads",
+                         std::to_string(std::max(1u, std::thread::hardware_concurrency() / 2)))
+                      .c_str());
+    settings.verificationQueueLimit =
+        std::strtoull(option(args, "verify-queue", "64").c_str(), nullptr, 10);
+    if (!runRate || (runs != "verified" && runs != "unverified") ||
+        settings.verificationThreads < 1 || settings.verificationQueueLimit < 1) {
+        return usage();
+    }
+    settings.runRateLimit = *runRate;
+    if (runs == "verified") {
+        settings.runVerifier = std::make_shared<backend::GameRunVerifier>();
+    } else {
+        std::cerr << "sprintline-server: warning: --runs unverified: the boards take any time "
+                     "sent, with no run\n";
+    }
     settings.operatorToken = environmentToken();
     settings.log = backend::stderrLog();
     const std::string database = option(args, "db", kDefaultDatabase);
@@ -278,6 +350,8 @@ int admin(const Arguments& args) {
         result = client.deleteStatistic({p[2], p[3]});
     } else if (is(5, "player-data", "set")) {
         result = client.setPlayerData({p[2], p[3], p[4]});
+    } else if (p.size() == 3 && p[0] == "link") {
+        result = client.linkAccount(p[1], p[2]);
     } else {
         return usage();
     }
@@ -285,6 +359,75 @@ int admin(const Arguments& args) {
         std::cerr << "sprintline-server: " << result->error().report() << '\n';
         return 1;
     }
+    return 0;
+}
+
+/// One line that redraws itself, each time the bar grows: the phase and what is done.
+void showProgress(const char* phase, int done, int total) {
+    constexpr int kWidth = 30;
+    const int filled = total > 0 ? done * kWidth / total : kWidth;
+    const int before = total > 0 ? (done - 1) * kWidth / total : kWidth;
+    if (filled == before && done != 1 && done != total) {
+        return;
+    }
+    std::fprintf(stderr, "\r%-9s [%s%s] %d/%d", phase, std::string(filled, '#').c_str(),
+                 std::string(kWidth - filled, ' ').c_str(), done, total);
+    if (done == total) {
+        std::fputc('\n', stderr);
+    }
+}
+
+int seedPlayers(const Arguments& args) {
+    game::WorldSeedSettings settings;
+    settings.world.players = std::atoi(option(args, "players", "0").c_str());
+    settings.world.seed = std::atoi(option(args, "seed", "1").c_str());
+    settings.world.threads = std::atoi(option(args, "threads", "0").c_str());
+    settings.world.today = game::todayUtc();
+    settings.progress = showProgress;
+    const bool toDatabase = args.options.count("db") > 0;
+    if (settings.world.players <= 0 || toDatabase == (args.options.count("server") > 0) ||
+        settings.world.threads < 0) {
+        return usage();
+    }
+    std::unique_ptr<backend::EmbeddedServer> local;
+    if (toDatabase) {
+        const std::string db = args.options.at("db");
+        constexpr std::string_view kSqlite = "sqlite:";
+        if (db.rfind(kSqlite, 0) != 0) {
+            std::cerr << "sprintline-server: seed --players takes a sqlite: database\n";
+            return 2;
+        }
+        backend::EmbeddedServerSettings embedded;
+        embedded.databasePath = db.substr(kSqlite.size());
+        embedded.log = backend::stderrLog();
+        embedded.world = backend::WorldSettings{SPRINTLINE_VERSION};
+        // This service serves the seeding alone, which logs in as every player from one address.
+        embedded.addressLoginRateLimit = {1e9, 1e9};
+        auto started = backend::EmbeddedServer::start(std::move(embedded));
+        if (!started) {
+            std::cerr << "sprintline-server: " << started.error().report() << '\n';
+            return 1;
+        }
+        local = std::move(started.value());
+        settings.url = local->url();
+    } else {
+        settings.url = args.options.at("server");
+    }
+    const game::WorldSeedResult result = game::seedWorld(settings);
+    if (!result.ok()) {
+        std::cerr << "\nsprintline-server: " << result.error << '\n';
+        return 1;
+    }
+    if (result.alreadySeeded) {
+        std::cerr << "sprintline-server: this world (seed " << settings.world.seed << ", "
+                  << settings.world.players << " players) is seeded already\n";
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "sprintline-server: seeded %d players over %zu events: %.1f s of races, %.1f s "
+                 "of uploads\n",
+                 result.playersUploaded, settings.world.events.size(), result.raceSeconds,
+                 result.uploadSeconds);
     return 0;
 }
 
@@ -319,6 +462,9 @@ int reindex(const Arguments& args) {
 }
 
 int seed(const Arguments& args) {
+    if (args.options.count("players") > 0) {
+        return seedPlayers(args);
+    }
     backend::BoardSeedSettings settings;
     settings.statistic = option(args, "statistic", "");
     settings.count = std::atoll(option(args, "count", "0").c_str());
@@ -338,6 +484,51 @@ int seed(const Arguments& args) {
     std::cerr << "sprintline-server: seeded " << settings.count << " entries on "
               << settings.statistic << '\n';
     return 0;
+}
+
+int verify(const Arguments& args) {
+    if (args.positional.size() != 1) {
+        return usage();
+    }
+    game::RunClaim claim;
+    const std::string racer = option(args, "racer", "player");
+    if (racer != "player" && racer != "bot") {
+        return usage();
+    }
+    claim.racer = racer == "bot" ? game::RecordedRacer::Bot : game::RecordedRacer::Player;
+    if (const auto daily = args.options.find("daily"); daily != args.options.end()) {
+        const auto iteration = static_cast<std::int32_t>(std::atol(daily->second.c_str()));
+        claim.dailyChallengeIteration = iteration;
+        claim.raceEvent = game::RaceVocabulary::GetRaceEventFromRandomSeed(iteration);
+    } else {
+        const std::string event = option(args, "event", "");
+        const std::vector<game::RaceEvent> all = game::RaceVocabulary::GetAllRaceEventsArray();
+        const auto found = std::find_if(all.begin(), all.end(), [&event](game::RaceEvent e) {
+            return game::RaceVocabulary::RaceEventToString(e) == event;
+        });
+        if (found == all.end()) {
+            return usage();
+        }
+        claim.raceEvent = *found;
+    }
+    if (const auto time = args.options.find("time"); time != args.options.end()) {
+        claim.claimedTime = std::strtof(time->second.c_str(), nullptr);
+    }
+    const game::Decoded<std::string> text = game::readGhostFile(args.positional.front());
+    if (!text) {
+        std::cerr << "sprintline-server: " << text.reason() << '\n';
+        return 1;
+    }
+    const game::Decoded<game::GhostTextParts> parts = game::splitGhostText(*text);
+    if (!parts) {
+        std::cout << "not reproduced: the ghost does not read: " << parts.reason() << '\n';
+        return 1;
+    }
+    claim.racerData = parts->racerData;
+    claim.pathData = parts->pathData;
+    const game::RunVerdict verdict = game::verifyRun(claim);
+    std::cout << game::describeVerdict(verdict) << '\n';
+    return verdict.reproduced ? 0 : 1;
 }
 
 }  // namespace
@@ -366,6 +557,9 @@ int main(int argc, char** argv) {
     }
     if (command == "seed" && args.positional.empty()) {
         return seed(args);
+    }
+    if (command == "verify") {
+        return verify(args);
     }
     return usage();
 }

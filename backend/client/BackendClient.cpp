@@ -16,11 +16,19 @@
 namespace backend {
 namespace {
 
+/// The longest reply body read: room for an account's whole player data (six ghost texts at
+/// the service's value limit) with the JSON around it. A longer one is cut off unread.
+constexpr std::size_t kMaxReplyBytes = 16 * 1024 * 1024;
+/// The longest error message of a service that is kept (and logged).
+constexpr std::size_t kMaxErrorMessage = 300;
+
 struct Response {
     int status = 0;
     std::string body;
     /// Set when no HTTP reply arrived.
     std::string transportError;
+    /// Set when the reply came but was refused unread (too large).
+    bool tooLarge = false;
 };
 
 /// What the worker does with a response: decode it off the main thread and hand back the
@@ -76,17 +84,37 @@ struct BackendClient::Worker {
     }
 
     Response perform(httplib::Client& client, const Job& job) {
-        httplib::Headers headers;
+        httplib::Request request;
+        request.method = job.method;
+        request.path = job.path;
         if (!job.ticket.empty()) {
-            headers.emplace(routes::kTicketHeader, job.ticket);
+            request.set_header(routes::kTicketHeader, job.ticket);
         }
-        const httplib::Result result =
-            job.method == "GET" ? client.Get(job.path, headers)
-                                : client.Post(job.path, headers, job.body, "application/json");
+        if (job.method != "GET") {
+            request.body = job.body;
+            request.set_header("Content-Type", "application/json");
+        }
+        // The body is counted as it comes, whatever the framing, and cut off at the limit.
+        Response response;
+        request.content_receiver = [&response](const char* data, std::size_t size, std::uint64_t,
+                                               std::uint64_t) {
+            if (response.body.size() + size > kMaxReplyBytes) {
+                response.tooLarge = true;
+                return false;
+            }
+            response.body.append(data, size);
+            return true;
+        };
+        const httplib::Result result = client.send(request);
+        if (response.tooLarge) {
+            response.body.clear();
+            return response;
+        }
         if (!result) {
             return {0, {}, httplib::to_string(result.error())};
         }
-        return {result->status, result->body, {}};
+        response.status = result->status;
+        return response;
     }
 
     void run() {
@@ -159,10 +187,19 @@ void BackendClient::send(const char* method, const char* path, const Request& re
     Completion complete = [this, onSuccess = std::move(onSuccess),
                            onFailure = std::move(onFailure)](Response response) mutable {
         Result<Reply> reply = ApiError{};
-        if (!response.transportError.empty()) {
+        if (response.tooLarge) {
+            reply =
+                ApiError{0, errc::kBadReply,
+                         "the reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes"};
+        } else if (!response.transportError.empty()) {
             reply = ApiError{0, errc::kTransport, response.transportError};
         } else if (response.status != 200) {
-            reply = decodeError(response.status, response.body);
+            ApiError error = decodeError(response.status, response.body);
+            if (error.message.size() > kMaxErrorMessage) {
+                error.message.resize(kMaxErrorMessage);
+                error.message += "...";
+            }
+            reply = std::move(error);
         } else {
             reply = decode<Reply>(response.body);
             if (!reply) {

@@ -40,6 +40,9 @@ using FailureHandler = std::function<void(const ApiError&)>;
 /// is taken from a login reply just before its success handler runs; a later login replaces
 /// it. All methods are for the owner's thread only.
 ///
+/// A reply body larger than 16 MiB is cut off unread and its call fails with invalid_reply;
+/// a service's error message is kept to its first 300 characters.
+///
 /// Every call ends, through one of its handlers, within about one set of time limits of the
 /// moment the worker reaches it: when a call gets no answer in time (or cannot connect), the
 /// calls made before that failure and still waiting behind it fail with the same error at

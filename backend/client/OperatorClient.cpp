@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "backend/protocol/Json.h"
+#include "backend/protocol/OperatorKeys.h"
 #include "backend/protocol/Routes.h"
 
 namespace backend {
@@ -46,6 +47,11 @@ Result<Done> OperatorClient::deleteStatistic(const StatisticDeleteRequest& reque
 
 Result<Done> OperatorClient::setPlayerData(const PlayerDataSetRequest& request) {
     return post(routes::kAdminPlayerDataSet, encode(request));
+}
+
+Result<Done> OperatorClient::linkAccount(const std::string& accountId,
+                                         const std::string& linkedAccountId) {
+    return setPlayerData({accountId, kManualLinkKey, linkedAccountId});
 }
 
 }  // namespace backend

@@ -24,6 +24,10 @@ class OperatorClient {
     [[nodiscard]] Result<Done> deleteStatistic(const StatisticDeleteRequest& request);
     /// Sets one key of a player's data, such as an operator-set link key.
     [[nodiscard]] Result<Done> setPlayerData(const PlayerDataSetRequest& request);
+    /// Hands the records and racers of account `linkedAccountId` to account `accountId`: its
+    /// game adopts them once, at its next login (the manual link key of its player data).
+    [[nodiscard]] Result<Done> linkAccount(const std::string& accountId,
+                                           const std::string& linkedAccountId);
 
   private:
     struct Impl;

@@ -23,6 +23,11 @@ inline constexpr const char* kQuotaExceeded = "quota_exceeded";
 /// The service holds as many connections as it takes; try again later.
 inline constexpr const char* kOverloaded = "overloaded";
 inline constexpr const char* kStorageFailure = "storage_failure";
+/// A time on a board of race times whose run the service did not reproduce (or that came
+/// without one): nothing was stored, and sending the same run again changes nothing.
+inline constexpr const char* kRunNotReproduced = "run_not_reproduced";
+/// The service is verifying as many runs as it queues; try again later.
+inline constexpr const char* kVerificationBusy = "verification_busy";
 /// Client side only: no session yet, the call never left the client.
 inline constexpr const char* kNotLoggedIn = "not_logged_in";
 /// Client side only: the service could not be reached or its reply was not understood.

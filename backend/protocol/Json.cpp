@@ -177,7 +177,11 @@ StatisticsUpdateRequest read(const json& o) {
     StatisticsUpdateRequest r;
     for (const json& entry : arrayField(o, "statistics")) {
         const json& s = objectAt(entry, "statistics[]");
-        r.statistics.push_back({stringField(s, "name"), int32Field(s, "value")});
+        StatisticUpdate update{stringField(s, "name"), int32Field(s, "value"), std::nullopt};
+        if (s.contains("run")) {
+            update.run = readString(s["run"], "statistics[].run");
+        }
+        r.statistics.push_back(std::move(update));
     }
     return r;
 }
@@ -263,7 +267,11 @@ json write(const PlayerDataWriteRequest& m) {
 json write(const StatisticsUpdateRequest& m) {
     json list = json::array();
     for (const StatisticUpdate& s : m.statistics) {
-        list.push_back({{"name", s.name}, {"value", s.value}});
+        json entry{{"name", s.name}, {"value", s.value}};
+        if (s.run) {
+            entry["run"] = *s.run;
+        }
+        list.push_back(std::move(entry));
     }
     return {{"statistics", list}};
 }

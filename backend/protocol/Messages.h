@@ -64,6 +64,9 @@ struct PlayerDataWriteRequest {
 struct StatisticUpdate {
     std::string name;
     std::int32_t value = 0;
+    /// The run the value comes from, as a ghost text: a board of race times takes a value
+    /// only with its run, and only when the service races the run again to the same time.
+    std::optional<std::string> run = std::nullopt;
 };
 struct StatisticsUpdateRequest {
     std::vector<StatisticUpdate> statistics;

@@ -11,6 +11,7 @@
 #include "backend/server/Clock.h"
 #include "backend/server/Service.h"
 #include "backend/server/Storage.h"
+#include "backend/server/TimeBoards.h"
 
 namespace backend {
 
@@ -35,8 +36,8 @@ class DailyRotation {
     static constexpr const char* ITERATION_KEY = "DailyChallengeIteration";
     /// The UTC day ("YYYY-MM-DD") of the last advance.
     static constexpr const char* DATE_KEY = "DailyChallengeDate";
-    static constexpr const char* EVEN_BOARD = "DailyChallengeEven";
-    static constexpr const char* ODD_BOARD = "DailyChallengeOdd";
+    static constexpr const char* EVEN_BOARD = kDailyEvenBoard;
+    static constexpr const char* ODD_BOARD = kDailyOddBoard;
 
     DailyRotation(Service& service, Storage& storage, std::string operatorToken,
                   DailyRotationSettings settings);

@@ -25,6 +25,10 @@ Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::start(EmbeddedServerSett
     serviceSettings.dataQuota = settings.dataQuota;
     serviceSettings.sessionPurgeInterval = settings.sessionPurgeInterval;
     serviceSettings.clock = settings.clock;
+    serviceSettings.runVerifier = std::move(settings.runVerifier);
+    serviceSettings.verificationThreads = settings.verificationThreads;
+    serviceSettings.verificationQueueLimit = settings.verificationQueueLimit;
+    serviceSettings.runRateLimit = settings.runRateLimit;
     serviceSettings.log = log;
     const std::optional<std::string> operatorToken = serviceSettings.operatorToken;
     Storage& stored = *storage.value();

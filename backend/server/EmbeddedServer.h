@@ -36,6 +36,12 @@ struct EmbeddedServerSettings {
     }();
     /// Runs the service's world (the game's local world); unset, the bare service.
     std::optional<WorldSettings> world;
+    /// Races submitted runs again before their times count (the game installs its own race);
+    /// unset, the boards take values as sent.
+    std::shared_ptr<const RunVerifier> runVerifier;
+    int verificationThreads = 1;
+    std::size_t verificationQueueLimit = ServiceSettings{}.verificationQueueLimit;
+    RateLimit runRateLimit = ServiceSettings{}.runRateLimit;
 };
 
 /// The whole service inside the calling process, on 127.0.0.1 and an ephemeral port: what the

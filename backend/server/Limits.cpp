@@ -1,7 +1,11 @@
 #include "backend/server/Limits.h"
 
+#include "backend/server/TimeBoards.h"
+
 #include <algorithm>
 #include <string>
+
+#include "backend/protocol/OperatorKeys.h"
 
 namespace backend {
 namespace {
@@ -71,10 +75,7 @@ Result<Done> checkStatistic(const StatisticUpdate& update) {
     if (auto ok = checkStatisticName(update.name); !ok) {
         return ok;
     }
-    static constexpr std::string_view kTimeBoards[] = {
-        "60m", "100m", "200m", "400m", "110mH", "400mH", "DailyChallengeEven", "DailyChallengeOdd"};
-    if (update.value == 0 && std::find(std::begin(kTimeBoards), std::end(kTimeBoards),
-                                       update.name) != std::end(kTimeBoards)) {
+    if (update.value == 0 && isTimeBoard(update.name)) {
         return invalid("a time of 0 cannot go on " + update.name + ": 0 means not on the board");
     }
     return Done{};
@@ -90,6 +91,9 @@ Result<Done> checkPlayerDataWrite(const PlayerDataWriteRequest& request) {
     for (const auto& [key, value] : request.data) {
         if (auto ok = checkKey(key, "a data key"); !ok) {
             return ok;
+        }
+        if (isOperatorKey(key)) {
+            return invalid(key + " is set by the operator only");
         }
         if (auto ok = checkValue(value, "the value of " + key); !ok) {
             return ok;

@@ -252,11 +252,16 @@ class PostgresStorage::Applier {
     Result<WriteResult> operator()(const StatisticsWrite& w) {
         WriteResult result;
         for (const auto& [name, value] : bestPerStatistic(w.updates)) {
-            auto stored = c_.run(kUpsertStatistic, name, w.account, value)
-                              ? c_.run(kOneStatistic, name, w.account)
-                              : nullptr;
+            auto upserted = c_.run(kUpsertStatistic, name, w.account, value);
+            auto stored = upserted ? c_.run(kOneStatistic, name, w.account) : nullptr;
             if (!stored || PQntuples(stored.get()) != 1) {
                 return c_.failure("saving statistics");
+            }
+            const auto kept = w.withBest.find(name);
+            // The upsert changes a row only when the value beats the stored one.
+            if (kept != w.withBest.end() && std::string_view(PQcmdTuples(upserted.get())) != "0" &&
+                !c_.run(kSetPlayerData, w.account, kept->second.key, kept->second.value)) {
+                return c_.failure("keeping a best's data");
             }
             result.rows.push_back({name, w.account,
                                    static_cast<std::int32_t>(integer(stored.get(), 0, 0)),

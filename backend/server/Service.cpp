@@ -1,10 +1,16 @@
 #include "backend/server/Service.h"
 
+#include <charconv>
+#include <utility>
+
 #include "backend/protocol/Json.h"
 #include "backend/protocol/Routes.h"
+#include "backend/server/DailyRotation.h"
 #include "backend/server/Limits.h"
 #include "backend/server/MemoryRanking.h"
+#include "backend/server/PlayerCounts.h"
 #include "backend/server/Tickets.h"
+#include "backend/server/TimeBoards.h"
 
 namespace backend {
 
@@ -16,7 +22,12 @@ Service::Service(std::unique_ptr<Storage> storage, std::unique_ptr<Ranking> rank
       callLimiter_(settings_.rateLimit),
       loginLimiter_(settings_.loginRateLimit),
       addressLimiter_(settings_.addressLoginRateLimit),
+      runLimiter_(settings_.runRateLimit),
       committer_(*storage_) {
+    if (settings_.runVerifier) {
+        verifications_ = std::make_unique<VerificationPool>(settings_.verificationThreads,
+                                                            settings_.verificationQueueLimit);
+    }
     if (!settings_.log) {
         settings_.log = stderrLog();
     }
@@ -84,6 +95,10 @@ void Service::shutdown() {
     purgeWake_.notify_all();
     if (purgeThread_.joinable()) {
         purgeThread_.join();
+    }
+    // Runs still being raced commit when they are done, so before the committer stops.
+    if (verifications_) {
+        verifications_->stop();
     }
     committer_.stop();
 }
@@ -312,6 +327,14 @@ void Service::titleData(const Caller&, const ServiceRequest& http, Respond respo
     if (!data) {
         return respond(data.error());
     }
+    // An account that is on no board (key 0 is none) stands after its last entry.
+    addPlayerCounts(data.value(), [this](const std::string& board) -> std::optional<std::int64_t> {
+        auto own = ranking_->around(Account{}, board, 1);
+        if (!own || own.value().empty()) {
+            return std::nullopt;
+        }
+        return own.value().front().position;
+    });
     respond(encode(TitleDataReply{std::move(data.value())}));
 }
 
@@ -355,6 +378,12 @@ void Service::writePlayerData(const Caller& caller, const ServiceRequest& http, 
     if (auto ok = checkPlayerDataWrite(request.value()); !ok) {
         return respond(ok.error());
     }
+    for (const auto& entry : request.value().data) {
+        if (isRunKey(entry.first)) {
+            return respond(ApiError{403, errc::kInvalidRequest,
+                                    "'" + entry.first + "' is kept by the service with its time"});
+        }
+    }
     // The write always goes to the caller's own account: the request names no account.
     commit(PlayerDataWrite{caller.account, std::move(request.value().data), settings_.dataQuota},
            std::move(respond), [](WriteResult&) { return encode(EmptyReply{}); });
@@ -376,7 +405,72 @@ void Service::updateStatistics(const Caller& caller, const ServiceRequest& http,
             return respond(ok.error());
         }
     }
-    commit(StatisticsWrite{caller.account, std::move(updates)}, std::move(respond),
+    StatisticsWrite write{caller.account, {}};
+    std::vector<SubmittedRun> runs;
+    const bool verifying = settings_.runVerifier != nullptr;
+    for (StatisticUpdate& update : updates) {
+        const std::optional<std::string> key = runKeyOf(update.name);
+        if (!key) {
+            // Only a board of race times keeps a run.
+            update.run.reset();
+            continue;
+        }
+        if (!update.run) {
+            if (!verifying) {
+                continue;
+            }
+            return respond(ApiError{422, errc::kRunNotReproduced,
+                                    "a time on " + update.name + " counts only with its run"});
+        }
+        if (auto ok = checkValue(*update.run, "run"); !ok) {
+            return respond(ok.error());
+        }
+        std::string run = *std::exchange(update.run, std::nullopt);
+        if (verifying) {
+            auto iteration = dailyIterationOf(update.name);
+            if (!iteration) {
+                return respond(iteration.error());
+            }
+            runs.push_back({update.name, update.value, run, iteration.value()});
+        }
+        write.withBest[update.name] = {*key, std::move(run)};
+    }
+    write.updates = std::move(updates);
+    if (runs.empty()) {
+        return commitStatistics(std::move(write), std::move(respond));
+    }
+    if (!runLimiter_.allow(std::to_string(caller.account), settings_.clock())) {
+        return respond(ApiError{429, errc::kRateLimited,
+                                "too many runs to verify for this account; slow down"});
+    }
+    // Racing a run again takes a race's time: never on the thread that answers other calls.
+    auto job =
+        std::make_shared<std::pair<StatisticsWrite, Respond>>(std::move(write), std::move(respond));
+    const bool queued = verifications_->submit([this, job, runs = std::move(runs)](bool started) {
+        auto& [pending, reply] = *job;
+        if (!started) {
+            return reply(ApiError{503, errc::kVerificationBusy, "the service is stopping"});
+        }
+        for (const SubmittedRun& run : runs) {
+            const RunCheck check = settings_.runVerifier->verify(run);
+            if (!check.reproduced) {
+                settings_.log("a run on " + run.statistic + " refused: " + check.reason);
+                return reply(ApiError{
+                    422, errc::kRunNotReproduced,
+                    "the run on " + run.statistic + " does not give its time: " + check.reason});
+            }
+        }
+        commitStatistics(std::move(pending), std::move(reply));
+    });
+    if (!queued) {
+        auto& [pending, reply] = *job;
+        reply(ApiError{503, errc::kVerificationBusy,
+                       "the service is verifying as many runs as it takes; try again later"});
+    }
+}
+
+void Service::commitStatistics(StatisticsWrite write, Respond respond) {
+    commit(std::move(write), std::move(respond),
            [this](WriteResult& result) -> Result<std::string> {
                // Every named statistic's stored row, changed or not, so that a row the
                // ranking missed before is repaired by the next send.
@@ -385,6 +479,26 @@ void Service::updateStatistics(const Caller& caller, const ServiceRequest& http,
                }
                return encode(EmptyReply{});
            });
+}
+
+Result<std::optional<std::int64_t>> Service::dailyIterationOf(const std::string& statistic) {
+    if (!isDailyBoard(statistic)) {
+        return std::optional<std::int64_t>();
+    }
+    auto data = storage_->titleData();
+    if (!data) {
+        return data.error();
+    }
+    const auto found = data.value().find(DailyRotation::ITERATION_KEY);
+    std::int64_t current = 0;
+    if (found == data.value().end() ||
+        std::from_chars(found->second.data(), found->second.data() + found->second.size(), current)
+                .ec != std::errc{}) {
+        return ApiError{422, errc::kRunNotReproduced, "no daily challenge is running"};
+    }
+    // A run of the day before may still arrive after the advance: its board is the other one.
+    return std::optional<std::int64_t>(DailyRotation::boardOf(current) == statistic ? current
+                                                                                    : current - 1);
 }
 
 void Service::leaderboard(const Caller&, const ServiceRequest& http, Respond respond) {

@@ -17,8 +17,10 @@
 #include "backend/server/GroupCommitter.h"
 #include "backend/server/Ranking.h"
 #include "backend/server/RateLimiter.h"
+#include "backend/server/RunVerifier.h"
 #include "backend/server/SessionTable.h"
 #include "backend/server/Storage.h"
+#include "backend/server/VerificationPool.h"
 
 namespace backend {
 
@@ -31,6 +33,15 @@ struct ServiceSettings {
     RateLimit loginRateLimit{10.0, 0.2};
     /// Logins per client address: room for a household or a school behind one address.
     RateLimit addressLoginRateLimit{60.0, 1.0};
+    /// Races the runs sent with times on the boards of race times again before the times
+    /// count, on verificationThreads threads of their own; unset, those boards take their
+    /// values as sent (tests and load runs of the storage and the boards). Thread-safe.
+    std::shared_ptr<const RunVerifier> runVerifier;
+    int verificationThreads = 2;
+    /// Runs waiting beyond those being raced; more get 503 verification_busy at once.
+    std::size_t verificationQueueLimit = 64;
+    /// Runs per account: a player sets a best at most once a race, and each costs a race.
+    RateLimit runRateLimit{6.0, 0.2};
     DataQuota dataQuota{64, 8 * 1024 * 1024};
     std::chrono::seconds ticketLifetime = std::chrono::hours(24);
     /// How often expired sessions leave memory and storage.
@@ -65,7 +76,11 @@ using ReplyHandler = std::function<void(ServiceReply)>;
 /// the ticket, the rate limits, the operator token and every limit, and answers JSON. A
 /// refused or malformed call changes nothing. Reads are answered from memory (sessions,
 /// accounts, boards) or the storage's readers and never wait for a write; writes go to the
-/// group committer and are answered once committed. Thread-safe.
+/// group committer and are answered once committed. A time on a board of race times comes
+/// with its run, kept as the board's ghost beside the best it gave; with a run verifier the
+/// time counts only when the run, raced again on the verification threads (never on the
+/// threads that answer other calls), gives it: otherwise 422 run_not_reproduced and nothing
+/// stored. Thread-safe.
 class Service {
   public:
     /// Loads sessions and, unless `ranking` is shared with other processes, accounts and
@@ -104,6 +119,11 @@ class Service {
     /// Queues `write` and answers with `reply(result)` once it is committed.
     void commit(Write write, Respond respond,
                 std::function<Result<std::string>(WriteResult&)> reply);
+    /// Commits a statistics write and answers once its rows are in the ranking.
+    void commitStatistics(StatisticsWrite write, Respond respond);
+    /// The iteration whose daily-challenge board `statistic` is, when it is one.
+    [[nodiscard]] Result<std::optional<std::int64_t>> dailyIterationOf(
+        const std::string& statistic);
     void purgeLoop();
 
     void login(const Caller&, const ServiceRequest&, Respond);
@@ -128,8 +148,11 @@ class Service {
     RateLimiter callLimiter_;
     RateLimiter loginLimiter_;
     RateLimiter addressLimiter_;
+    RateLimiter runLimiter_;
     std::map<std::string, Route, std::less<>> routes_;
     GroupCommitter committer_;
+    /// Declared after the committer: stopped first, as its jobs commit.
+    std::unique_ptr<VerificationPool> verifications_;
 
     std::mutex purgeMutex_;
     std::condition_variable purgeWake_;

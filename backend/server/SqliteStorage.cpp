@@ -304,6 +304,11 @@ class SqliteStorage::Applier {
             }
             if (sqlite3_changes(c_.db) > 0) {
                 ++storage_.nextSeq_;
+                const auto kept = w.withBest.find(name);
+                if (kept != w.withBest.end() &&
+                    !c_.setPlayerData.bind(w.account, kept->second.key, kept->second.value).run()) {
+                    return fail("keeping a best's data");
+                }
             }
             Statement& stored = c_.oneStatistic.bind(name, w.account);
             if (stored.step() != SQLITE_ROW) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -72,11 +73,20 @@ struct PlayerDataWrite {
     /// Unset for the operator, whose keys never count against a player.
     std::optional<DataQuota> quota;
 };
+/// A player-data entry that belongs to a statistic's best.
+struct BestData {
+    std::string key;
+    std::string value;
+};
 /// Keeps the best value: a row changes only when the value beats the stored one; the new
 /// row gets the next sequence number (so ties go to the earlier submission).
 struct StatisticsWrite {
     AccountKey account = 0;
     std::vector<StatisticUpdate> updates;
+    /// By statistic name: player data written only when this write raises that statistic
+    /// (a board's verified run is kept beside the time it came with, never beside another).
+    /// Not counted against the player's quota.
+    std::map<std::string, BestData> withBest = {};
 };
 struct StatisticDeleteWrite {
     AccountKey account = 0;

@@ -22,10 +22,9 @@ struct TitleDataSeed {
 [[nodiscard]] Result<Done> storeTitleData(Storage& storage, const std::string& key,
                                           const std::string& value);
 
-/// Sets each of "Most Recent Version", "DailyChallengeIteration" and the "Player Count " +
-/// board keys of the six event boards and "Total Score" that the title data lacks; a key
-/// already there, set by an operator or an earlier start, is left alone. A player count
-/// starts as the number of entries its board holds.
+/// Sets each of "Most Recent Version" and "DailyChallengeIteration" that the title data
+/// lacks; a key already there, set by an operator or an earlier start, is left alone. (The
+/// player counts are the service's own, from its boards.)
 [[nodiscard]] Result<Done> seedTitleData(Storage& storage, const TitleDataSeed& seed);
 
 }  // namespace backend

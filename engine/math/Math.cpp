@@ -38,6 +38,14 @@ Quat angleAxis(float degrees, const Vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
+float yawOfYawOnly(const Quat& rotation) {
+    return wrapDegrees(glm::degrees(2.0f * std::atan2(rotation.y, rotation.w)));
+}
+
+float pitchOfPitchOnly(const Quat& rotation) {
+    return wrapDegrees(glm::degrees(2.0f * std::atan2(rotation.x, rotation.w)));
+}
+
 float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
     const float lengths = glm::length(from) * glm::length(to);
     if (lengths <= 0.0f) {

@@ -65,10 +65,6 @@ std::string Layers::layerToName(int layer) {
     return layer >= 0 && layer < kCount ? table()[layer] : std::string();
 }
 
-std::uint32_t Layers::bit(int layer) {
-    return layer >= 0 && layer < kCount ? 1u << layer : 0u;
-}
-
 std::uint32_t Layers::maskOf(std::string_view name) {
     const int layer = nameToLayer(name);
     if (layer < 0) {

@@ -24,7 +24,9 @@ class Layers {
     /// The name of a layer; empty when unnamed or out of range.
     static std::string layerToName(int layer);
     /// The mask bit of one layer; 0 for an index out of range.
-    static std::uint32_t bit(int layer);
+    static constexpr std::uint32_t bit(int layer) {
+        return layer >= 0 && layer < kCount ? 1u << layer : 0u;
+    }
     /// The mask of the named layers. Unknown names are logged and add nothing.
     template <class... Names>
     static std::uint32_t mask(const Names&... names) {

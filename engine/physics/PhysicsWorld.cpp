@@ -59,6 +59,7 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
         return;
     }
     impl_->filter().setIgnored(a.proxy_->id, b.proxy_->id, ignore);
+    a.proxy_->ignoresSome = b.proxy_->ignoresSome = true;
     impl_->refilter(*a.proxy_);
     impl_->refilter(*b.proxy_);
 }
@@ -87,6 +88,10 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
 
 void PhysicsWorld::step(float seconds) {
     impl_->step(seconds);
+}
+
+void PhysicsWorld::noteParentChange() {
+    impl_->noteParentChange();
 }
 
 }  // namespace engine

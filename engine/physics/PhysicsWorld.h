@@ -86,6 +86,10 @@ class PhysicsWorld {
     /// Advances one fixed step of `seconds`, then delivers its contact and trigger callbacks.
     void step(float seconds);
 
+    /// An object of the scene changed its parent (the scene tells): colliders may belong to
+    /// other bodies now.
+    void noteParentChange();
+
   private:
     friend class Collider;
     friend class RigidBody;

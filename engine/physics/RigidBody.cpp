@@ -73,7 +73,7 @@ Vec3 RigidBody::velocity() const {
 }
 
 bool RigidBody::isSleeping() const {
-    return proxy_ != nullptr && proxy_->inWorld && !proxy_->rigid->isActive();
+    return proxy_ != nullptr && (proxy_->inWorld || proxy_->parked) && !proxy_->rigid->isActive();
 }
 
 void RigidBody::sleep() {

@@ -41,7 +41,7 @@ struct AxisLocks {
 /// The centre of mass is the object's origin; the inertia is that of the box around the
 /// body's colliders (recomputed when colliders join or leave or change size). A body takes
 /// part while its object is active in the hierarchy; the enabled flag does not stop it.
-/// A body sleeps only when allowed to (setCanSleep): after resting for a while it is no
+/// A body sleeps only when allowed to (setCanSleep): after resting for half a second it is no
 /// longer simulated, until a force, a velocity or a move by code, or a moving body that hits
 /// it, wakes it. A body that is not allowed never sleeps (the feet of a racer move under an
 /// otherwise resting body).
@@ -64,6 +64,7 @@ class RigidBody : public Component {
         AxisLocks freezePosition;
         AxisLocks freezeRotation;
         bool canSleep = false;
+        bool selfDriven = false;
 
         bool operator==(const Settings&) const = default;
     };
@@ -95,6 +96,15 @@ class RigidBody : public Component {
     AxisLocks freezeRotation() const { return settings_.freezeRotation; }
     /// Stops turning about the chosen world axes.
     void setFreezeRotation(bool x, bool y, bool z) { settings_.freezeRotation = {x, y, z}; }
+
+    bool selfDriven() const { return settings_.selfDriven; }
+    /// A self-driven body is moved only by its own velocity, gravity, forces and drag, and
+    /// stands on the ground planes (the top faces of static boxes square to the world axes):
+    /// its contacts with other bodies push them but never it, it passes through other static
+    /// colliders (their contacts are still reported), it never sleeps and it turns only when
+    /// code turns it. For a body that something of its own drives, such as a runner whose
+    /// legs push it along: what it brushes against cannot change its run.
+    void setSelfDriven(bool selfDriven) { settings_.selfDriven = selfDriven; }
 
     bool canSleep() const { return settings_.canSleep; }
     /// Lets the body sleep once it rests: props that lie still most of the time.

@@ -8,6 +8,13 @@
 #include "engine/scene/Time.h"
 
 namespace engine {
+namespace {
+
+/// A wait of a whole number of frames ends on its last frame, whatever the rounding of the
+/// frame times summed against it.
+constexpr double kWaitSlack = 1e-9;
+
+}  // namespace
 
 void Routine::promise_type::unhandled_exception() noexcept {
     failed = true;
@@ -43,7 +50,10 @@ struct RoutineRunner::Entry {
     // Innermost last. Only the root is owned here; a child lives in its parent's frame.
     std::vector<Routine::Handle> stack;
     std::int64_t suspendedInFrame = 0;
-    double wakeAt = 0.0;
+    /// Seconds of a timed wait still to pass, counted down by the frames that follow it:
+    /// relative to the wait's own start, so that when a wait ends does not depend on how long
+    /// the scene has run (absolute clocks round differently at different magnitudes).
+    double remaining = 0.0;
     bool running = false;
     bool stopRequested = false;
     bool dead = false;
@@ -116,11 +126,7 @@ void RoutineRunner::drive(Entry& entry, const Time& time) {
             continue;
         }
         entry.suspendedInFrame = time.frameCount();
-        if (wait.kind == RoutineWait::Kind::ScaledSeconds) {
-            entry.wakeAt = time.time() + wait.seconds;
-        } else if (wait.kind == RoutineWait::Kind::RealSeconds) {
-            entry.wakeAt = time.unscaledTime() + wait.seconds;
-        }
+        entry.remaining = wait.seconds;
         return;
     }
 }
@@ -172,10 +178,12 @@ void RoutineRunner::resumeDue(const Time& time) {
         bool due = true;
         switch (wait.kind) {
             case RoutineWait::Kind::ScaledSeconds:
-                due = time.time() >= entry.wakeAt;
+                entry.remaining -= time.scaledFrameSeconds();
+                due = entry.remaining <= kWaitSlack;
                 break;
             case RoutineWait::Kind::RealSeconds:
-                due = time.unscaledTime() >= entry.wakeAt;
+                entry.remaining -= time.unscaledFrameSeconds();
+                due = entry.remaining <= kWaitSlack;
                 break;
             case RoutineWait::Kind::Until:
                 due = !wait.predicate || wait.predicate();

@@ -9,6 +9,15 @@ Scene& Component::scene() const {
     return owner_->scene();
 }
 
+void Component::setEnabled(bool enabled) {
+    if (enabled != enabled_) {
+        enabled_ = enabled;
+        if (owner_ != nullptr) {
+            owner_->scene().noteActivationChange();
+        }
+    }
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ != nullptr && !owner_->isDestroyed() && owner_->activeInHierarchy();
 }

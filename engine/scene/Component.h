@@ -31,7 +31,7 @@ class Component {
     virtual int executionOrder() const { return 0; }
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     /// Enabled, on an object that is active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;
 

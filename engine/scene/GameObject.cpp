@@ -12,13 +12,79 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o != nullptr; o = o->parent_) {
-        if (!o->active_) {
-            return false;
-        }
+void GameObject::setLocalPosition(const Vec3& position) {
+    if (!sameBits(localPosition_, position)) {
+        localPosition_ = position;
+        ++localChanges_;
+        invalidate(kPoseValid);
     }
-    return true;
+}
+
+void GameObject::setLocalRotation(const Quat& rotation) {
+    if (!sameBits(localRotation_, rotation)) {
+        localRotation_ = rotation;
+        ++localChanges_;
+        invalidate(kPoseValid);
+    }
+}
+
+void GameObject::setLocalScale(const Vec3& scale) {
+    if (!sameBits(localScale_, scale)) {
+        localScale_ = scale;
+        ++localChanges_;
+        invalidate(kWorldValid);
+    }
+}
+
+void GameObject::setActive(bool active) {
+    if (active == active_) {
+        return;
+    }
+    active_ = active;
+    invalidate(kActiveValid);
+    scene_->noteActivationChange();
+}
+
+void GameObject::updateWorld() const {
+    if (parent_ == nullptr) {
+        world_ = {localPosition_, localRotation_, localScale_};
+    } else {
+        const WorldTransform& above = parent_->world();
+        world_.position = above.position + above.rotation * (above.scale * localPosition_);
+        world_.rotation = above.rotation * localRotation_;
+        world_.scale = above.scale * localScale_;
+    }
+    valid_ |= kWorldValid;
+}
+
+void GameObject::updateScale() const {
+    world_.scale = parent_ == nullptr ? localScale_ : parent_->worldScale() * localScale_;
+    valid_ |= kScaleValid;
+}
+
+void GameObject::updateActive() const {
+    activeInHierarchy_ = active_ && (parent_ == nullptr || parent_->activeInHierarchy());
+    valid_ |= kActiveValid;
+}
+
+void GameObject::invalidate(std::uint8_t parts) {
+    if ((valid_ & parts) == 0) {
+        return;
+    }
+    if ((valid_ & parts & (kActiveValid | kScaleValid)) != 0) {
+        ++structureChanges_;
+    }
+    valid_ &= static_cast<std::uint8_t>(~parts);
+    ++changes_;
+    for (GameObject* child : children_) {
+        child->invalidate(parts);
+    }
+}
+
+void GameObject::markDestroyed() {
+    destroyed_ = true;
+    // Readers of the change count see a destruction as a change.
+    invalidate(kActiveValid);
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorld) {
@@ -37,6 +103,10 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
     }
+    ++localChanges_;
+    invalidate(kWorldValid | kActiveValid);
+    scene_->noteActivationChange();
+    scene_->physics().noteParentChange();
     if (keepWorld) {
         setPosition(worldPosition);
         setRotation(worldRotation);
@@ -55,33 +125,23 @@ GameObject* GameObject::findChild(std::string_view childName) const {
     return nullptr;
 }
 
-Vec3 GameObject::position() const {
-    return parent_ == nullptr ? localPosition : parent_->transformPoint(localPosition);
-}
-
 void GameObject::setPosition(const Vec3& world) {
-    localPosition = parent_ == nullptr ? world : parent_->inverseTransformPoint(world);
-}
-
-Quat GameObject::rotation() const {
-    return parent_ == nullptr ? localRotation : parent_->rotation() * localRotation;
+    setLocalPosition(parent_ == nullptr ? world : parent_->inverseTransformPoint(world));
 }
 
 void GameObject::setRotation(const Quat& world) {
-    localRotation = parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * world;
-}
-
-Vec3 GameObject::lossyScale() const {
-    return parent_ == nullptr ? localScale : parent_->lossyScale() * localScale;
+    setLocalRotation(parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * world);
 }
 
 Vec3 GameObject::transformPoint(const Vec3& local) const {
-    return position() + rotation() * (lossyScale() * local);
+    const WorldTransform& w = world();
+    return w.position + w.rotation * (w.scale * local);
 }
 
-Vec3 GameObject::inverseTransformPoint(const Vec3& world) const {
-    const Vec3 scale = lossyScale();
-    const Vec3 unrotated = glm::inverse(rotation()) * (world - position());
+Vec3 GameObject::inverseTransformPoint(const Vec3& worldPoint) const {
+    const WorldTransform& w = world();
+    const Vec3 scale = w.scale;
+    const Vec3 unrotated = glm::inverse(w.rotation) * (worldPoint - w.position);
     return {scale.x != 0.0f ? unrotated.x / scale.x : 0.0f,
             scale.y != 0.0f ? unrotated.y / scale.y : 0.0f,
             scale.z != 0.0f ? unrotated.z / scale.z : 0.0f};

@@ -12,9 +12,6 @@
 namespace engine {
 
 class Scene;
-namespace detail {
-class SceneReader;
-}
 
 /// A scene object: name, tag, physics layer, active flag, a transform in a hierarchy and
 /// components. Objects are made and destroyed only through their Scene, which owns them.
@@ -32,19 +29,37 @@ class GameObject {
     /// Physics layer, 0 to 31 (see Layers).
     int layer = 0;
 
-    Vec3 localPosition{0.0f};
-    Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 localScale{1.0f};
+    /// The transform relative to the parent (to the world for an object without one).
+    const Vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vec3& position);
+    const Quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quat& rotation);
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalScale(const Vec3& scale);
 
     Scene& scene() const { return *scene_; }
     bool compareTag(std::string_view t) const { return tag == t; }
 
     bool activeSelf() const { return active_; }
     /// Active and every ancestor active.
-    bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    bool activeInHierarchy() const {
+        if ((valid_ & kActiveValid) == 0) {
+            updateActive();
+        }
+        return activeInHierarchy_;
+    }
+    void setActive(bool active);
     /// Destruction has been asked for; the object goes at the end of the frame.
     bool isDestroyed() const { return destroyed_; }
+    /// Changes whenever the world transform, the activity in the hierarchy or the destruction
+    /// of the object may have changed (its own or an ancestor's): a reader that keeps the value
+    /// it saw knows whether to look again.
+    std::uint32_t changeCount() const { return changes_; }
+    /// The same for the activity, destruction and world scale alone (not the pose).
+    std::uint32_t structureChangeCount() const { return structureChanges_; }
+    /// Changes whenever the object's own local transform or parent changes (not when an
+    /// ancestor moves).
+    std::uint32_t localChangeCount() const { return localChanges_; }
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
@@ -53,15 +68,17 @@ class GameObject {
     /// The first descendant (depth first) with this name, or null.
     GameObject* findChild(std::string_view childName) const;
 
-    Vec3 position() const;
+    // The world transform is worked out from the parent's when it is first read after a
+    // change, and kept until the next change of the object or an ancestor.
+    Vec3 position() const { return world().position; }
     void setPosition(const Vec3& world);
-    Quat rotation() const;
+    Quat rotation() const { return world().rotation; }
     void setRotation(const Quat& world);
     /// World rotation as Euler angles in degrees (see quatFromEuler).
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
     /// Product of the local scales up the hierarchy.
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return worldScale(); }
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
@@ -125,14 +142,38 @@ class GameObject {
 
   private:
     friend class Scene;
-    friend class detail::SceneReader;
 
-    /// Where the physics world's scene reader keeps what it last read of this object.
-    struct ReaderSlot {
-        std::uint32_t epoch = 0;
-        std::uint32_t index = 0;
+    struct WorldTransform {
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
     };
+    // What is kept from one read to the next. A part that is out of date is out of date in
+    // every descendant too, so marking a subtree stops where it finds one already marked.
+    // The scale is kept apart from the pose: a moving object's scale stays valid.
+    static constexpr std::uint8_t kPoseValid = 1;
+    static constexpr std::uint8_t kActiveValid = 2;
+    static constexpr std::uint8_t kScaleValid = 4;
+    static constexpr std::uint8_t kWorldValid = kPoseValid | kScaleValid;
 
+    const WorldTransform& world() const {
+        if ((valid_ & kWorldValid) != kWorldValid) {
+            updateWorld();
+        }
+        return world_;
+    }
+    const Vec3& worldScale() const {
+        if ((valid_ & kScaleValid) == 0) {
+            updateScale();
+        }
+        return world_.scale;
+    }
+    void updateWorld() const;
+    void updateScale() const;
+    void updateActive() const;
+    /// Marks `parts` out of date in this object and its descendants.
+    void invalidate(std::uint8_t parts);
+    void markDestroyed();
     void attach(std::unique_ptr<Component> component, std::uint16_t hooks);
     template <class T>
     void collect(std::vector<T*>& found) const {
@@ -152,7 +193,15 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     /// The hooks its components override, together.
     std::uint16_t hooks_ = 0;
-    mutable ReaderSlot readerSlot_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+    mutable WorldTransform world_;
+    std::uint32_t changes_ = 0;
+    std::uint32_t structureChanges_ = 0;
+    std::uint32_t localChanges_ = 0;
+    mutable std::uint8_t valid_ = 0;
+    mutable bool activeInHierarchy_ = true;
     bool active_ = true;
     bool destroyed_ = false;
     bool destroyNotified_ = false;

@@ -43,6 +43,7 @@ Scene::~Scene() {
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++contentChanges_;
     GameObject& made = *objects_.back();
     if (parent != nullptr) {
         made.setParent(parent, false);
@@ -54,7 +55,8 @@ void Scene::destroy(GameObject& object) {
     if (object.destroyed_) {
         return;
     }
-    object.destroyed_ = true;
+    object.markDestroyed();
+    ++contentChanges_;
     destroyQueued_ = true;
     for (GameObject* child : object.children_) {
         destroy(*child);
@@ -111,10 +113,12 @@ void Scene::registerComponent(Component& component) {
     ordered_.insert(at, &component);
     phaseListsStale_ = true;
     pendingStarts_.push_back(&component);
+    ++contentChanges_;
+    noteActivationChange();
 }
 
 void Scene::runPendingStarts() {
-    while (true) {
+    while (!pendingStarts_.empty() && startsCheckedAt_ != activationChanges_) {
         std::vector<Component*> ready;
         for (Component* c : pendingStarts_) {
             if (c->isActiveAndEnabled()) {
@@ -122,6 +126,7 @@ void Scene::runPendingStarts() {
             }
         }
         if (ready.empty()) {
+            startsCheckedAt_ = activationChanges_;
             return;
         }
         std::stable_sort(ready.begin(), ready.end(), [](const Component* a, const Component* b) {
@@ -181,6 +186,8 @@ void Scene::runFrame(double unscaledSeconds) {
     ++time_.frameCount_;
     time_.unscaledDeltaTime_ = static_cast<float>(frame);
     time_.deltaTime_ = static_cast<float>(scaled);
+    time_.unscaledFrame_ = frame;
+    time_.scaledFrame_ = scaled;
     time_.unscaledTime_ += frame;
     time_.time_ += scaled;
 
@@ -201,6 +208,10 @@ void Scene::runFrame(double unscaledSeconds) {
     forEachLive(kAnimatePhase, "animate", [](Component& c) { c.animate(); });
     forEachLive(kLateUpdatePhase, "lateUpdate", [](Component& c) { c.lateUpdate(); });
     destroyPending();
+}
+
+void Scene::alignFixedSteps() {
+    time_.accumulator_ = 0.0;
 }
 
 void Scene::runFrames(int count) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,16 @@ class Scene {
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     /// Every object not yet destroyed, active or not, in creation order.
     std::vector<GameObject*> objects() const;
+    /// Counts the objects made and marked for destruction and the components added: a list
+    /// of objects or components read from the scene holds while this count stays the same.
+    std::uint64_t contentChangeCount() const { return contentChanges_; }
+
+    /// Whether anything shows this scene (a window draws it, its sounds play): a headless race
+    /// is not shown. Components skip the work that only shows (a drawn pose, a name tag
+    /// turned to the camera) in a scene not shown; nothing the simulation reads may depend on
+    /// it. Set before the scene runs; shown by default.
+    bool shown() const { return shown_; }
+    void setShown(bool shown) { shown_ = shown; }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -55,16 +66,24 @@ class Scene {
 
     /// Advances one frame of `unscaledSeconds` (cut to Time::kMaximumFrameTime).
     void runFrame(double unscaledSeconds);
+    /// Drops the part of a fixed step that the frames so far have left over, so that the next
+    /// frame's fixed steps start on a fresh grid. A race calls it at one fixed moment of its
+    /// start: from then on how frames and fixed steps interleave no longer depends on how
+    /// many frames ran before (at 60 frames a second three phases are possible).
+    void alignFixedSteps();
     /// Advances `count` frames of the fixed headless frame time.
     void runFrames(int count);
 
   private:
+    friend class Component;
     friend class GameObject;
 
     /// The frame's per-component phases, each with the components that may use its hook.
     enum Phase { kFixedUpdatePhase, kUpdatePhase, kAnimatePhase, kLateUpdatePhase, kPhaseCount };
 
     void registerComponent(Component& component);
+    /// Something that decides whether a component is active and enabled has changed.
+    void noteActivationChange() { ++activationChanges_; }
     void rebuildPhaseLists();
     void runPendingStarts();
     void fixedStep();
@@ -84,9 +103,16 @@ class Scene {
     std::array<std::vector<Component*>, kPhaseCount> phaseLists_;
     bool phaseListsStale_ = true;
     std::vector<Component*> pendingStarts_;
+    /// Counts the changes of activity, parents, enabled flags and components; the pending
+    /// starts are looked through again only after one (none of them can have become ready
+    /// otherwise).
+    std::uint64_t activationChanges_ = 0;
+    std::uint64_t startsCheckedAt_ = ~std::uint64_t{0};
+    std::uint64_t contentChanges_ = 0;
     std::vector<std::function<void()>> frameStartHooks_;
     std::uint64_t nextSerial_ = 0;
     bool destroyQueued_ = false;
+    bool shown_ = true;
 };
 
 }  // namespace engine

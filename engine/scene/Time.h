@@ -21,6 +21,9 @@ class Time {
     /// Scaled game time since the start, in seconds, as of the current frame.
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
+    /// The current frame's scaled and unscaled seconds, as added to the clocks.
+    double scaledFrameSeconds() const { return scaledFrame_; }
+    double unscaledFrameSeconds() const { return unscaledFrame_; }
     /// Scaled time covered by the fixed steps run so far.
     double fixedTime() const { return fixedTime_; }
     std::int64_t frameCount() const { return frameCount_; }
@@ -38,6 +41,8 @@ class Time {
     double unscaledTime_ = 0.0;
     double fixedTime_ = 0.0;
     double accumulator_ = 0.0;
+    double scaledFrame_ = 0.0;
+    double unscaledFrame_ = 0.0;
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
     float timeScale_ = 1.0f;

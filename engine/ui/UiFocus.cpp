@@ -30,16 +30,20 @@ float gap(float lowA, float highA, float lowB, float highB) {
 
 }  // namespace
 
-std::vector<Selectable*> UiFocus::all() const {
-    std::vector<Selectable*> found;
+const std::vector<Selectable*>& UiFocus::all() const {
+    if (allReadAt_ == scene_.contentChangeCount()) {
+        return all_;
+    }
+    all_.clear();
     for (GameObject* object : scene_.objects()) {
         for (const auto& component : object->components()) {
             if (auto* selectable = dynamic_cast<Selectable*>(component.get())) {
-                found.push_back(selectable);
+                all_.push_back(selectable);
             }
         }
     }
-    return found;
+    allReadAt_ = scene_.contentChangeCount();
+    return all_;
 }
 
 bool UiFocus::reachableNow(const Selectable& selectable) const {
@@ -78,7 +82,9 @@ Selectable* UiFocus::focused() const {
 }
 
 void UiFocus::setFocus(Selectable* selectable, bool shown) {
-    for (Selectable* s : all()) {
+    // A copy: a slider's commit may build or destroy widgets.
+    const std::vector<Selectable*> holders = all();
+    for (Selectable* s : holders) {
         if (s != selectable && s->hasFocus()) {
             s->setFocus(false, false);
             if (auto* slider = dynamic_cast<Slider*>(s)) {

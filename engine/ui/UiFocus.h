@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -53,10 +54,14 @@ class UiFocus {
     bool activate();
 
   private:
-    std::vector<Selectable*> all() const;
+    /// Every selectable in the scene, in creation order; read again only after the scene's
+    /// objects or components changed.
+    const std::vector<Selectable*>& all() const;
     bool reachableNow(const Selectable& selectable) const;
 
     Scene& scene_;
+    mutable std::vector<Selectable*> all_;
+    mutable std::uint64_t allReadAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine

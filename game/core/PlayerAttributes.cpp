@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/log/Log.h"
+#include "engine/physics/Layers.h"
 #include "engine/random/Random.h"
 #include "game/core/RacerIdentitySources.h"
+#include "game/core/RacerRanges.h"
 
 namespace game {
 namespace {
@@ -13,13 +15,11 @@ constexpr std::string_view kResultColorPlayer = "blue";
 constexpr std::string_view kResultColorGhost = "#5962ff";
 constexpr std::string_view kResultColorBot = "#323232";
 
-constexpr float kDefaultCruise = 0.75f;
-constexpr float kMinimumRandomCruise = 0.5f;
-constexpr float kMaximumRandomCruise = 1.0f;
-constexpr float kDefaultArmFlex = 0.9f;
-constexpr float kDefaultArmExtend = 1.1f;
-constexpr float kMinimumArmFlex = 0.9f;
-constexpr float kMaximumArmFlex = 1.1f;
+using racer_ranges::kArmFlex;
+using racer_ranges::kCruise;
+using racer_ranges::kDefaultArmExtend;
+using racer_ranges::kDefaultArmFlex;
+using racer_ranges::kDefaultCruise;
 constexpr int kIdDigits = 9;
 constexpr std::int32_t kDefaultSleeveMesh = 2;
 constexpr TintColor kDefaultSkin{0.8196079f, 0.7019608f, 0.4823529f};
@@ -76,22 +76,37 @@ void PlayerAttributes::setStats(int setting, int randomSeed) {
         if (randomSeed != -1) {
             random.reseed(randomSeed);
         }
-        c = random.range(kMinimumRandomCruise, kMaximumRandomCruise);
+        c = random.range(kCruise.min, kCruise.max);
     } else if (setting == DEFAULT) {
         c = kDefaultCruise;
     } else {
         return;
     }
+    const RacerStats stats = StatsFor(legX, c);
+    POWER = stats.POWER;
+    TRANSITION_PIVOT_SPEED = stats.TRANSITION_PIVOT_SPEED;
+    QUICKNESS = stats.QUICKNESS;
+    KNEE_DOMINANCE = stats.KNEE_DOMINANCE;
+    TURNOVER = stats.TURNOVER;
+    FITNESS = stats.FITNESS;
+    LAUNCH_POWER = stats.LAUNCH_POWER;
+    CURVE_POWER = stats.CURVE_POWER;
+    CRUISE = stats.CRUISE;
+}
+
+RacerStats PlayerAttributes::StatsFor(float legX, float c) {
     const float L = legX;
-    POWER = std::pow(1.5f - c, 0.05f) * std::sqrt(L) * 2.8875f;
-    TRANSITION_PIVOT_SPEED = 200.0f;
-    QUICKNESS = std::pow(2.0f - L, 0.1f) * 0.95f;
-    KNEE_DOMINANCE = 2.0f - L;
-    TURNOVER = std::sqrt(2.0f - L);
-    FITNESS = std::pow(c + 0.25f, 0.7f) * std::sqrt(L);
-    LAUNCH_POWER = (2.0f - L) * std::sqrt(1.75f - c);
-    CURVE_POWER = 1.0f;
-    CRUISE = c;
+    RacerStats stats;
+    stats.POWER = std::pow(1.5f - c, 0.05f) * std::sqrt(L) * 2.8875f;
+    stats.TRANSITION_PIVOT_SPEED = 200.0f;
+    stats.QUICKNESS = std::pow(2.0f - L, 0.1f) * 0.95f;
+    stats.KNEE_DOMINANCE = 2.0f - L;
+    stats.TURNOVER = std::sqrt(2.0f - L);
+    stats.FITNESS = std::pow(c + 0.25f, 0.7f) * std::sqrt(L);
+    stats.LAUNCH_POWER = (2.0f - L) * std::sqrt(1.75f - c);
+    stats.CURVE_POWER = 1.0f;
+    stats.CRUISE = c;
+    return stats;
 }
 
 void PlayerAttributes::setAnimations(int setting, int /*randomSeed*/) {
@@ -106,14 +121,14 @@ void PlayerAttributes::setAnimations(int setting, int /*randomSeed*/) {
         // The generator continues where it stands: the seed argument is not used.
         engine::Random& random = engine::sharedRandom();
         leadLeg = random.range(0, 2);
-        const float f = random.range(kMinimumArmFlex, kMaximumArmFlex);
+        const float f = random.range(kArmFlex.min, kArmFlex.max);
         armSpeedFlexL = f;
         armSpeedExtendL = 2.0f - f;
         if (bot) {
             armSpeedFlexR = armSpeedFlexL;
             armSpeedExtendR = armSpeedExtendL;
         } else {
-            const float g = random.range(kMinimumArmFlex, kMaximumArmFlex);
+            const float g = random.range(kArmFlex.min, kArmFlex.max);
             armSpeedFlexR = g;
             armSpeedExtendR = 2.0f - g;
         }
@@ -240,35 +255,135 @@ void PlayerAttributes::copyAttributesFromOther(const PlayerAttributes& o,
     }
 }
 
-void PlayerAttributes::setClothing(int setting, int /*randomSeed*/) {
+void PlayerAttributes::setClothing(int setting, int randomSeed) {
+    const ClothingSource* catalogue = ClothingSource::installed;
     if (setting == DEFAULT) {
-        dummyMeshNumber = topMeshNumber = bottomsMeshNumber = shoesMeshNumber = 0;
-        socksMeshNumber = headbandMeshNumber = wristMeshNumber = faceMeshNumber = 0;
-        leggingsMeshNumber = 0;
+        setMeshNumbers({});
         sleeveMeshNumber = kDefaultSleeveMesh;
-        dummyMaterialNumber = topMaterialNumber = bottomsMaterialNumber = 0;
-        shoesMaterialNumber = socksMaterialNumber = headbandMaterialNumber = 0;
-        sleeveMaterialNumber = wristMaterialNumber = faceMaterialNumber = 0;
-        leggingsMaterialNumber = 0;
+        setMaterialNumbers({});
+        if (catalogue != nullptr) {
+            setColors(catalogue->getRandomColors(flagNumber));
+        }
         dummyRGB = kDefaultSkin;
+    } else if (setting == RANDOM && catalogue != nullptr) {
+        if (randomSeed != -1) {
+            engine::sharedRandom().reseed(randomSeed);
+        }
+        setMeshNumbers(catalogue->getRandomMeshNumbers(-1));
+        setMaterialNumbers(catalogue->getRandomMaterialNumbers(-1));
+        setColors(catalogue->getRandomColors(-1));
     }
-    const std::array<std::pair<engine::MeshRenderer*, const TintColor*>, 10> articles{{
-        {smr_dummy, &dummyRGB},
-        {smr_top, &topRGB},
-        {smr_bottoms, &bottomsRGB},
-        {smr_shoes, &shoesRGB},
-        {smr_socks, &socksRGB},
-        {smr_headband, &headbandRGB},
-        {smr_sleeve, &sleeveRGB},
-        {smr_wrist, &wristRGB},
-        {smr_face, &faceRGB},
-        {smr_leggings, &leggingsRGB},
-    }};
-    for (const auto& [renderer, color] : articles) {
-        if (renderer != nullptr && !renderer->materials.empty()) {
-            renderer->materials.front().colorTint = {(*color)[0], (*color)[1], (*color)[2], 1.0f};
+    applyClothing();
+}
+
+void PlayerAttributes::applyClothing() {
+    const ClothingSource* catalogue = ClothingSource::installed;
+    const std::array<engine::MeshRenderer*, kArticleCount> renderers{
+        smr_dummy,    smr_top,    smr_bottoms, smr_shoes, smr_socks,
+        smr_headband, smr_sleeve, smr_wrist,   smr_face,  smr_leggings,
+    };
+    const ArticleNumbers meshes = meshNumbers();
+    const ArticleNumbers materials = materialNumbers();
+    const ArticleColors tints = colors();
+    const bool player = tagBeginsWith(RaceVocabulary::PLAYER_TAG);
+    const int previewLayer = engine::Layers::nameToLayer(PREVIEW_RACER_LAYER);
+    const bool preview = previewLayer >= 0 && gameObject().layer == previewLayer;
+    for (std::size_t i = 0; i < kArticleCount; ++i) {
+        engine::MeshRenderer* renderer = renderers[i];
+        if (renderer == nullptr || renderer->materials.empty()) {
+            continue;
+        }
+        const TintColor& c = tints[i];
+        const glm::vec4 tint{c[0], c[1], c[2], 1.0f};
+        if (catalogue == nullptr) {
+            renderer->materials.front().colorTint = tint;
+            continue;
+        }
+        const std::string_view article = ARTICLE_NAMES[i];
+        renderer->mesh = catalogue->getMesh(article, meshes[i]);
+        engine::Material surface =
+            catalogue->getMaterial(article, materials[i]).value_or(renderer->materials.front());
+        surface.colorTint = tint;
+        // The player's racer draws after the others, so that its x-ray sees what hides it.
+        const int base = surface.renderQueue;
+        surface.renderQueue = base + (player ? 1 : 0);
+        if (renderer->materials.size() < 2) {
+            renderer->materials = {surface};
+            continue;
+        }
+        engine::Material outline = renderer->materials[1];
+        if (preview) {
+            outline.outlineThickness = PREVIEW_OUTLINE_THICKNESS;
+            renderer->materials = {surface, outline};
+        } else if (player) {
+            outline.renderQueue = base + 1;
+            renderer->materials = {surface, outline, catalogue->xrayMaterial(),
+                                   catalogue->xrayInnerMaterial()};
+        } else {
+            outline.renderQueue = base;
+            renderer->materials = {surface, outline};
         }
     }
+}
+
+ArticleNumbers PlayerAttributes::meshNumbers() const {
+    return {dummyMeshNumber, topMeshNumber,      bottomsMeshNumber, shoesMeshNumber,
+            socksMeshNumber, headbandMeshNumber, sleeveMeshNumber,  wristMeshNumber,
+            faceMeshNumber,  leggingsMeshNumber};
+}
+
+ArticleNumbers PlayerAttributes::materialNumbers() const {
+    return {dummyMaterialNumber, topMaterialNumber,      bottomsMaterialNumber, shoesMaterialNumber,
+            socksMaterialNumber, headbandMaterialNumber, sleeveMaterialNumber,  wristMaterialNumber,
+            faceMaterialNumber,  leggingsMaterialNumber};
+}
+
+ArticleColors PlayerAttributes::colors() const {
+    return {dummyRGB,    topRGB,    bottomsRGB, shoesRGB, socksRGB,
+            headbandRGB, sleeveRGB, wristRGB,   faceRGB,  leggingsRGB};
+}
+
+void PlayerAttributes::setMeshNumbers(const ArticleNumbers& n) {
+    dummyMeshNumber = n[0], topMeshNumber = n[1], bottomsMeshNumber = n[2];
+    shoesMeshNumber = n[3], socksMeshNumber = n[4], headbandMeshNumber = n[5];
+    sleeveMeshNumber = n[6], wristMeshNumber = n[7], faceMeshNumber = n[8];
+    leggingsMeshNumber = n[9];
+}
+
+void PlayerAttributes::setMaterialNumbers(const ArticleNumbers& n) {
+    dummyMaterialNumber = n[0], topMaterialNumber = n[1], bottomsMaterialNumber = n[2];
+    shoesMaterialNumber = n[3], socksMaterialNumber = n[4], headbandMaterialNumber = n[5];
+    sleeveMaterialNumber = n[6], wristMaterialNumber = n[7], faceMaterialNumber = n[8];
+    leggingsMaterialNumber = n[9];
+}
+
+void PlayerAttributes::setColors(const ArticleColors& c) {
+    dummyRGB = c[0], topRGB = c[1], bottomsRGB = c[2], shoesRGB = c[3], socksRGB = c[4];
+    headbandRGB = c[5], sleeveRGB = c[6], wristRGB = c[7], faceRGB = c[8], leggingsRGB = c[9];
+}
+
+TintColor* PlayerAttributes::colorOf(std::string_view article) {
+    TintColor* all[] = {&dummyRGB,    &topRGB,    &bottomsRGB, &shoesRGB, &socksRGB,
+                        &headbandRGB, &sleeveRGB, &wristRGB,   &faceRGB,  &leggingsRGB};
+    for (std::size_t i = 0; i < kArticleCount; ++i) {
+        if (ARTICLE_NAMES[i] == article) {
+            return all[i];
+        }
+    }
+    return nullptr;
+}
+
+std::int32_t* PlayerAttributes::meshNumberOf(std::string_view article) {
+    std::int32_t* all[] = {&dummyMeshNumber,   &topMeshNumber,   &bottomsMeshNumber,
+                           &shoesMeshNumber,   &socksMeshNumber, &headbandMeshNumber,
+                           &sleeveMeshNumber,  &wristMeshNumber, &faceMeshNumber,
+                           &leggingsMeshNumber};
+    for (std::size_t i = 0; i < kArticleCount; ++i) {
+        if (ARTICLE_NAMES[i] == article) {
+            return all[i];
+        }
+    }
+    return nullptr;
 }
 
 void PlayerAttributes::setBodyProportions(int setting, int randomSeed) {
@@ -282,21 +397,22 @@ void PlayerAttributes::setBodyProportions(int setting, int randomSeed) {
         if (randomSeed != -1) {
             random.reseed(randomSeed);
         }
-        torsoX = random.range(0.8f, 1.2f);
-        torsoY = random.range(0.9f, 1.2f);
-        torsoZ = 0.67f + 0.38f * random.value();
+        using namespace racer_ranges;
+        torsoX = random.range(kTorsoX.min, kTorsoX.max);
+        torsoY = random.range(kTorsoY.min, kTorsoY.max);
+        torsoZ = kTorsoZBase + kTorsoZSpan * random.value();
         neckY = 1.0f / torsoY;
         neckZ = 2.0f - torsoZ;
         armX = armY = armZ = 2.0f - (torsoX + torsoY + torsoZ) / 3.0f;
-        neckX = random.range(0.5f, 1.5f) / torsoX;
-        const float s = random.range(0.95f, 1.05f);
+        neckX = random.range(kNeckWidth.min, kNeckWidth.max) / torsoX;
+        const float s = random.range(kLegScale.min, kLegScale.max);
         armX = s * armX;
         legX = s;
         headX = 1.0f / (neckX * torsoX);
         headY = 1.0f / neckY;
         headZ = 1.0f / neckZ;
         // The thigh's scale before this call's leg scale is applied.
-        const float f = 2.0f - (thighRight != nullptr ? thighRight->localScale.x : 1.0f);
+        const float f = 2.0f - (thighRight != nullptr ? thighRight->localScale().x : 1.0f);
         feetX = f;
         feetZ = f;
     }
@@ -308,7 +424,7 @@ void PlayerAttributes::setBodyProportions(int setting, int randomSeed) {
 void PlayerAttributes::applyBodyProportions() {
     const auto scale = [](engine::GameObject* bone, engine::Vec3 s) {
         if (bone != nullptr) {
-            bone->localScale = s;
+            bone->setLocalScale(s);
         }
     };
     scale(torso, {torsoX, torsoY, torsoZ});

@@ -1,5 +1,5 @@
-// The daily challenge: its button, its event and the downloaded ghosts a new iteration throws
-// away.
+// The daily challenge's button and event, and the downloaded ghosts that start-up and a new
+// iteration throw away.
 #include "engine/log/Log.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
@@ -40,8 +40,24 @@ bool GlobalController::ClearOnlineGhostMemory(RaceEvent raceEvent) {
         if (!listed) {
             ok = store->deleteKey(keys::racerData(id).name) && ok;
         }
+        if (readKey(*store, keys::chosenOnlineRacerDailyChallenge) == id) {
+            ok = store->deleteKey(keys::chosenOnlineRacerDailyChallenge.name) && ok;
+        }
     }
+    ok = store->deleteKey(keys::chosenOnlineRacer(raceEvent).name) && ok;
     return writeKey(*store, keys::newGhostsNeeded(raceEvent), 1) && ok;
+}
+
+bool GlobalController::ClearOnlineGhostMemory() {
+    bool ok = true;
+    for (RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
+        ok = ClearOnlineGhostMemory(e) && ok;
+    }
+    return writeKey(*store, keys::newGhostsNeededDailyChallenge, 1) && ok;
+}
+
+void GlobalController::ClearFoundGhostMemory(RaceEvent raceEvent) {
+    static_cast<void>(writeKey(*store, keys::foundOnlineRacers(raceEvent), ""));
 }
 
 }  // namespace game

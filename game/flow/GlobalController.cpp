@@ -60,6 +60,10 @@ void GlobalController::startUp() {
     if (!upkeepStoreAtStartUp()) {
         engine::log("ERROR: startUp(): the store upkeep is unfinished; the next start redoes it");
     }
+    // Ghosts downloaded before are other players' old runs: this start fetches anew.
+    if (!ClearOnlineGhostMemory()) {
+        engine::log("ERROR: startUp(): not every downloaded ghost was deleted");
+    }
 
     cameraController->init(
         readKey(*store, keys::cameraDistance), readKey(*store, keys::screenStretch),
@@ -83,6 +87,9 @@ void GlobalController::startUp() {
         readKey(*store, keys::screenResolutionDivisor), readKey(*store, keys::opponentDifficulty));
     unlockManager->init();
     keyBindings.load(*store);
+    if (flagChooserWindowController != nullptr) {
+        flagChooserWindowController->Init();
+    }
 
     racers_backEnd.clear();
     racers_backEnd_replay.clear();
@@ -102,8 +109,12 @@ void GlobalController::startUp() {
 
 void GlobalController::update() {
     if (screens.CountdownScreen->activeSelf()) {
-        if (countdownController->state == CountdownController::SET) {
+        if (countdownController->state == CountdownController::SET &&
+            raceManager->raceStatus != RaceVocabulary::STATUS_SET) {
             raceManager->raceStatus = RaceVocabulary::STATUS_SET;
+            // From the set on the race runs on one grid of frames and steps, whatever ran
+            // before it: the menus, the transition, the tips, a previous race.
+            scene().alignFixedSteps();
         }
         if (countdownController->finished) {
             goRaceScreen();

@@ -14,10 +14,12 @@
 #include "engine/ui/Color.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/RaceVocabulary.h"
+#include "game/flow/CreationHooks.h"
 #include "game/flow/FlowServices.h"
 #include "game/flow/GameCamera.h"
 #include "game/flow/GameEnvironment.h"
 #include "game/flow/KeyBindings.h"
+#include "game/flow/LeaderboardScreenHooks.h"
 #include "game/flow/MusicControl.h"
 #include "game/flow/screens/Screens.h"
 #include "game/race/FirstTimeFlags.h"
@@ -122,6 +124,14 @@ class GlobalController : public engine::Component,
     MusicControl* musicManager = nullptr;
     /// Keys and the gamepad, read once a frame for the shortcuts; may be null.
     const engine::Input* input = nullptr;
+    /// The character creator and the flag chooser, installed by the creation layer; null in
+    /// sessions without one.
+    CharacterCreatorScreen* colorPicker = nullptr;
+    FlagChooserWindow* flagChooserWindowController = nullptr;
+    /// The character creator's preview racer (a racer object of its own, never raced).
+    engine::GameObject* previewRacer_creation = nullptr;
+    /// Drives the leaderboard screen; null without the online parts.
+    LeaderboardScreenHooks* leaderboardScreen = nullptr;
     ScreenSet screens;
     /// The keys of the remappable actions in force (the settings window changes them).
     KeyBindings keyBindings;
@@ -187,7 +197,14 @@ class GlobalController : public engine::Component,
     void goStartScreen();
     void goSetupScreen() override;
     void goLeaderboardScreen();
+    /// The creator with the selected racer on its preview (the default kit of the player's
+    /// flag when no racer is selected yet).
     void goCharacterCreatorScreen();
+    /// Fills the preview racer from the stored racer `racerId` (its event-0 form).
+    void SetPreviewRacerFromPlayer(const std::string& racerId);
+    /// Leaves the creator: to the setup screen, or in the game's very first run straight into
+    /// the first race.
+    void goScreenAfterCharacterCreation();
     void goCountDownScreen(RaceMode raceMode);
     void goRaceScreen() override;
     void goFinishScreen();
@@ -263,9 +280,14 @@ class GlobalController : public engine::Component,
     /// The event of a daily-challenge iteration; reseeds the shared generator with it.
     static RaceEvent GetDailyChallengeRaceEvent(std::int32_t iteration);
     /// Deletes the downloaded ghosts of `raceEvent` from the store (the list first, so it
-    /// never names a missing racer) and marks the event as needing new ones. False when a
-    /// write was refused (logged).
+    /// never names a missing racer), and the ghost chosen on the leaderboard screen with
+    /// them, and marks the event as needing new ones. False when a write was refused (logged).
     [[nodiscard]] bool ClearOnlineGhostMemory(RaceEvent raceEvent);
+    /// The above for every event, and the daily challenge needs new ghosts too: start-up
+    /// throws away every ghost downloaded before.
+    [[nodiscard]] bool ClearOnlineGhostMemory();
+    /// Forgets which downloaded ghosts the last search for `raceEvent` found.
+    void ClearFoundGhostMemory(RaceEvent raceEvent);
 
     // Opponents (Opponents.cpp).
     /// Fills racers_backEnd with the opponents of the selected event; ends by setting
@@ -286,7 +308,12 @@ class GlobalController : public engine::Component,
     /// character creator.
     void OnConfirmName();
     void SetNameInputWindowActive(bool active);
+    void SetFlagChooserWindowActive(bool active);
     std::string GetDisplayName() const;
+    /// The player's flag number under "player_flag_number"; 0 when none is stored.
+    std::int32_t GetFlagNumber() const;
+    /// The inline sprite of a flag in the game's text ("<sprite=N>"); " " for flag -1.
+    static std::string GetFlagTag(int flagNumber);
     /// `str` with everything but ASCII letters, digits and spaces removed.
     static std::string legalizeEnteredName(std::string_view str);
 
@@ -363,6 +390,9 @@ class GlobalController : public engine::Component,
     /// Loads the player's own ghost for the selected event into racers_backEnd; false when
     /// there is none to race.
     bool addOwnGhost(RaceEvent raceEvent, float userRecord);
+    /// Puts the ghost the player chose on the leaderboard screen for this event (or the daily
+    /// challenge) into racers_backEnd, in place of the last opponent when the field is full.
+    void addChosenGhost(RaceEvent raceEvent, bool dailyChallenge);
 
     /// Decodes the texts into a new racer object and applies them to its body; null when
     /// they do not decode.

@@ -4,11 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Text.h"
 #include "game/core/WorldMeasures.h"
+#include "game/flow/FixedClock.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/HeadlessGhosts.h"
 #include "game/flow/RaceSession.h"
@@ -25,17 +28,6 @@
 #include "game/sim/HurdleManager.h"
 
 namespace game {
-
-/// The clock of a headless race: a fixed second for the lane draw and a fixed date.
-class FixedClock : public DeviceClock {
-  public:
-    explicit FixedClock(int second) : second_(second) {}
-    int currentSecond() const override { return second_; }
-    std::string dateText() const override { return "1/1/2024"; }
-
-  private:
-    int second_;
-};
 
 /// Counts the player's hurdle flashes on their way to the main controller: a clearance
 /// flashes green, a touch yellow (red and green both up).
@@ -62,16 +54,21 @@ constexpr std::int32_t kPlayerFlag = 73;
 
 /// The player's racer: the default custom racer with the given name.
 engine::GameObject& makePlayerTemplate(engine::Scene& scene, engine::GameObject& parent,
-                                       const std::string& name) {
+                                       const HeadlessRaceSettings& settings) {
+    const std::string& name = settings.playerName;
     engine::GameObject& t =
         makeRacerFromTemplate(scene, name, std::string(RaceVocabulary::PLAYER_BACK_END_TAG));
     t.setParent(&parent);
     auto& att = *t.getComponent<PlayerAttributes>();
     att.racerName = name;
     att.flagNumber = kPlayerFlag;
-    att.setBodyProportions(PlayerAttributes::DEFAULT, -1);
-    att.setStats(PlayerAttributes::DEFAULT, -1);
-    att.setAnimations(PlayerAttributes::DEFAULT, -1);
+    if (settings.playerRacer) {
+        settings.playerRacer(att);
+    } else {
+        att.setBodyProportions(PlayerAttributes::DEFAULT, -1);
+        att.setStats(PlayerAttributes::DEFAULT, -1);
+        att.setAnimations(PlayerAttributes::DEFAULT, -1);
+    }
     att.setPaths(PlayerAttributes::DEFAULT_PATH_LENGTH);
     att.pathLength = PlayerAttributes::DEFAULT_PATH_LENGTH;
     t.setActive(false);
@@ -111,6 +108,7 @@ HeadlessRace::HeadlessRace(const HeadlessRaceSettings& settings) : settings_(set
     session_ = std::make_unique<RaceSession>(sessionSettings);
     RaceSession& session = *session_;
     engine::Scene& scene = session.scene();
+    scene.setShown(settings.shown);
     GlobalController& gc = session.gc();
     RaceManager& rm = session.raceManager();
     flashes_ = std::make_unique<FlashCounter>(gc);
@@ -120,6 +118,7 @@ HeadlessRace::HeadlessRace(const HeadlessRaceSettings& settings) : settings_(set
     gc.readFirstTimeFlags();
 
     rm.fixedBotDifficulty = settings.botDifficulty;
+    rm.fixedFirstLane = settings.firstLane;
     if (!settings.withPlayer && !settings.botDifficulty) {
         // No player's record to measure the bots against: they run as for a new user.
         rm.fixedBotDifficulty =
@@ -128,13 +127,33 @@ HeadlessRace::HeadlessRace(const HeadlessRaceSettings& settings) : settings_(set
     engine::GameObject& backEnd = *gc.racersBackEndHolder;
     std::vector<engine::GameObject*> templates;
     if (settings.withPlayer) {
-        templates.push_back(&makePlayerTemplate(scene, backEnd, settings.playerName));
+        templates.push_back(&makePlayerTemplate(scene, backEnd, settings));
     }
     for (int i = 0; i < settings.bots; ++i) {
         templates.push_back(&makeRandomBot(scene, backEnd, makeRacerFromTemplate));
     }
+    for (const HeadlessRaceSettings::SeededBot& seeded : settings.seededBots) {
+        if (templates.size() == static_cast<std::size_t>(RaceManager::LANE_COUNT)) {
+            engine::log("headless race: a seeded bot past the lanes is left out");
+            break;
+        }
+        // The bot's draws come from its own seed; the race's draws go on as they were.
+        engine::Random& shared = engine::sharedRandom();
+        const engine::Random raceDraws = shared;
+        shared.reseed(seeded.seed);
+        engine::GameObject& bot = makeRandomBot(scene, backEnd, makeRacerFromTemplate);
+        shared = raceDraws;
+        if (!seeded.id.empty()) {
+            bot.getComponent<PlayerAttributes>()->id = seeded.id;
+        }
+        rm.fixedBotDifficulties[&bot] = seeded.difficulty;
+        templates.push_back(&bot);
+    }
     addGhostTemplates(scene, backEnd, settings, templates, refusedGhosts_);
     legs_ = settings.input ? settings.input : scriptedPlayer;
+    for (int i = 0; i < settings.framesBefore; ++i) {
+        session.runFrame(engine::Time::kHeadlessFrameTime);
+    }
     gc.raceField(templates, settings.raceEvent);
 }
 

@@ -9,7 +9,9 @@
 
 #include "engine/math/Math.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/core/PlayerAttributes.h"
 #include "game/core/RaceVocabulary.h"
+#include "game/flow/FixedClock.h"
 #include "game/flow/LegControls.h"
 
 namespace game {
@@ -36,9 +38,17 @@ struct HeadlessRaceSettings {
     std::int32_t seed = 1;
     /// The clock's seconds field at every lane draw.
     int clockSecond = 0;
+    /// The lane of the field's first racer (the player, or the first bot), 1 to 8, whatever
+    /// the draw; unset, the lanes are drawn.
+    std::optional<int> firstLane;
+    /// Frames the session runs before the race is set up (a game's menus before its race).
+    int framesBefore = 0;
     /// Opponent-difficulty setting, 0 to 1.
     float opponentDifficulty = 0.5f;
     std::string playerName = "Player";
+    /// Gives the player's new racer its body, stats and arm swing (the daily challenge's
+    /// racer, say); unset, the default custom racer's.
+    std::function<void(PlayerAttributes&)> playerRacer;
     /// The user's records and first-time keys (the race starts from its first-time flags);
     /// null uses a fresh in-memory store.
     engine::PreferenceStore* store = nullptr;
@@ -48,12 +58,24 @@ struct HeadlessRaceSettings {
     /// The player's hurdle drag (on the right button) for the distance its racer has run
     /// along its lane since the gun, in metres. Unset: never.
     std::function<bool(float metresRun)> hurdleInput;
+    /// A bot drawn from a seed of its own, whatever the race: its name, flag, look, stats and
+    /// arm swing come from `seed`, its strength from `difficulty`; `id`, when given, is its
+    /// id. Raced after the random bots; the field holds at most 8 racers.
+    struct SeededBot {
+        std::int32_t seed = 0;
+        float difficulty = 1.0f;
+        std::string id;
+    };
+    std::vector<SeededBot> seededBots;
     /// Ghost texts (another race's finishers) to race as opponents, at most MAX_GHOSTS; each
     /// is untrusted: one that does not decode is skipped and its reason kept in the result.
     static constexpr int MAX_GHOSTS = 7;
     std::vector<std::string> ghostTexts;
     /// Called after every frame with the race (tests watch the racers through it).
     std::function<void(const RaceManager&)> onFrame;
+    /// Draws what only shows (the racers' drawn pose, their name tags) as the app does; the
+    /// results are the same either way.
+    bool shown = false;
 };
 
 /// A hurdle script that drags from `before` metres ahead of each hurdle of `event` until
@@ -104,7 +126,6 @@ struct HeadlessRaceResult {
     std::vector<std::string> refusedGhosts;
 };
 
-class FixedClock;
 class FlashCounter;
 class RaceSession;
 

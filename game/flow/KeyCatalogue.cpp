@@ -60,6 +60,10 @@ TextKey foundOnlineRacers(RaceEvent raceEvent) {
     return {"found_online_racers_" + eventNumber(raceEvent), ""};
 }
 
+TextKey chosenOnlineRacer(RaceEvent raceEvent) {
+    return {"chosen_online_racer_" + eventNumber(raceEvent), ""};
+}
+
 }  // namespace keys
 
 std::int32_t readKey(const engine::PreferenceStore& store, const IntKey& key) {

@@ -89,6 +89,8 @@ inline const TextKey displayName{"display_name", ""};
 inline const IntKey playerFlagNumber{"player_flag_number", 0};
 /// Absent unless the player linked an account by hand; then it names the default racer.
 inline const TextKey manuallyLinkedId{"Manually Linked Tallyhub ID", ""};
+/// 1 once the linked account's records and racers have all been adopted.
+inline const IntKey manualLinkApplied{"Manually Linked Tallyhub ID Applied", 0};
 
 // Online scores and ghosts.
 /// "UnsentScore " + event: a score package waiting to be sent, "NA" when none.
@@ -100,6 +102,10 @@ inline const IntKey newGhostsNeededDailyChallenge{"new_ghosts_needed_dc", 0};
 IntKey lastGhostDownload(RaceEvent raceEvent);
 /// "found_online_racers_" + event.
 TextKey foundOnlineRacers(RaceEvent raceEvent);
+/// "chosen_online_racer_" + event: the downloaded ghost the player picked on the leaderboard
+/// screen, raced in the event's races; empty when none.
+TextKey chosenOnlineRacer(RaceEvent raceEvent);
+inline const TextKey chosenOnlineRacerDailyChallenge{"chosen_online_racer_dc", ""};
 inline const IntKey lastDailyChallengeIteration{"Last Participated Daily Challenge Iteration", -1};
 
 }  // namespace keys

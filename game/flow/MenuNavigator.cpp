@@ -131,8 +131,8 @@ void MenuNavigator::update() {
     const NavigationScope* scope = currentScope();
     const bool racing = gc->controls->controlsButtons != nullptr &&
                         gc->controls->controlsButtons->activeInHierarchy();
-    if (scope == nullptr || !gc->allowInput || typing(scene()) || (racing && !scope->window) ||
-        (settings != nullptr && settings->isListeningForKey())) {
+    if (scope == nullptr || !gc->allowInput || (racing && !scope->window) ||
+        (settings != nullptr && settings->isListeningForKey()) || typing(scene())) {
         held_.reset();
         return;
     }

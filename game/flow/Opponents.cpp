@@ -70,6 +70,25 @@ bool GlobalController::addOwnGhost(RaceEvent raceEvent, float userRecord) {
     return true;
 }
 
+void GlobalController::addChosenGhost(RaceEvent raceEvent, bool dailyChallenge) {
+    const std::string id = readKey(*store, dailyChallenge ? keys::chosenOnlineRacerDailyChallenge
+                                                          : keys::chosenOnlineRacer(raceEvent));
+    if (id.empty()) {
+        return;
+    }
+    engine::GameObject* ghost =
+        loadRacer(id, raceEvent, RaceVocabulary::GHOST_BACK_END_TAG, false, false);
+    if (ghost == nullptr) {
+        return;
+    }
+    // The player and seven opponents fill the lanes: the chosen ghost takes the last place.
+    if (racers_backEnd.size() > static_cast<std::size_t>(kMaxOpponents)) {
+        scene().destroy(*racers_backEnd.back());
+        racers_backEnd.pop_back();
+    }
+    racers_backEnd.push_back(ghost);
+}
+
 engine::Routine GlobalController::LoadOpponents() {
     const RaceEvent event = selectedRaceEvent();
     const bool daily = RaceVocabulary::DAILY_CHALLENGE;
@@ -133,6 +152,7 @@ engine::Routine GlobalController::LoadOpponents() {
         }
     }
     std::erase(racers_backEnd, nullptr);
+    addChosenGhost(event, daily);
     for (engine::GameObject* racer : racers_backEnd) {
         racer->setActive(false);
         racer->setParent(racersBackEndHolder);

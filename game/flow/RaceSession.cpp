@@ -26,7 +26,8 @@ namespace game {
 
 RaceSession::RaceSession(const RaceSessionSettings& settings)
     : store_(*settings.store),
-      censor_(engine::ProfanityCensor::load(engine::TextResources())),
+      censor_(settings.readTexts ? engine::ProfanityCensor::load(engine::TextResources())
+                                 : std::nullopt),
       scene_(std::make_unique<engine::Scene>()) {
     engine::Scene& scene = *scene_;
     scene.addFrameStartHook([this] { input_.update(); });
@@ -148,6 +149,14 @@ void RaceSession::installCamera(GameCamera& camera) {
 
 void RaceSession::installEnvironment(GameEnvironment& environment) {
     gc_->environmentController = &environment;
+}
+
+void RaceSession::installCharacterCreation(CharacterCreatorScreen& creator,
+                                           FlagChooserWindow& flags,
+                                           engine::GameObject& previewRacer) {
+    gc_->colorPicker = &creator;
+    gc_->flagChooserWindowController = &flags;
+    gc_->previewRacer_creation = &previewRacer;
 }
 
 void RaceSession::installMusic(MusicControl& music) {

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/text/ProfanityCensor.h"
+#include "game/flow/CreationHooks.h"
 #include "game/flow/FlowServices.h"
 #include "game/flow/MusicControl.h"
 #include "game/flow/screens/Screens.h"
@@ -49,6 +50,9 @@ struct RaceSessionSettings {
     /// The first-time tips show before races (and the countdown waits for them); off for
     /// tools that run races with nobody to read them.
     bool showTips = true;
+    /// Reads the packaged texts of the screens (the censor's word list, the credits); off
+    /// for races nobody watches (a run raced again to verify it), which then read no file.
+    bool readTexts = true;
 };
 
 /// The one builder of a race and of the game around it: one scene holding the stadium, the
@@ -89,6 +93,8 @@ class RaceSession {
     const ScreenSet& screens() const;
     const Stadium& stadium() const { return stadium_; }
     engine::PreferenceStore& store() { return store_; }
+    /// The profanity censor of names shown to other players; null when its list is missing.
+    const engine::ProfanityCensor* censor() const { return censor_ ? &*censor_ : nullptr; }
 
     /// Makes `sound` the player of every sound the race, the countdown, the results and the
     /// hurdles ask for; it must outlive the session.
@@ -99,6 +105,11 @@ class RaceSession {
     /// Makes `environment` the stadium's theme, shown from start-up on; it must outlive the
     /// session. Before the game starts.
     void installEnvironment(GameEnvironment& environment);
+    /// Makes `creator` and `flags` the character creator screen and the flag chooser of the
+    /// main controller, and `previewRacer` the creator's preview racer; all must outlive the
+    /// session (they live in its scene). Before startGame.
+    void installCharacterCreation(CharacterCreatorScreen& creator, FlagChooserWindow& flags,
+                                  engine::GameObject& previewRacer);
     /// Makes `music` the music and volume setting that start-up and the settings drive; it
     /// must outlive the session.
     void installMusic(MusicControl& music);

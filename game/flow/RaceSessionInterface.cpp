@@ -99,7 +99,8 @@ void RaceSession::buildInterfaceManagers(const RaceSessionSettings& settings) {
     auto& credits = manager<CreditsWindowController>(scene, "CreditsWindowController");
     credits.window = s.creditsWindow;
     const std::optional<std::string> creditsText =
-        engine::TextResources().read(CreditsWindowController::CREDITS_RESOURCE);
+        settings.readTexts ? engine::TextResources().read(CreditsWindowController::CREDITS_RESOURCE)
+                           : std::nullopt;
     credits.bindWindow(creditsText.value_or(CreditsWindowController::MISSING_TEXT));
     gc.creditsWindowController = &credits;
 
@@ -168,6 +169,8 @@ void RaceSession::bindButtons() {
     s.finish.exit->onClick.addListener([&gc] { gc.OnButtonPressExitRace(); });
 
     s.nameWindow.confirm->onClick.addListener([&gc] { gc.OnConfirmName(); });
+    s.nameWindow.flagChooserButton->onClick.addListener(
+        [&gc] { gc.SetFlagChooserWindowActive(true); });
     s.startPlayButton->onClick.addListener([&gc] { gc.goSetupScreen(); });
     s.leaderboardBackButton->onClick.addListener([&gc] { gc.goReturnScreen(); });
     s.creatorBackButton->getComponent<engine::Button>()->onClick.addListener(

@@ -1,5 +1,6 @@
 // The daily challenge's racer.
 #include "engine/scene/Scene.h"
+#include "game/flow/DailyChallengeRacer.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/RacerIds.h"
@@ -16,11 +17,7 @@ void OnlineServices::LoadDailyChallengePlayer() {
     racer.tag = tag;
     auto& att = *racer.getComponent<PlayerAttributes>();
     att.flagNumber = GetFlagNumber();
-    // Seeded with the iteration: the same racer for every player of this challenge.
-    att.setBodyProportions(PlayerAttributes::RANDOM, s);
-    att.setClothing(PlayerAttributes::RANDOM, s);
-    att.setStats(PlayerAttributes::RANDOM, s);
-    att.setAnimations(PlayerAttributes::DEFAULT, -1);
+    applyDailyChallengeRacer(att, s);
     att.pathLength = 0;
     att.setPaths(PlayerAttributes::DEFAULT_PATH_LENGTH);
     att.finishTime = -1.0f;

@@ -61,6 +61,15 @@ engine::Routine OnlineServices::handleLeaderboardSend(std::string package, RaceE
             co_await engine::until([pending] { return pending->done(); });
         }
         sent = send->succeeded;
+        if (send->refused) {
+            // Sending the same run again would be refused again: it is settled like a sent
+            // one, and the best stays the player's own record here.
+            engine::log("handleLeaderboardSend(): the service did not reproduce the run of " +
+                        RaceVocabulary::RaceEventToString(raceEvent) +
+                        "; the local record stays and the score is not sent again");
+            notify(RUN_NOT_ACCEPTED);
+            sent = true;
+        }
     }
     // A failed daily-challenge send is not kept: its board changes with the iteration.
     if (!dailyChallenge) {

@@ -24,10 +24,6 @@ void OnlineServices::setUserDisplayName(const std::string& name) {
     tallyhub->setUserDisplayName(name);
 }
 
-bool OnlineServices::onlineOpponentsAvailable() const {
-    return tallyhub->loggedIn && tallyhub->APP_VERSION_UP_TO_DATE;
-}
-
 std::int32_t OnlineServices::lastParticipatedIteration() const {
     return readKey(*store, keys::lastDailyChallengeIteration);
 }
@@ -76,7 +72,22 @@ engine::Routine OnlineServices::handleLoginRoutine(bool successMsg, bool failMsg
             setup.SetOpponentType(SetupManager::ONLINE);
         }
     }
-    sendUnsentScores();
+    const std::shared_ptr<const RequestOutcome> check =
+        tallyhub->GetManualLinkTallyhubIDIfAppropriate();
+    if (!check->done()) {
+        const RequestOutcome* pending = check.get();
+        co_await engine::until([pending] { return pending->done(); });
+    }
+    if (LinkedAccountToTallyhubIDProcessing) {
+        // Another login's routine is applying the link: this one goes on after it.
+        const OnlineServices* linking = this;
+        co_await engine::until([linking] { return !linking->LinkedAccountToTallyhubIDProcessing; });
+    } else if (tallyhub->manualLinkTallyhubIDTrue) {
+        LinkedAccountToTallyhubIDProcessing = true;
+        co_await LinkAccountToTallyhubID(tallyhub->manualLinkTallyhubID, true);
+    } else {
+        sendUnsentScores();
+    }
     tallyhub->setUserDisplayName(store->hasKey(keys::displayName.name)
                                      ? readKey(*store, keys::displayName)
                                      : std::string(DEFAULT_DISPLAY_NAME));

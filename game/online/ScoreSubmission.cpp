@@ -28,15 +28,16 @@ std::shared_ptr<const ScoreSendOutcome> TallyhubManager::sendLeaderboard(
     const std::string today = dates != nullptr ? dates->dateText() : std::string();
 
     const std::string board = dailyChallenge ? GetDailyChallengeLeaderboardName() : shortName;
+    // The time travels with its run, which the service races again before the time counts;
+    // the service keeps the run as the board's ghost ("RacerData_" + the board's key).
     backend::StatisticsUpdateRequest statistics;
-    statistics.statistics.push_back({board, ScoreEncoding::encodeTime(package->time)});
+    statistics.statistics.push_back(
+        {board, ScoreEncoding::encodeTime(package->time), package->ghostText});
     backend::PlayerDataWriteRequest data;
     if (dailyChallenge) {
         data.data["RacerName_DC"] = package->racerName;
-        data.data["RacerData_DC"] = package->ghostText;
     } else {
         data.data["RacerName_" + shortName] = package->racerName;
-        data.data["RacerData_" + shortName] = package->ghostText;
         data.data["Date_" + shortName] = overrideDate.empty() ? today : std::string(overrideDate);
     }
     data.data["FlagNumber"] = package->flagNumber;
@@ -53,30 +54,40 @@ std::shared_ptr<const ScoreSendOutcome> TallyhubManager::sendLeaderboard(
             outcome->failed = !outcome->succeeded;
         }
     };
+    const auto writeData = [this, outcome, settle, data = std::move(data)] {
+        client_->writePlayerData(
+            data,
+            [outcome, settle](const backend::EmptyReply&) {
+                outcome->dataDone = outcome->dataOk = true;
+                settle();
+            },
+            [this, outcome, settle](const backend::ApiError& error) {
+                loggedIn = false;
+                outcome->dataDone = true;
+                logError("Error sending user data to leaderboard", error);
+                settle();
+            });
+    };
     client_->updateStatistics(
         statistics,
-        [outcome, settle, board](const backend::EmptyReply&) {
+        [outcome, settle, board, writeData](const backend::EmptyReply&) {
             outcome->statisticsDone = outcome->statisticsOk = true;
             engine::log("sendLeaderboard(): the statistics of " + board + " were accepted");
-            settle();
+            // Only after the time counts: a refused time leaves no name or date on the service
+            // either, which the deletion check would read as a score the operator removed.
+            writeData();
         },
         [this, outcome, settle](const backend::ApiError& error) {
-            loggedIn = false;
             outcome->statisticsDone = true;
-            logError("Error sending time to leaderboard", error);
-            settle();
-        });
-    // Sent right after the statistics, without waiting for them.
-    client_->writePlayerData(
-        data,
-        [outcome, settle](const backend::EmptyReply&) {
-            outcome->dataDone = outcome->dataOk = true;
-            settle();
-        },
-        [this, outcome, settle](const backend::ApiError& error) {
-            loggedIn = false;
             outcome->dataDone = true;
-            logError("Error sending user data to leaderboard", error);
+            if (error.code == backend::errc::kRunNotReproduced) {
+                // The session is fine; this run will never count.
+                outcome->refused = true;
+                logError("The time was not accepted by the leaderboard", error);
+            } else {
+                loggedIn = false;
+                logError("Error sending time to leaderboard", error);
+            }
             settle();
         });
     return outcome;

@@ -37,6 +37,9 @@ struct ScoreSendOutcome : RequestOutcome {
     bool statisticsOk = false;
     bool dataDone = false;
     bool dataOk = false;
+    /// The service raced the run again and it did not give its time: the send failed and the
+    /// same package never will count, so it is not kept to be sent again.
+    bool refused = false;
 };
 
 /// Whether the player's own data holds an event's racer name (the event was sent before).
@@ -48,6 +51,32 @@ struct HasSentOutcome : RequestOutcome {
 struct OwnEntryOutcome : RequestOutcome {
     std::int64_t thisUserPosition = 0;
     std::int32_t thisUserScore = 0;
+};
+
+/// A page of a board as one result string: each entry's seven fields joined by "*", then ":"
+/// (see PageEntry). An entry's racer name, date and flag come from its holder's data.
+struct PageOutcome : RequestOutcome {
+    std::string leaderboardString;
+};
+
+/// One account's entry on a board with its racer, for a download. On a failure the texts the
+/// read could not fill hold "Not found".
+struct EntryOutcome : RequestOutcome {
+    std::string userTallyhubId;
+    std::string userDisplayName;
+    std::int64_t userPosition = 0;
+    std::int32_t userScore = 0;
+    /// The ghost text.
+    std::string userRacerData;
+    std::string userRacerName;
+    std::string userDate;
+    std::string userFlagNumber;
+    std::string userTotalScore;
+};
+
+/// The number of players on a board, from the title data.
+struct PlayerCountOutcome : RequestOutcome {
+    std::int64_t numPlayersInLeaderboard = 0;
 };
 
 /// The game's one door to the game-backend service: the session (login, the connection
@@ -108,6 +137,14 @@ class TallyhubManager : public engine::Component {
     bool dailyChallengeInfoRetrieveSuccess = false;
     bool dailyChallengInfoRetrieveFail = false;
 
+    // The manual link.
+    /// The account whose records are to be adopted.
+    std::string manualLinkTallyhubID;
+    /// A link is to be applied now, after this login.
+    bool manualLinkTallyhubIDTrue = false;
+    /// Cleared whenever the check ends.
+    bool manualLinkTallyhubIDProcessing = false;
+
     /// Opens the client package to the service; before this every request fails.
     void connect(const Connection& connection);
     /// Hands the replies that have arrived to their handlers (the session's frame start).
@@ -139,8 +176,32 @@ class TallyhubManager : public engine::Component {
     /// Sends the total score alone (after a score deletion); -1 sends nothing.
     void SendTotalScore(std::int32_t totalScore);
     std::shared_ptr<const HasSentOutcome> GetHasSentEventData(RaceEvent raceEvent);
+    /// The player's own entry on the board of `raceEvent` (the daily board when
+    /// `dailyChallenge`). Every board query fails at once, sending nothing, while not logged
+    /// in; a query the service refuses marks the session lost.
     std::shared_ptr<const OwnEntryOutcome> getThisUserLeaderboardInfo(RaceEvent raceEvent,
                                                                       bool dailyChallenge);
+    /// At most `maxEntries` entries of a board (the event's, the "Total Score" board for
+    /// TOTAL_SCORE_EVENT, the daily board when `dailyChallenge`) from `startPos`, with their
+    /// holders' data, as one result string. Entries with an account id the game cannot use
+    /// are left out.
+    std::shared_ptr<const PageOutcome> getLeaderboard(RaceEvent raceEvent, std::int64_t startPos,
+                                                      std::int64_t maxEntries, bool dailyChallenge);
+    /// Account `pfid`'s entry on the board of `raceEvent` (or the daily board) with its
+    /// racer. `retrievalIndex` names the download in the log.
+    std::shared_ptr<const EntryOutcome> getLeaderboardEntryInfo(RaceEvent raceEvent,
+                                                                const std::string& pfid,
+                                                                int retrievalIndex,
+                                                                bool dailyChallenge);
+    /// The number of players on the board of `raceEvent` (TOTAL_SCORE_EVENT: "Total Score"),
+    /// from the title data "Player Count " + the board's name; a missing or unreadable count
+    /// fails.
+    std::shared_ptr<const PlayerCountOutcome> GetLeaderboardPlayerCount(RaceEvent raceEvent);
+    /// Whether the operator has linked this account to another one: fills manualLinkTallyhubID
+    /// and manualLinkTallyhubIDTrue. A link found is kept in the store under "Manually Linked
+    /// Tallyhub ID" and applied once: once the store also marks it applied, no request is
+    /// sent any more.
+    std::shared_ptr<const RequestOutcome> GetManualLinkTallyhubIDIfAppropriate();
 
     /// Reads the iteration from the title data into dailyChallengeIteration and
     /// dailyChallengeRaceEvent; clears both flags first and ends in one of them.
@@ -159,6 +220,10 @@ class TallyhubManager : public engine::Component {
 
   private:
     void setThisUserDisplayName(const std::string& name);
+    /// The statistic of a board query.
+    std::string boardName(RaceEvent raceEvent, bool dailyChallenge) const;
+    /// What every failed board query does: the session counts as lost.
+    void boardQueryFailed(RequestOutcome& outcome, const backend::ApiError& error);
     /// Fills `info` with the top entry of `statistic`: name and time, then the holder's flag
     /// and (with `dateKey`) date.
     void lookUpRecord(const std::string& statistic, const std::string& dateKey, RecordInfo& info,

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Utf8.h"
 #include "game/core/RacerIdentitySources.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/online/ServiceDate.h"
 #include "game/online/VersionCompare.h"
@@ -107,8 +108,11 @@ std::string TallyhubManager::confirmedDisplayName(std::string name) {
 }
 
 void TallyhubManager::setThisUserDisplayName(const std::string& name) {
-    thisUserDisplayName = name;
-    *signedInName_ = name;
+    // The name goes into the ids of the racers made from now on, whose lists split at ":"
+    // and whose parts at "-": only the characters a display name may hold, at its length.
+    const std::string legal = confirmedDisplayName(GlobalController::legalizeEnteredName(name));
+    thisUserDisplayName = legal;
+    *signedInName_ = legal;
 }
 
 void TallyhubManager::setUserDisplayName(const std::string& username) {

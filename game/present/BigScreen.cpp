@@ -43,7 +43,7 @@ BigScreen installBigScreen(RaceSession& session) {
     board.setPosition({backStraightOuter - toUnits(kBoardBehindLane8), toUnits(kBoardMiddleHeight),
                        (bend1.z + bend2.z) / 2.0f});
     board.setRotation(engine::lookRotation(engine::kRight, engine::kUp));
-    board.localScale = {toUnits(kBoardWidth), toUnits(kBoardHeight), 1.0f};
+    board.setLocalScale({toUnits(kBoardWidth), toUnits(kBoardHeight), 1.0f});
     auto& mesh = board.addComponent<engine::MeshRenderer>();
     mesh.mesh = BigScreen::MESH;
     engine::Material picture{"BigScreen"};

@@ -324,8 +324,8 @@ void CameraShake::pose(const engine::Animator& animator, float deltaTime) {
                             std::sin(0.9f * c + 1.5f) * 0.7f + std::sin(2.7f * c + 0.2f) * 0.3f,
                             std::sin(0.7f * c + 3.0f) * 0.5f};
     engine::GameObject& object = gameObject();
-    object.localPosition = sway * (weight * SHAKE_SWAY);
-    object.localRotation = engine::quatFromEuler(turn * (weight * SHAKE_TURN_DEGREES));
+    object.setLocalPosition(sway * (weight * SHAKE_SWAY));
+    object.setLocalRotation(engine::quatFromEuler(turn * (weight * SHAKE_TURN_DEGREES)));
     if (camera != nullptr) {
         camera->fieldOfView = static_cast<float>(animator.getInteger("fov")) * FOV_DEGREES_PER_UNIT;
     }

@@ -17,7 +17,9 @@ engine::Routine SpectatorController::cheerWhenReady() {
             animator->setBool("cheer", true);
             if (random->range(0, 2) == 1) {
                 engine::GameObject& self = gameObject();
-                self.localScale.x = -self.localScale.x;
+                engine::Vec3 scale = self.localScale();
+                scale.x = -scale.x;
+                self.setLocalScale(scale);
             }
             co_return;
         }

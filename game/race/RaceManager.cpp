@@ -153,6 +153,11 @@ void RaceManager::manageRace() {
             case DriveEntry::Kind::Bot:
                 if (entry.ai != nullptr) {
                     entry.ai->runAI(raceTick);
+                } else if (botsFromRecordings && !anim.finished) {
+                    const std::int32_t lockTick = anim.attributes->leanLockTick;
+                    if (lockTick > 0 && raceTick >= lockTick) {
+                        anim.leanLock = true;
+                    }
                 }
                 anim.readInput(raceTick);
                 anim.applyInput(raceTick);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,19 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     /// Fixes the bots' difficulty instead of deriving it from the player's record (headless
     /// tools, calibration, races without a player).
     std::optional<float> fixedBotDifficulty;
+    /// Bots that run at a difficulty of their own, by their hidden template; before
+    /// fixedBotDifficulty.
+    std::map<const engine::GameObject*, float> fixedBotDifficulties;
+    /// Puts the field's first racer in this lane (1 to 8) whatever the draw or the first-race
+    /// rule; the others draw among the field's lanes left. A run raced again from its
+    /// recording runs in the lane it was run in.
+    std::optional<int> fixedFirstLane;
+    /// Runs the live player again from these recorded inputs instead of the controls (a run
+    /// being verified); null: the controls. Must outlive the races it is set for.
+    const InputRecording* recordedPlayerInputs = nullptr;
+    /// Bots run again from their recordings: no input generator, each bot reads the inputs
+    /// in its record and locks its lean at the record's leanLockTick, as its generator did.
+    bool botsFromRecordings = false;
 
     RaceEvent raceEvent = RACE_EVENT_100M;
     RaceMode raceMode = RACE_MODE_LIVE;
@@ -203,6 +217,11 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     void assignLanes(const std::vector<engine::GameObject*>& racers, bool newLanes);
     /// The lanes from the middle of the track outward: 5, 4, 6, 3, 7, 2, 8, 1.
     static std::vector<int> GetNewLanesList();
+    /// The starting lines of an event, by lane − 1 (the 400 m hurdles use the 400 m ones).
+    const LaneLines& startingLinesOf(RaceEvent raceEvent) const;
+    /// Where setup puts a racer of `raceEvent` in `lane` (1 to 8): a little behind the lane's
+    /// starting line, higher in the outer lanes. Null when the track has no such line.
+    std::optional<engine::Vec3> startingPosition(RaceEvent raceEvent, int lane) const;
     /// Bot strength from the user's best `time` of the event (99999 when none).
     float calculateDifficulty(RaceEvent raceEvent, float time) const;
     /// As calculateDifficulty, with the opponent-difficulty setting given.

@@ -49,7 +49,9 @@ void setActive(engine::GameObject* object, bool active) {
 
 void liftIndicator(PlayerAnimationV2* anim) {
     if (anim != nullptr && anim->marker != nullptr) {
-        anim->marker->localPosition.y += kHudIndicatorLift;
+        engine::Vec3 at = anim->marker->localPosition();
+        at.y += kHudIndicatorLift;
+        anim->marker->setLocalPosition(at);
     }
 }
 
@@ -57,6 +59,34 @@ void liftIndicator(PlayerAnimationV2* anim) {
 
 std::vector<int> RaceManager::GetNewLanesList() {
     return {5, 4, 6, 3, 7, 2, 8, 1};
+}
+
+const RaceManager::LaneLines& RaceManager::startingLinesOf(RaceEvent event) const {
+    switch (event) {
+        case RACE_EVENT_60M:
+            return startingLines_60m;
+        case RACE_EVENT_200M:
+            return startingLines_200m;
+        case RACE_EVENT_400M:
+        case RACE_EVENT_400MH:
+            return startingLines_400m;
+        case RACE_EVENT_110MH:
+            return startingLines_110mH;
+        default:
+            return startingLines_100m;
+    }
+}
+
+std::optional<engine::Vec3> RaceManager::startingPosition(RaceEvent event, int lane) const {
+    if (lane < 1 || lane > LANE_COUNT) {
+        return std::nullopt;
+    }
+    const engine::GameObject* line = startingLinesOf(event)[static_cast<std::size_t>(lane - 1)];
+    if (line == nullptr) {
+        return std::nullopt;
+    }
+    return line->position() - kRacerBehindLine * line->forward() +
+           std::pow(static_cast<float>(lane), kLaneHeightExponent) * engine::kUp;
 }
 
 float RaceManager::Difficulty(RaceEvent event, float time, float setting) {
@@ -239,6 +269,10 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
 
         att->setPaths(PlayerAttributes::DEFAULT_PATH_LENGTH);
         att->copyAttributesFromOther(*templateAtt, "all");
+        // The copy wears the template's body and kit: the record's numbers go onto its bones
+        // and renderers (height and weight stay as copied).
+        att->applyBodyProportions();
+        att->setClothing(PlayerAttributes::FROM_THIS, -1);
         // The lane rides with the template from one race to the next.
         att->lane = templateAtt->lane;
         att->isRacing = false;
@@ -246,6 +280,7 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
         anim->raceManager = this;
         anim->controls = controls;
         anim->raceCamera = cameraController != nullptr ? cameraController->cameraObject() : nullptr;
+        anim->recordedInputs = kind == PLAYER_TAG ? recordedPlayerInputs : nullptr;
         anim->init(event);
         anim->mode = PlayerAnimationV2::Set;
         anim->finished = false;
@@ -271,13 +306,22 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
                 continue;
             }
             auto* ai = racer.getComponent<Bot_AI>();
-            if (ai == nullptr) {
-                ai = &racer.addComponent<Bot_AI>();
+            if (botsFromRecordings) {
+                // The record holds the stats as the generator tuned them when it ran.
+                if (ai != nullptr) {
+                    ai->setEnabled(false);
+                }
+                ai = nullptr;
+            } else {
+                if (ai == nullptr) {
+                    ai = &racer.addComponent<Bot_AI>();
+                }
+                ai->raceManager = this;
+                const auto own = fixedBotDifficulties.find(backEnd);
+                ai->init(own != fixedBotDifficulties.end() ? own->second : botDifficulty);
+                // Again after the AI, which tunes the record's stats for the event.
+                anim->init(event);
             }
-            ai->raceManager = this;
-            ai->init(botDifficulty);
-            // Again after the AI, which tunes the record's stats for the event.
-            anim->init(event);
             bots.push_back(&racer);
             const auto slot = static_cast<std::size_t>(opponentAddedCount++);
             botAtts[slot] = att;
@@ -305,26 +349,22 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
     }
 
     raceEventString = RaceEventToStringFancy(event);
+    startingLines_current = startingLinesOf(event);
     switch (event) {
         case RACE_EVENT_60M:
-            startingLines_current = startingLines_60m;
             startingBlocks_current = startingBlocks_60m;
             break;
         case RACE_EVENT_200M:
-            startingLines_current = startingLines_200m;
             startingBlocks_current = startingBlocks_200m;
             break;
         case RACE_EVENT_400M:
         case RACE_EVENT_400MH:
-            startingLines_current = startingLines_400m;
             startingBlocks_current = startingBlocks_400m;
             break;
         case RACE_EVENT_110MH:
-            startingLines_current = startingLines_110mH;
             startingBlocks_current = startingBlocks_110mH;
             break;
         default:
-            startingLines_current = startingLines_100m;
             startingBlocks_current = startingBlocks_100m;
             break;
     }
@@ -385,24 +425,33 @@ void RaceManager::assignLanes(const std::vector<engine::GameObject*>& field, boo
     const auto recordOf = [](engine::GameObject* racer) {
         return racer != nullptr ? racer->getComponent<PlayerAttributes>() : nullptr;
     };
-    if (raceMode == RACE_MODE_LIVE && newLanes && !lanes.empty()) {
-        bool playerPlaced = false;
-        if (!FirstTimeFlags::finishedFirstRace ||
-            (!FirstTimeFlags::hasFirstRace_hurdles && raceEvent == RACE_EVENT_110MH)) {
+    // A racer placed before the draw, and its template, keep their lane.
+    engine::GameObject* placed = nullptr;
+    const auto place = [&](engine::GameObject* racer, engine::GameObject* backEnd, int lane) {
+        recordOf(racer)->lane = lane;
+        if (auto* templateAtt = recordOf(backEnd)) {
+            templateAtt->lane = lane;
+        }
+        // The others keep to the field's lanes: the fixed lane's, or else the outermost.
+        const auto taken = std::find(lanes.begin(), lanes.end(), lane);
+        lanes.erase(taken != lanes.end() ? taken : lanes.end() - 1);
+        placed = racer;
+    };
+    const bool live = raceMode == RACE_MODE_LIVE;
+    if (live && fixedFirstLane && !lanes.empty() && recordOf(field.front()) != nullptr) {
+        place(field.front(), racers_backEnd.empty() ? nullptr : racers_backEnd.front(),
+              *fixedFirstLane);
+    }
+    if (live && newLanes && !lanes.empty()) {
+        if (placed == nullptr && playerAtt != nullptr &&
+            (!FirstTimeFlags::finishedFirstRace ||
+             (!FirstTimeFlags::hasFirstRace_hurdles && raceEvent == RACE_EVENT_110MH))) {
             // A first race: the player runs in the outermost lane in use, nearest the camera.
-            const auto highest = std::max_element(lanes.begin(), lanes.end());
-            if (playerAtt != nullptr) {
-                playerAtt->lane = *highest;
-                if (auto* templateAtt = recordOf(player_backEnd)) {
-                    templateAtt->lane = *highest;
-                }
-                lanes.erase(highest);
-                playerPlaced = true;
-            }
+            place(player, player_backEnd, *std::max_element(lanes.begin(), lanes.end()));
         }
         for (std::size_t i = 0; i < field.size(); ++i) {
             PlayerAttributes* att = recordOf(field[i]);
-            if (att == nullptr || lanes.empty() || (playerPlaced && field[i] == player)) {
+            if (att == nullptr || lanes.empty() || field[i] == placed) {
                 continue;
             }
             engine::Random& random = engine::sharedRandom();
@@ -443,8 +492,7 @@ void RaceManager::assignLanes(const std::vector<engine::GameObject*>& field, boo
             continue;
         }
         const engine::Vec3 forward = line->forward();
-        racer->setPosition(line->position() - kRacerBehindLine * forward +
-                           std::pow(static_cast<float>(lane), kLaneHeightExponent) * engine::kUp);
+        racer->setPosition(*startingPosition(raceEvent, lane));
 
         if (auto* oc = racer->getComponent<OrientationController>()) {
             oc->setCentres(curve1_sphere, curve2_sphere);

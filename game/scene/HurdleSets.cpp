@@ -89,19 +89,20 @@ HurdleLayers hurdleLayers(engine::Scene& scene) {
 engine::BoxCollider& addBox(engine::GameObject& object, const engine::Vec3& sizeMetres,
                             const engine::Vec3& centreMetres, bool trigger) {
     auto& box = object.addComponent<engine::BoxCollider>();
-    box.size = {toUnits(sizeMetres.x), toUnits(sizeMetres.y), toUnits(sizeMetres.z)};
-    box.center = {toUnits(centreMetres.x), toUnits(centreMetres.y), toUnits(centreMetres.z)};
-    box.isTrigger = trigger;
+    box.setSize({toUnits(sizeMetres.x), toUnits(sizeMetres.y), toUnits(sizeMetres.z)});
+    box.setCenter({toUnits(centreMetres.x), toUnits(centreMetres.y), toUnits(centreMetres.z)});
+    box.setTrigger(trigger);
     return box;
 }
 
 void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string& name,
-                const LanePoint& at, float height, int hurdleLayer, int raycastLayer,
-                int finderLayer) {
+                const LanePoint& at, const hm::HurdleSetMeasures& measures, int hurdleLayer,
+                int raycastLayer, int finderLayer) {
+    const float height = measures.height;
     engine::GameObject& hurdle = scene.createObject(name, &set);
-    hurdle.localPosition = at.position;
-    hurdle.localRotation =
-        engine::angleAxis(glm::degrees(std::atan2(at.heading.x, at.heading.z)), engine::kUp);
+    hurdle.setLocalPosition(at.position);
+    hurdle.setLocalRotation(
+        engine::angleAxis(glm::degrees(std::atan2(at.heading.x, at.heading.z)), engine::kUp));
 
     // Only the frame topples; the clearance zone and the probe panels stay where the hurdle
     // stood, so a toppled frame sweeps no zone into the racer's way.
@@ -138,7 +139,7 @@ void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string
                              toUnits(hm::kProbePanelDepth)};
     engine::GameObject& raycast = scene.createObject("RaycastCollider", &hurdle);
     raycast.layer = raycastLayer;
-    for (float along : hm::kBotProbePanelsAlong) {
+    for (float along : measures.botProbePanelsAlong) {
         auto& target = raycast.addComponent<ProbeTarget>();
         target.size = panel;
         target.center = {0.0f, toUnits(height / 2.0f), toUnits(along)};
@@ -162,7 +163,10 @@ class HurdleTuck : public engine::Component {
     int executionOrder() const override { return ExecutionOrder::RACER_FOOT; }
     void fixedUpdate() override {
         if (anim != nullptr) {
-            gameObject().localPosition.y = restHeight + lift * anim->hurdleWeight;
+            engine::GameObject& legs = gameObject();
+            engine::Vec3 at = legs.localPosition();
+            at.y = restHeight + lift * anim->hurdleWeight;
+            legs.setLocalPosition(at);
         }
     }
 };
@@ -185,7 +189,7 @@ engine::GameObject& makeHurdlesSet(engine::Scene& scene, RaceEvent event,
     for (int lane = 1; lane <= HurdleManager::LANE_COUNT; ++lane) {
         for (std::size_t i = 0; i < distances.size(); ++i) {
             makeHurdle(scene, set, "Hurdle (" + std::to_string(lane) + ") " + std::to_string(i + 1),
-                       placement(lane, distances[i]), measures->height, hurdleLayer, raycastLayer,
+                       placement(lane, distances[i]), *measures, hurdleLayer, raycastLayer,
                        finderLayer);
         }
     }
@@ -197,22 +201,22 @@ void addRacerHurdleParts(engine::Scene& scene, engine::GameObject& body, PlayerA
     legs.layer = hurdleLayers(scene).contact;
     const engine::Vec3 size = hm::kLegVolumeSize;
     auto& box = legs.addComponent<engine::BoxCollider>();
-    box.isTrigger = true;
-    box.size = {toUnits(size.x), toUnits(size.y), toUnits(size.z)};
-    box.center = {0.0f, box.size.y / 2.0f, 0.0f};
-    legs.localPosition = {0.0f, toUnits(hm::kLegVolumeBottom), 0.0f};
+    box.setTrigger(true);
+    box.setSize({toUnits(size.x), toUnits(size.y), toUnits(size.z)});
+    box.setCenter({0.0f, box.size().y / 2.0f, 0.0f});
+    legs.setLocalPosition({0.0f, toUnits(hm::kLegVolumeBottom), 0.0f});
     auto& controller = legs.addComponent<HurdleController>();
     controller.anim = &anim;
     controller.slowdownMagnitude = hm::kSlowdownMagnitude;
     auto& tuck = legs.addComponent<HurdleTuck>();
     tuck.anim = &anim;
-    tuck.restHeight = legs.localPosition.y;
+    tuck.restHeight = legs.localPosition().y;
     tuck.lift = toUnits(hm::kTuckLift);
 
     engine::GameObject& lookOrigin = scene.createObject("HurdleLookOrigin", &body);
-    lookOrigin.localPosition = {0.0f, toUnits(hm::kFinderProbeHeight), 0.0f};
+    lookOrigin.setLocalPosition({0.0f, toUnits(hm::kFinderProbeHeight), 0.0f});
     engine::GameObject& indicator = scene.createObject("HurdleIndicator", &body);
-    indicator.localPosition = {0.0f, toUnits(hm::kIndicatorHeight), 0.0f};
+    indicator.setLocalPosition({0.0f, toUnits(hm::kIndicatorHeight), 0.0f});
     auto& finder = body.addComponent<HurdleFinder>();
     finder.lookOrigin = &lookOrigin;
     finder.gyro = anim.gyro;

@@ -22,17 +22,24 @@ namespace hurdle_measures {
 // The hurdle sets of a standard track, in metres (converted once, in HurdleSets.cpp).
 
 /// One event's hurdles: how many stand in each lane, where the first stands after the start
-/// line, the spacing, the run-in after the last, and the height of the bar's top.
+/// line, the spacing, the run-in after the last, and the height of the bar's top. The bots'
+/// probe targets of each hurdle stand in a row through its clearance stride
+/// (`botProbePanelsAlong`, metres along the lane from the hurdle), no farther apart than the
+/// probe's reach, so a bot holds its hurdle input through the stride; the row's length sets
+/// how long a bot stays tucked.
 struct HurdleSetMeasures {
     int count = 0;
     float firstFromStart = 0.0f;
     float spacing = 0.0f;
     float lastBeforeFinish = 0.0f;
     float height = 0.0f;
+    std::array<float, 5> botProbePanelsAlong{};
 };
 
-inline constexpr HurdleSetMeasures k110mHurdles{10, 13.72f, 9.14f, 14.02f, 1.067f};
-inline constexpr HurdleSetMeasures k400mHurdles{10, 45.0f, 35.0f, 40.0f, 0.914f};
+inline constexpr HurdleSetMeasures k110mHurdles{10,     13.72f, 9.14f,
+                                                14.02f, 1.067f, {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f}};
+inline constexpr HurdleSetMeasures k400mHurdles{10,    45.0f,  35.0f,
+                                                40.0f, 0.914f, {-2.5f, -1.2f, 0.0f, 1.2f, 2.4f}};
 
 /// A hurdle's width across the lane, and the depth of its bar.
 inline constexpr float kHurdleWidth = 1.18f;
@@ -46,12 +53,9 @@ inline constexpr float kClearGapAboveBar = 0.30f;
 inline constexpr float kClearHeight = 0.60f;
 inline constexpr float kClearDepth = 0.10f;
 /// The bots' probe targets and the finder's: thin panels across the lane. The finder's
-/// stands at the hurdle; the bots' stand in a row through the clearance stride, from the
-/// take-off to the landing (metres along the lane from the hurdle), no farther apart than
-/// the probe's reach, so a bot holds its hurdle input through the whole stride. Thin panels,
-/// not one deep box, because a probe that starts inside a box does not see it.
+/// stands at the hurdle; the bots' where the set's measures place them. Thin panels, not one
+/// deep box, because a probe that starts inside a box does not see it.
 inline constexpr float kProbePanelDepth = 0.02f;
-inline constexpr std::array<float, 5> kBotProbePanelsAlong{-2.5f, -1.2f, 0.0f, 1.2f, 2.4f};
 /// Mass of a hurdle: heavy enough that a hit's torque tips it over instead of spinning it.
 inline constexpr float kHurdleMass = 90.0f;
 inline constexpr float kHurdleAngularDrag = 2.0f;
@@ -67,7 +71,7 @@ inline constexpr float kFinderProbeHeight = 0.45f;
 inline constexpr float kIndicatorHeight = 2.3f;
 /// The slowdown of a touched hurdle (HurdleController::slowdownMagnitude): for the racer's
 /// mass, touching all three boxes unprepared (hurdle weight 0) takes about half its speed.
-inline constexpr float kSlowdownMagnitude = 8.8f;
+inline constexpr float kSlowdownMagnitude = 18.4f;
 
 /// The event's hurdle measures; null for a flat event.
 const HurdleSetMeasures* ForEvent(RaceEvent event);

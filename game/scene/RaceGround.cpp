@@ -25,8 +25,10 @@ RaceGround buildRaceGround(engine::Scene& scene, engine::PreferenceStore& store)
     rm.racerFactory = makeRacerFromTemplate;
     rm.RacersFieldParent = &scene.createObject("RacersField");
     engine::GameObject& holder = scene.createObject("FinishPlaceHolder");
+    // It coasts on past the line with the player's speed, touching nothing, and slows down.
     auto& holderBody = holder.addComponent<engine::RigidBody>();
     holderBody.setUseGravity(false);
+    holderBody.setSelfDriven(true);
     holderBody.setDrag(kFinishStandInDrag);
     rm.finishPlaceHolder = &holder;
     ground.rm = &rm;

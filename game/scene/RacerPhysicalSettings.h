@@ -8,19 +8,22 @@ namespace game::racer_settings {
 // RacerTemplate.cpp). They are tuning data: the running model's constants stay fixed and
 // these are what calibration changes.
 
-/// Mass of the racer's rigid body. Light enough that the running model's cap on each step's
-/// gain in speed, which is lower for the longer sprints' stride, shapes their acceleration.
-inline constexpr float kMass = 0.23f;
+/// Mass of the racer's rigid body. The running model's forces (the launch, the feet's pushes)
+/// move it; heavy enough that a sprinter comes out of the blocks as a real one does, about
+/// 1.9 s to 10 m, and reaches top speed past halfway.
+inline constexpr float kMass = 0.48f;
 /// Linear drag of the racer's body; ground friction is the running model's own force.
 inline constexpr float kDrag = 0.0f;
 /// The running model's ground friction coefficient (force per unit of horizontal speed).
-inline constexpr float kFrictionMagnitude = 0.072f;
+inline constexpr float kFrictionMagnitude = 0.09f;
 /// Air resistance (force per squared unit of horizontal speed): with the friction above it
-/// sets the top speeds, the quadratic share keeping weak and strong racers' speeds closer.
-inline constexpr float kAirResistance = 0.0024f;
+/// sets the top speeds (a difficulty-1 sprinter's near 12 m/s), the quadratic share
+/// spreading the speeds of weak and strong racers as their difficulty intends.
+inline constexpr float kAirResistance = 0.0011f;
 
-/// Extra gravity: with the world's 9.81 units/s² it makes the real 9.81 m/s² (19.62 units/s²).
-inline constexpr float kExtraGravityMagnitude = 0.981f;
+/// Extra gravity, a force (10 × this each step). What it adds to the world's weight pulls a
+/// racer who lifts over a hurdle back down: it sets what a cleared hurdle costs.
+inline constexpr float kExtraGravityMagnitude = 7.35f;
 
 /// A foot collider: width, height, length, and its place under the hip.
 inline constexpr engine::Vec3 kFootSize{0.10f, 0.08f, 0.26f};

@@ -21,7 +21,7 @@ namespace rig = rig_settings;
 engine::ParticleSystem& emitter(engine::Scene& scene, engine::GameObject& parent, const char* name,
                                 const char* effect, engine::Vec3 at) {
     engine::GameObject& object = scene.createObject(name, &parent);
-    object.localPosition = at;
+    object.setLocalPosition(at);
     auto& particles = object.addComponent<engine::ParticleSystem>();
     particles.effect = effect;
     return particles;
@@ -32,7 +32,7 @@ engine::ParticleSystem& emitter(engine::Scene& scene, engine::GameObject& parent
 void addRacerPresentation(engine::Scene& scene, engine::GameObject& body, engine::GameObject& head,
                           PlayerAnimationV2& anim) {
     engine::GameObject& target = scene.createObject("NametagTarget", &body);
-    target.localPosition = {0.0f, toUnits(rig::kNametagHeight), 0.0f};
+    target.setLocalPosition({0.0f, toUnits(rig::kNametagHeight), 0.0f});
     // The tag trails its target: the racer's step places it in the world each frame.
     engine::GameObject& tag = scene.createObject("Nametag", &body);
     engine::GameObject& visual = scene.createObject("NametagVisual", &tag);
@@ -47,7 +47,7 @@ void addRacerPresentation(engine::Scene& scene, engine::GameObject& body, engine
     anim.nametagTargetPosition = &target;
 
     engine::GameObject& marker = scene.createObject("Marker", &body);
-    marker.localPosition = {0.0f, toUnits(rig::kMarkerHeight), 0.0f};
+    marker.setLocalPosition({0.0f, toUnits(rig::kMarkerHeight), 0.0f});
     auto& indicator = marker.addComponent<engine::MeshRenderer>();
     indicator.mesh = "PositionIndicator";
     anim.marker = &marker;

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/scene/Scene.h"
 #include "game/core/WorldMeasures.h"
 #include "game/scene/RacerPhysicalSettings.h"
 #include "game/scene/RacerRigSettings.h"
@@ -60,8 +61,8 @@ void RacerRig::placeLeg(const Leg& leg, engine::GameObject* thigh, engine::GameO
     const float footZ = leg.reach * rig::kStrideReach;
     if (foot != nullptr) {
         // The feet hang from the pelvis, which stands at hip height over the body's origin.
-        foot->localPosition = {side, toUnits(soleHeight - hipHeight), toUnits(footZ)};
-        foot->localRotation = engine::Quat{1.0f, 0.0f, 0.0f, 0.0f};
+        foot->setLocalPosition({side, toUnits(soleHeight - hipHeight), toUnits(footZ)});
+        foot->setLocalRotation(engine::Quat{1.0f, 0.0f, 0.0f, 0.0f});
     }
     if (thigh == nullptr || shin == nullptr) {
         return;
@@ -78,10 +79,16 @@ void RacerRig::placeLeg(const Leg& leg, engine::GameObject* thigh, engine::GameO
     const float atKnee =
         std::acos(std::clamp((a * a + b * b - distance * distance) / (2.0f * a * b), -1.0f, 1.0f));
     // Rotating about the right axis by a positive angle swings a hanging bone backward.
-    thigh->localRotation = engine::angleAxis(-glm::degrees(toAnkle + atHip), engine::kRight);
-    shin->localPosition = {0.0f, -toUnits(rig::kThighLength), 0.0f};
-    shin->localRotation =
-        engine::angleAxis(glm::degrees(glm::pi<float>() - atKnee), engine::kRight);
+    thigh->setLocalRotation(engine::angleAxis(-glm::degrees(toAnkle + atHip), engine::kRight));
+    shin->setLocalPosition({0.0f, -toUnits(rig::kThighLength), 0.0f});
+    shin->setLocalRotation(
+        engine::angleAxis(glm::degrees(glm::pi<float>() - atKnee), engine::kRight));
+}
+
+void RacerRig::animate() {
+    if (animator != nullptr && animator->isActiveAndEnabled()) {
+        pose(*animator, scene().time().deltaTime() * animator->speed);
+    }
 }
 
 void RacerRig::pose(const engine::Animator& animator, float deltaTime) {
@@ -113,17 +120,24 @@ void RacerRig::pose(const engine::Animator& animator, float deltaTime) {
     const float setHeight = up ? rig::kHipHeightUpInSet : rig::kHipHeightInBlocks;
     const float hipHeight = lerp(setHeight, racer_settings::kHipHeight, runWeight);
     if (pelvis != nullptr) {
-        pelvis->localPosition = {0.0f, toUnits(hipHeight), 0.0f};
+        pelvis->setLocalPosition({0.0f, toUnits(hipHeight), 0.0f});
     }
     const float hurdleLift = anim != nullptr ? anim->hurdleWeight * rig::kHurdleExtraLift : 0.0f;
-    placeLeg(right, thighRight, shinRight, footRight, legSide, hipHeight, hurdleLift);
-    placeLeg(left, thighLeft, shinLeft, footLeft, -legSide, hipHeight, hurdleLift);
+    // The feet carry the colliders; the rest of the pose only shows.
+    const bool shown = scene().shown();
+    placeLeg(right, shown ? thighRight : nullptr, shinRight, footRight, legSide, hipHeight,
+             hurdleLift);
+    placeLeg(left, shown ? thighLeft : nullptr, shinLeft, footLeft, -legSide, hipHeight,
+             hurdleLift);
 
     const float runBend = animator.getBool(ids_.launch) ? rig::kLaunchBendDegrees : 0.0f;
     const float bend = lerp(rig::kSetBendDegrees, runBend, runWeight);
     if (chestFrame != nullptr) {
-        chestFrame->localRotation =
-            engine::angleAxis(-racer_settings::kRootRestPitch + bend, engine::kRight);
+        chestFrame->setLocalRotation(
+            engine::angleAxis(-racer_settings::kRootRestPitch + bend, engine::kRight));
+    }
+    if (!shown) {
+        return;
     }
 
     const auto weight = [&animator](int layer) { return animator.getLayerWeight(layer); };
@@ -176,16 +190,17 @@ void RacerRig::drawUpperBody(const Layers& layers, float setBend, float dip) {
     const float lean = setBend + running * (rig::kRunningLeanDegrees + carriage -
                                             rootLean * (1.0f - rig::kRootLeanShare));
     if (hips != nullptr) {
-        hips->localRotation = engine::angleAxis(
-            -racer_settings::kRootRestPitch + lean * (1.0f - 0.6f * jog), engine::kRight);
+        hips->setLocalRotation(engine::angleAxis(
+            -racer_settings::kRootRestPitch + lean * (1.0f - 0.6f * jog), engine::kRight));
     }
     if (spine != nullptr) {
-        spine->localRotation = engine::angleAxis(hunch * rig::kHunchDegrees * 0.5f, engine::kRight);
+        spine->setLocalRotation(
+            engine::angleAxis(hunch * rig::kHunchDegrees * 0.5f, engine::kRight));
     }
     if (neck != nullptr) {
         // The eyes stay on the track ahead; in the blocks they look down at the line.
         const float look = -(lean + rootLean - setBend) * 0.5f + layers.set * 10.0f;
-        neck->localRotation = engine::angleAxis(look, engine::kRight);
+        neck->setLocalRotation(engine::angleAxis(look, engine::kRight));
     }
 }
 
@@ -228,10 +243,10 @@ void RacerRig::drawArms(const engine::Animator& animator, const Layers& layers, 
         swing = lerp(swing, rig::kSetBendDegrees, toTrack);
         elbow = lerp(elbow, 5.0f, toTrack);
         if (arms[s].first != nullptr) {
-            arms[s].first->localRotation = engine::angleAxis(-swing, engine::kRight);
+            arms[s].first->setLocalRotation(engine::angleAxis(-swing, engine::kRight));
         }
         if (arms[s].second != nullptr) {
-            arms[s].second->localRotation = engine::angleAxis(-elbow, engine::kRight);
+            arms[s].second->setLocalRotation(engine::angleAxis(-elbow, engine::kRight));
         }
     }
 }
@@ -255,15 +270,15 @@ void RacerRig::drawLegs(const Layers& layers) {
                             engine::angleAxis(-rig::kTrailThighDegrees, engine::kRight);
             const engine::Quat shin =
                 engine::angleAxis(leads ? 4.0f : rig::kTrailKneeDegrees, engine::kRight);
-            thighs[s]->localRotation = glm::slerp(thighs[s]->localRotation, thigh, w);
-            shins[s]->localRotation = glm::slerp(shins[s]->localRotation, shin, w);
+            thighs[s]->setLocalRotation(glm::slerp(thighs[s]->localRotation(), thigh, w));
+            shins[s]->setLocalRotation(glm::slerp(shins[s]->localRotation(), shin, w));
         }
         if (ankles[s] != nullptr) {
             const float toe = cycle[s]->lift * (layers.runLegs * -rig::kToeUpDegrees) +
                               (1.0f - cycle[s]->lift) * layers.driveLegs * rig::kToePushDegrees *
                                   std::max(0.0f, -cycle[s]->reach) +
                               w * rig::kToePushDegrees;
-            ankles[s]->localRotation = engine::angleAxis(toe, engine::kRight);
+            ankles[s]->setLocalRotation(engine::angleAxis(toe, engine::kRight));
         }
     }
 }

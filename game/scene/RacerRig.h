@@ -16,7 +16,8 @@ namespace game {
 /// the feet. Over that the animation layers draw the athlete: the torso's hunch, drive lean,
 /// hurdle dive and the dip at the line, the arms swinging against the legs at the arm floats'
 /// speeds (wider in the drive, lead arm forward over a hurdle), the trail leg round, the toes,
-/// and a jog once over the line. None of the drawn pose moves a collider.
+/// and a jog once over the line. None of the drawn pose moves a collider, and a scene that is
+/// not shown gets only the feet and the chest frame.
 class RacerRig : public engine::Component {
   public:
     /// The state of one leg's cycle.
@@ -28,6 +29,8 @@ class RacerRig : public engine::Component {
     };
 
     PlayerAnimationV2* anim = nullptr;
+    /// The racer's animator, whose parameters the pose follows.
+    const engine::Animator* animator = nullptr;
     engine::GameObject* pelvis = nullptr;
     engine::GameObject* hips = nullptr;
     /// The chest collider's frame under the root.
@@ -57,6 +60,9 @@ class RacerRig : public engine::Component {
     /// 0 while racing, rising to 1 in the jog after the line.
     float jog = 0.0f;
 
+    /// Poses with the animators, once a frame, for the frame's time at the animator's speed.
+    int executionOrder() const override { return engine::Animator::kExecutionOrder; }
+    void animate() override;
     /// Poses the racer for `deltaTime` seconds of animation.
     void pose(const engine::Animator& animator, float deltaTime);
     /// Puts the feet into the blocks stance at once (race setup and the template).

@@ -1,11 +1,13 @@
 #include "game/scene/RacerTemplate.h"
 
+#include <array>
 #include <memory>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/WorldMeasures.h"
 #include "game/scene/AirResistance.h"
@@ -29,16 +31,6 @@ using measures::toUnits;
 namespace rs = racer_settings;
 namespace rig = rig_settings;
 
-int racerLayer(engine::Scene& scene) {
-    int layer = engine::Layers::nameToLayer(kRacerLayerName);
-    if (layer < 0) {
-        layer = engine::Layers::add(kRacerLayerName);
-    }
-    // Layer names are process-wide but each scene's world has its own matrix.
-    scene.physics().setLayersCollide(layer, layer, false);
-    return layer;
-}
-
 std::shared_ptr<const engine::AnimatorController> racerController() {
     using Kind = engine::AnimatorParameterKind;
     static const auto controller = [] {
@@ -49,6 +41,8 @@ std::shared_ptr<const engine::AnimatorController> racerController() {
             c->parameters.push_back({name, Kind::Bool});
         }
         c->parameters.push_back({"leadLeg", Kind::Int});
+        // The creator's preview racer lands on its platform.
+        c->parameters.push_back({"Land", Kind::Trigger});
         for (const char* name : {"limbSpeed", "legSpeed", "armFlexL", "armExtendL", "armFlexR",
                                  "armExtendR", "horizSpeed"}) {
             c->parameters.push_back({name, Kind::Float});
@@ -57,11 +51,7 @@ std::shared_ptr<const engine::AnimatorController> racerController() {
         for (const char* name : rig::kRacerLayerNames) {
             c->layers.push_back({name, 0.0f});
         }
-        c->poser = [](engine::Animator& animator, float deltaTime) {
-            if (auto* rig = animator.gameObject().getComponent<RacerRig>()) {
-                rig->pose(animator, deltaTime);
-            }
-        };
+        // No poser: the racer's rig poses it from these parameters (RacerRig::animate).
         return std::shared_ptr<const engine::AnimatorController>(std::move(c));
     }();
     return controller;
@@ -72,9 +62,9 @@ RacerFootV2& makeFootCollider(engine::Scene& scene, engine::GameObject& body, co
     engine::GameObject& object = scene.createObject(name, &body);
     object.layer = layer;
     auto& box = object.addComponent<engine::BoxCollider>();
-    box.size = {toUnits(rs::kFootSize.x), toUnits(rs::kFootSize.y), toUnits(rs::kFootSize.z)};
+    box.setSize({toUnits(rs::kFootSize.x), toUnits(rs::kFootSize.y), toUnits(rs::kFootSize.z)});
     // The collider sits on the sole point of the foot bone it follows.
-    box.center = {0.0f, box.size.y / 2.0f, 0.0f};
+    box.setCenter({0.0f, box.size().y / 2.0f, 0.0f});
     // Ground friction is the running model's force; the contact itself must not grip.
     box.friction = 0.0f;
     auto& foot = object.addComponent<RacerFootV2>();
@@ -82,11 +72,41 @@ RacerFootV2& makeFootCollider(engine::Scene& scene, engine::GameObject& body, co
     return foot;
 }
 
+/// The ten article renderers, each on an object of its own under the body: a plain surface and
+/// the outline after it, until the record's clothing replaces them.
+void addArticleRenderers(engine::Scene& scene, engine::GameObject& body, PlayerAttributes& att) {
+    const std::array<std::pair<const char*, engine::MeshRenderer**>, kArticleCount> articles{{
+        {"Body", &att.smr_dummy},
+        {"Top", &att.smr_top},
+        {"Bottoms", &att.smr_bottoms},
+        {"Shoes", &att.smr_shoes},
+        {"Socks", &att.smr_socks},
+        {"Headband", &att.smr_headband},
+        {"Sleeve", &att.smr_sleeve},
+        {"Wrist", &att.smr_wrist},
+        {"Face", &att.smr_face},
+        {"Leggings", &att.smr_leggings},
+    }};
+    engine::Material surface;
+    surface.name = "Cloth";
+    engine::Material outline;
+    outline.name = "Outline";
+    outline.colorTint = {0.05f, 0.05f, 0.07f, 1.0f};
+    outline.outlineThickness = rig::kOutlineThickness;
+    for (const auto& [name, renderer] : articles) {
+        engine::GameObject& object = scene.createObject(name, &body);
+        auto& r = object.addComponent<engine::MeshRenderer>();
+        r.materials = {surface, outline};
+        *renderer = &r;
+    }
+}
+
 }  // namespace
 
 engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::string& name,
                                           const std::string& tag) {
-    const int layer = racerLayer(scene);
+    const RaceLayers layers = raceLayers(scene);
+    const int layer = layers.racer;
     engine::GameObject& body = scene.createObject(name);
     body.tag = tag;
     body.layer = layer;
@@ -95,6 +115,8 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     rb.setMass(rs::kMass);
     rb.setDrag(rs::kDrag);
     rb.setFreezeRotation(true, true, true);
+    // Only its legs move it: a block or a toppled hurdle it brushes cannot change its run.
+    rb.setSelfDriven(true);
 
     auto& attributes = body.addComponent<PlayerAttributes>();
     auto& animator = body.addComponent<engine::Animator>();
@@ -104,48 +126,48 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
 
     engine::GameObject& gyro = scene.createObject("Gyro", &body);
     engine::GameObject& root = scene.createObject("Root", &body);
-    root.localPosition = {0.0f, toUnits(rs::kHipHeight), 0.0f};
-    root.localRotation = engine::angleAxis(rs::kRootRestPitch, engine::kRight);
+    root.setLocalPosition({0.0f, toUnits(rs::kHipHeight), 0.0f});
+    root.setLocalRotation(engine::angleAxis(rs::kRootRestPitch, engine::kRight));
     // The upper body hangs under the root bone, turned upright again.
     engine::GameObject& hips = scene.createObject("Hips", &root);
-    hips.localRotation = engine::angleAxis(-rs::kRootRestPitch, engine::kRight);
+    hips.setLocalRotation(engine::angleAxis(-rs::kRootRestPitch, engine::kRight));
     engine::GameObject& spine = scene.createObject("Spine", &hips);
     // The chest collider has a frame of its own under the root, which the rig turns with the
     // set position and the launch only: the poses drawn over them never move the collider
     // that the finish line times.
     engine::GameObject& chestFrame = scene.createObject("ChestFrame", &root);
-    chestFrame.localRotation = hips.localRotation;
+    chestFrame.setLocalRotation(hips.localRotation());
     engine::GameObject& chest = scene.createObject("Chest", &chestFrame);
     chest.tag = "Chest";
-    chest.layer = layer;
-    chest.localPosition = {0.0f, toUnits(rs::kChestAboveHip), 0.0f};
+    chest.layer = layers.chest;
+    chest.setLocalPosition({0.0f, toUnits(rs::kChestAboveHip), 0.0f});
     auto& chestBox = chest.addComponent<engine::BoxCollider>();
-    chestBox.size = {toUnits(rs::kChestSize.x), toUnits(rs::kChestSize.y),
-                     toUnits(rs::kChestSize.z)};
+    chestBox.setSize(
+        {toUnits(rs::kChestSize.x), toUnits(rs::kChestSize.y), toUnits(rs::kChestSize.z)});
     engine::GameObject& neck = scene.createObject("Neck", &spine);
-    neck.localPosition = {0.0f, toUnits(rig::kNeckAboveHip), 0.0f};
+    neck.setLocalPosition({0.0f, toUnits(rig::kNeckAboveHip), 0.0f});
     engine::GameObject& head = scene.createObject("Head", &neck);
-    head.localPosition = {0.0f, toUnits(rig::kHeadAboveNeck), 0.0f};
-    scene.createObject(kHeadCameraName, &head).localPosition = {0.0f, toUnits(rig::kEyesAboveHead),
-                                                                toUnits(rig::kEyesAheadOfHead)};
+    head.setLocalPosition({0.0f, toUnits(rig::kHeadAboveNeck), 0.0f});
+    scene.createObject(kHeadCameraName, &head)
+        .setLocalPosition({0.0f, toUnits(rig::kEyesAboveHead), toUnits(rig::kEyesAheadOfHead)});
     const float shoulder = toUnits(rig::kShoulderSide);
     engine::GameObject& upperArmRight = scene.createObject("UpperArmRight", &spine);
-    upperArmRight.localPosition = {shoulder, toUnits(rig::kNeckAboveHip), 0.0f};
+    upperArmRight.setLocalPosition({shoulder, toUnits(rig::kNeckAboveHip), 0.0f});
     engine::GameObject& upperArmLeft = scene.createObject("UpperArmLeft", &spine);
-    upperArmLeft.localPosition = {-shoulder, toUnits(rig::kNeckAboveHip), 0.0f};
+    upperArmLeft.setLocalPosition({-shoulder, toUnits(rig::kNeckAboveHip), 0.0f});
     engine::GameObject& lowerArmRight = scene.createObject("LowerArmRight", &upperArmRight);
-    lowerArmRight.localPosition = {0.0f, -toUnits(rig::kUpperArmLength), 0.0f};
+    lowerArmRight.setLocalPosition({0.0f, -toUnits(rig::kUpperArmLength), 0.0f});
     engine::GameObject& lowerArmLeft = scene.createObject("LowerArmLeft", &upperArmLeft);
-    lowerArmLeft.localPosition = {0.0f, -toUnits(rig::kUpperArmLength), 0.0f};
+    lowerArmLeft.setLocalPosition({0.0f, -toUnits(rig::kUpperArmLength), 0.0f});
 
     // The legs hang from a pelvis of their own, so that the lean bends only the upper body.
     engine::GameObject& pelvis = scene.createObject("Pelvis", &body);
-    pelvis.localPosition = {0.0f, toUnits(rs::kHipHeight), 0.0f};
+    pelvis.setLocalPosition({0.0f, toUnits(rs::kHipHeight), 0.0f});
     const float side = toUnits(rs::kFootSideOffset);
     engine::GameObject& thighRight = scene.createObject("ThighRight", &pelvis);
-    thighRight.localPosition = {side, 0.0f, 0.0f};
+    thighRight.setLocalPosition({side, 0.0f, 0.0f});
     engine::GameObject& thighLeft = scene.createObject("ThighLeft", &pelvis);
-    thighLeft.localPosition = {-side, 0.0f, 0.0f};
+    thighLeft.setLocalPosition({-side, 0.0f, 0.0f});
     engine::GameObject& shinRight = scene.createObject("ShinRight", &thighRight);
     engine::GameObject& shinLeft = scene.createObject("ShinLeft", &thighLeft);
     engine::GameObject& footBoneRight = scene.createObject("FootBoneRight", &pelvis);
@@ -154,12 +176,12 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     engine::GameObject& ankleRight = scene.createObject("AnkleRight", &shinRight);
     engine::GameObject& ankleLeft = scene.createObject("AnkleLeft", &shinLeft);
     for (engine::GameObject* ankle : {&ankleRight, &ankleLeft}) {
-        ankle->localPosition = {0.0f, -toUnits(rig::kShinLength), 0.0f};
+        ankle->setLocalPosition({0.0f, -toUnits(rig::kShinLength), 0.0f});
     }
     engine::GameObject& toeRight = scene.createObject("ToeRight", &ankleRight);
     engine::GameObject& toeLeft = scene.createObject("ToeLeft", &ankleLeft);
     for (engine::GameObject* toe : {&toeRight, &toeLeft}) {
-        toe->localPosition = {0.0f, -toUnits(rig::kAnkleHeight), toUnits(rig::kToeAhead)};
+        toe->setLocalPosition({0.0f, -toUnits(rig::kAnkleHeight), toUnits(rig::kToeAhead)});
     }
 
     attributes.torso = &spine;
@@ -221,6 +243,7 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     }
 
     addRacerHurdleParts(scene, body, anim);
+    addArticleRenderers(scene, body, attributes);
     addRacerPresentation(scene, body, head, anim);
     auto& cues = body.addComponent<RacerSoundCues>();
     cues.anim = &anim;
@@ -228,6 +251,7 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
 
     auto& rigPose = body.addComponent<RacerRig>();
     rigPose.anim = &anim;
+    rigPose.animator = &animator;
     rigPose.pelvis = &pelvis;
     rigPose.hips = &hips;
     rigPose.chestFrame = &chestFrame;
@@ -245,6 +269,8 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     rigPose.footLeft = &footBoneLeft;
     rigPose.upperArmRight = &upperArmRight;
     rigPose.upperArmLeft = &upperArmLeft;
+    rigPose.lowerArmRight = &lowerArmRight;
+    rigPose.lowerArmLeft = &lowerArmLeft;
     rigPose.legSide = side;
     // Stand the new racer on its feet at once: the colliders follow the posed feet.
     rigPose.pose(animator, 0.0f);

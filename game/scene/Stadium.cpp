@@ -88,8 +88,8 @@ void addStartingLines(engine::Scene& scene, Stadium& stadium) {
             const TrackPoint start = Stadium::pointAlongLane(e, lane, 0.0f);
             engine::GameObject& line =
                 scene.createObject("StartingLine_" + suffix + "_" + std::to_string(lane));
-            line.localPosition = start.runningLine;
-            line.localRotation = yawRotation(start.yaw);
+            line.setLocalPosition(start.runningLine);
+            line.setLocalRotation(yawRotation(start.yaw));
             stadium.startingLines[event][at] = &line;
             stadium.startingBlocks[event][at] = &makeStartingBlock(
                 scene, "StartingBlock_" + suffix + "_" + std::to_string(lane), lane);
@@ -100,8 +100,8 @@ void addStartingLines(engine::Scene& scene, Stadium& stadium) {
 void addVolume(engine::Scene& scene, SplitsController& splits, engine::GameObject& parent,
                const std::string& name, const engine::Vec3& at, float yaw, float width) {
     engine::GameObject& volume = scene.createObject(name, &parent);
-    volume.localPosition = at;
-    volume.localRotation = yawRotation(yaw);
+    volume.setLocalPosition(at);
+    volume.setLocalRotation(yawRotation(yaw));
     addLineVolume(volume, width);
     volume.addComponent<SplitsLineController>().sc = &splits;
 }
@@ -164,8 +164,8 @@ void addGround(engine::Scene& scene, Stadium& stadium) {
     engine::GameObject& ground = scene.createObject("Track");
     ground.tag = "Ground";
     auto& surface = ground.addComponent<engine::BoxCollider>();
-    surface.size = {maxX - minX, toUnits(measures::kSurfaceThickness), maxZ - minZ};
-    surface.center = {(minX + maxX) / 2.0f, -surface.size.y / 2.0f, (minZ + maxZ) / 2.0f};
+    surface.setSize({maxX - minX, toUnits(measures::kSurfaceThickness), maxZ - minZ});
+    surface.setCenter({(minX + maxX) / 2.0f, -surface.size().y / 2.0f, (minZ + maxZ) / 2.0f});
     // Ground friction is the running model's own force: contacts must not grip as well.
     surface.friction = 0.0f;
     stadium.ground = &ground;
@@ -213,19 +213,19 @@ Stadium buildStadium(engine::Scene& scene) {
     for (int bend : {1, 2}) {
         engine::GameObject& centre =
             scene.createObject(bend == 1 ? "Curve1_Sphere" : "Curve2_Sphere");
-        centre.localPosition = Stadium::bendCentre(bend);
+        centre.setLocalPosition(Stadium::bendCentre(bend));
         (bend == 1 ? stadium.sphere1 : stadium.sphere2) = &centre;
     }
 
     engine::GameObject& finish = scene.createObject("FinishLine");
-    finish.localPosition = {kTrackWidth / 2.0f, 0.0f, 0.0f};
+    finish.setLocalPosition({kTrackWidth / 2.0f, 0.0f, 0.0f});
     auto& finishLine = finish.addComponent<FinishLineController>();
     finishLine.bc = &addLineVolume(finish, kTrackWidth);
     stadium.finishLine = &finishLine;
 
     engine::GameObject& checkpointObject = scene.createObject("Checkpoint");
-    checkpointObject.localPosition = {kTrackWidth / 2.0f, 0.0f,
-                                      -toUnits(measures::kCheckpointBeforeFinish)};
+    checkpointObject.setLocalPosition(
+        {kTrackWidth / 2.0f, 0.0f, -toUnits(measures::kCheckpointBeforeFinish)});
     addLineVolume(checkpointObject, kTrackWidth);
     auto& checkpoint = checkpointObject.addComponent<CheckpointController>();
     checkpoint.flc = &finishLine;

@@ -37,8 +37,8 @@ void addStartingLines(engine::Scene& scene, StraightTrack& track) {
             const auto at = static_cast<std::size_t>(lane - 1);
             engine::GameObject& line =
                 scene.createObject("StartingLine_" + suffix + "_" + std::to_string(lane));
-            line.localPosition = {StraightTrack::laneCentreX(lane), 0.0f,
-                                  StraightTrack::startLineZ(measures::kEventDistances[event])};
+            line.setLocalPosition({StraightTrack::laneCentreX(lane), 0.0f,
+                                   StraightTrack::startLineZ(measures::kEventDistances[event])});
             track.startingLines[event][at] = &line;
             track.startingBlocks[event][at] = &makeStartingBlock(
                 scene, "StartingBlock_" + suffix + "_" + std::to_string(lane), lane);
@@ -50,7 +50,7 @@ engine::GameObject& addSplitLine(engine::Scene& scene, SplitsController& splits,
                                  float metresBeforeFinish, float centreX) {
     engine::GameObject& lines = scene.createObject(name, &splits.gameObject());
     engine::GameObject& volume = scene.createObject(std::string(name) + "_Line", &lines);
-    volume.localPosition = {centreX, 0.0f, -toUnits(metresBeforeFinish)};
+    volume.setLocalPosition({centreX, 0.0f, -toUnits(metresBeforeFinish)});
     lineVolume(volume);
     volume.addComponent<SplitsLineController>().sc = &splits;
     lines.setActive(false);
@@ -82,20 +82,20 @@ StraightTrack buildStraightTrack(engine::Scene& scene) {
     engine::GameObject& ground = scene.createObject("Track");
     ground.tag = "Ground";
     auto& surface = ground.addComponent<engine::BoxCollider>();
-    surface.size = {width, toUnits(measures::kSurfaceThickness), behind + ahead};
-    surface.center = {centreX, -surface.size.y / 2.0f, (ahead - behind) / 2.0f};
+    surface.setSize({width, toUnits(measures::kSurfaceThickness), behind + ahead});
+    surface.setCenter({centreX, -surface.size().y / 2.0f, (ahead - behind) / 2.0f});
     // Ground friction is the running model's own force: contacts must not grip as well.
     surface.friction = 0.0f;
     track.ground = &ground;
 
     engine::GameObject& finish = scene.createObject("FinishLine");
-    finish.localPosition = {centreX, 0.0f, 0.0f};
+    finish.setLocalPosition({centreX, 0.0f, 0.0f});
     auto& finishLine = finish.addComponent<FinishLineController>();
     finishLine.bc = &lineVolume(finish);
     track.finishLine = &finishLine;
 
     engine::GameObject& checkpointObject = scene.createObject("Checkpoint");
-    checkpointObject.localPosition = {centreX, 0.0f, -toUnits(measures::kCheckpointBeforeFinish)};
+    checkpointObject.setLocalPosition({centreX, 0.0f, -toUnits(measures::kCheckpointBeforeFinish)});
     lineVolume(checkpointObject);
     auto& checkpoint = checkpointObject.addComponent<CheckpointController>();
     checkpoint.flc = &finishLine;

@@ -4,6 +4,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "game/core/WorldMeasures.h"
+#include "game/scene/RaceLayers.h"
 
 namespace game {
 
@@ -28,10 +29,11 @@ void TrackParts::installInto(RaceManager& rm) const {
 }
 
 engine::BoxCollider& addLineVolume(engine::GameObject& line, float width) {
+    line.layer = raceLayers(line.scene()).line;
     auto& box = line.addComponent<engine::BoxCollider>();
-    box.isTrigger = true;
-    box.size = {width, toUnits(measures::kLineVolumeHeight), toUnits(measures::kLineVolumeDepth)};
-    box.center = {0.0f, box.size.y / 2.0f, 0.0f};
+    box.setTrigger(true);
+    box.setSize({width, toUnits(measures::kLineVolumeHeight), toUnits(measures::kLineVolumeDepth)});
+    box.setCenter({0.0f, box.size().y / 2.0f, 0.0f});
     return box;
 }
 
@@ -39,8 +41,8 @@ StartingBlockController& makeStartingBlock(engine::Scene& scene, const std::stri
                                            int lane) {
     engine::GameObject& object = scene.createObject(name);
     auto& box = object.addComponent<engine::BoxCollider>();
-    box.size = {toUnits(measures::kBlockWidth), toUnits(measures::kBlockHeight),
-                toUnits(measures::kBlockLength)};
+    box.setSize({toUnits(measures::kBlockWidth), toUnits(measures::kBlockHeight),
+                 toUnits(measures::kBlockLength)});
     auto& body = object.addComponent<engine::RigidBody>();
     body.setMass(measures::kBlockMass);
     // A block rests in its lane until its racer kicks it away.
@@ -53,7 +55,7 @@ StartingBlockController& makeStartingBlock(engine::Scene& scene, const std::stri
          {std::pair{&block.rightPedal, 1.0f}, std::pair{&block.leftPedal, -1.0f}}) {
         engine::GameObject& made =
             scene.createObject(side > 0.0f ? "RightPedal" : "LeftPedal", &object);
-        made.localPosition = {side * pedalX, box.size.y / 2.0f, 0.0f};
+        made.setLocalPosition({side * pedalX, box.size().y / 2.0f, 0.0f});
         *pedal = &made;
     }
     object.setActive(false);

@@ -29,7 +29,8 @@ struct TrackParts {
 };
 
 /// Makes `line` a line volume `width` world units across (along its local x): a trigger
-/// standing on the ground, thin along the running direction. Returns its collider.
+/// standing on the ground, thin along the running direction, on the line layer (it counts
+/// racers' chests). Returns its collider.
 engine::BoxCollider& addLineVolume(engine::GameObject& line, float width);
 
 /// A starting block named `name` with its pedals and rigid body, hidden until a race shows it.

@@ -12,7 +12,7 @@ void EnergyMeterController::init() {
     energy = 100.0f;
     UIAlpha = 1.0f;
     if (UIImage != nullptr) {
-        UIImage->gameObject().localScale = engine::Vec3{1.0f};
+        UIImage->gameObject().setLocalScale(engine::Vec3{1.0f});
         UIImage->color = engine::Color{0.0f, 1.0f, 0.0f, 1.0f};
     }
 }
@@ -35,7 +35,7 @@ void EnergyMeterController::adjustForEnergyLevel(float _energy) {
         return;
     }
     if (sweatParticles != nullptr) {
-        sweatParticles->gameObject().localScale = engine::Vec3{1.0f - _energy / 100.0f};
+        sweatParticles->gameObject().setLocalScale(engine::Vec3{1.0f - _energy / 100.0f});
     }
 }
 

@@ -63,8 +63,8 @@ void HurdleFinder::faceCamera() {
         return;
     }
     indicator->setRotation(mainCamera->rotation());
-    indicator->localRotation =
-        indicator->localRotation * engine::angleAxis(kIndicatorTurnDegrees, engine::kUp);
+    indicator->setLocalRotation(indicator->localRotation() *
+                                engine::angleAxis(kIndicatorTurnDegrees, engine::kUp));
 }
 
 void HurdleFinder::probe() {

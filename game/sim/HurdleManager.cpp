@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Color.h"
 #include "game/core/PlayerAttributes.h"
+#include "game/sim/HurdleController.h"
 #include "game/sim/PlayerAnimationV2.h"
 #include "game/sim/ProbeTarget.h"
 
@@ -124,6 +125,11 @@ void HurdleManager::SetHurdlesVisibility(int raceMode,
                 if (engine::GameObject* probe = hurdle->findChild(PLAYER_HURDLE_OBJECT_NAME)) {
                     probe->setActive(true);
                 }
+            } else if (engine::GameObject* zone =
+                           hurdle->findChild(HurdleController::CLEAR_COLLIDER_NAME)) {
+                // A clearance rewards only the player's racer: the other lanes' zones would
+                // only stand in the physics world.
+                zone->setActive(false);
             }
         }
     }

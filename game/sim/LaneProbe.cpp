@@ -21,13 +21,16 @@ std::optional<float> LaneProbe::cast(const HurdleManager* hurdles, int lane,
         targets_.clear();
         if (set != nullptr) {
             for (const ProbeTarget* target : hurdles->GetLaneProbeTargets(lane, layerName_)) {
-                targets_.push_back({target, target->worldBox()});
+                const engine::OrientedBox box = target->worldBox();
+                targets_.push_back({target, box, glm::length(box.halfExtents)});
             }
         }
     }
     std::optional<float> nearest;
     for (const Target& target : targets_) {
-        if (!target.target->isActiveAndEnabled()) {
+        const float within = length + target.reach;
+        const engine::Vec3 offset = target.box.centre - origin;
+        if (glm::dot(offset, offset) > within * within || !target.target->isActiveAndEnabled()) {
             continue;
         }
         const auto entry = engine::rayEntry(origin, direction, length, target.box);

@@ -37,6 +37,8 @@ class LaneProbe {
     struct Target {
         const ProbeTarget* target;
         engine::OrientedBox box;
+        /// Half the box's diagonal: a ray that ends farther than this from the centre misses.
+        float reach;
     };
     std::vector<Target> targets_;
 };

@@ -13,6 +13,13 @@ constexpr float kHalfTurn = 180.0f;
 /// The tangent is a quarter turn clockwise of the centre-to-racer direction.
 constexpr float kTangentTurn = -90.0f;
 
+/// An object's yaw in degrees, 0..360: the bend centres turn about the vertical alone.
+float yawOf(const engine::GameObject& object) {
+    const engine::Quat rotation = object.rotation();
+    return engine::isYawOnly(rotation) ? engine::yawOfYawOnly(rotation)
+                                       : engine::eulerFromQuat(rotation).y;
+}
+
 /// A share of a sweep, 0 for a sweep that has no extent yet.
 float progress(float done, float span) {
     return span != 0.0f ? done / span : 0.0f;
@@ -100,7 +107,8 @@ void OrientationController::updateOrientation(bool enforcePosition) {
     const float dx = p.x - c.x;
     const float dz = p.z - c.z;
     if (dx != 0.0f || dz != 0.0f) {
-        sphere->setEulerAngles({0.0f, glm::degrees(std::atan2(dx, dz)), 0.0f});
+        // Looking at the racer: a turn about the vertical alone.
+        sphere->setRotation(engine::angleAxis(glm::degrees(std::atan2(dx, dz)), engine::kUp));
     }
     updateRotationsAndProgress();
     updatePlayerRotation();
@@ -108,12 +116,12 @@ void OrientationController::updateOrientation(bool enforcePosition) {
 
 void OrientationController::updateRotationsAndProgress() {
     if (sphere1 != nullptr) {
-        rotY_current_sphere1 = sphere1->eulerAngles().y;
+        rotY_current_sphere1 = yawOf(*sphere1);
         sphere1_prog = progress(rotY_current_sphere1 - rotY_initial_sphere1,
                                 rotY_complete_sphere1 - rotY_initial_sphere1);
     }
     if (sphere2 != nullptr) {
-        rotY_current_sphere2 = sphere2->eulerAngles().y;
+        rotY_current_sphere2 = yawOf(*sphere2);
         sphere2_prog = progress(rotY_initial_sphere2 - rotY_current_sphere2,
                                 rotY_initial_sphere2 - rotY_complete_sphere2);
     }
@@ -121,7 +129,9 @@ void OrientationController::updateRotationsAndProgress() {
 
 void OrientationController::updatePlayerRotation() {
     sphere->setRotation(sphere->rotation() * engine::angleAxis(kTangentTurn, engine::kUp));
-    sphereEulersLeft = sphere->eulerAngles();
+    const engine::Quat turned = sphere->rotation();
+    sphereEulersLeft = engine::isYawOnly(turned) ? engine::Vec3{0.0f, yawOf(*sphere), 0.0f}
+                                                 : engine::eulerFromQuat(turned);
     if (animation != nullptr) {
         animation->turnTowardsY(sphereEulersLeft.y);
     }
@@ -133,11 +143,11 @@ void OrientationController::initRotations() {
     }
     distance = glm::distance(gameObject().position(), sphere->position());
     if (trackSegment == SEGMENT_BEND_1 && sphere1 != nullptr) {
-        rotY_initial_sphere1 = sphere1->eulerAngles().y;
+        rotY_initial_sphere1 = yawOf(*sphere1);
         rotY_initial_sphere2 = kHalfTurn;
     } else if (trackSegment == SEGMENT_BEND_2 && sphere2 != nullptr) {
         rotY_initial_sphere1 = 0.0f;
-        rotY_initial_sphere2 = sphere2->eulerAngles().y;
+        rotY_initial_sphere2 = yawOf(*sphere2);
     }
     rotY_complete_sphere1 = kHalfTurn;
     rotY_complete_sphere2 = 0.0f;

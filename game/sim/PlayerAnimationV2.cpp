@@ -243,7 +243,7 @@ void PlayerAnimationV2::runMode() {
         onCurve = false;
     }
 
-    const float pitch = root != nullptr ? root->eulerAngles().x : 0.0f;
+    const float pitch = root != nullptr ? rootPitch() : 0.0f;
     torsoAngle = pitch >= 290.0f ? pitch : (pitch < 100.0f ? pitch + 360.0f : 290.0f);
 
     quickness =
@@ -281,10 +281,21 @@ void PlayerAnimationV2::runMode() {
     runWeight = std::min(runWeight + setPositionWeightDecreaseSpeed, 1.0f);
 }
 
+float PlayerAnimationV2::rootPitch() const {
+    // The lean turns the root about its own right axis only, under a body that turns about
+    // the vertical only: then the world pitch is the root's own.
+    const engine::GameObject* body = root->parent();
+    if (engine::isPitchOnly(root->localRotation()) &&
+        (body == nullptr || engine::isYawOnly(body->rotation()))) {
+        return engine::pitchOfPitchOnly(root->localRotation());
+    }
+    return root->eulerAngles().x;
+}
+
 void PlayerAnimationV2::rotateRoot(float degreesAboutRight) {
     if (root != nullptr) {
-        root->localRotation =
-            root->localRotation * engine::angleAxis(degreesAboutRight, engine::kRight);
+        root->setLocalRotation(root->localRotation() *
+                               engine::angleAxis(degreesAboutRight, engine::kRight));
     }
 }
 
@@ -453,6 +464,18 @@ void PlayerAnimationV2::applyInput(int tick) {
 }
 
 void PlayerAnimationV2::readInput(int tick) {
+    if (isPlayer && recordedInputs != nullptr) {
+        const InputRecording& r = *recordedInputs;
+        const auto at = static_cast<std::size_t>(tick);
+        if (tick < 0 || at >= r.rightInputPath.size() || at >= r.leftInputPath.size() ||
+            at >= r.hurdleInputPath.size()) {
+            return;
+        }
+        rightInput = r.rightInputPath[at] == 1;
+        leftInput = r.leftInputPath[at] == 1;
+        hurdleInput = isRunningHurdleEvent && r.hurdleInputPath[at] == 1;
+        return;
+    }
     if (isPlayer) {
         const bool right = controls != nullptr && controls->rightInput;
         const bool left = controls != nullptr && controls->leftInput;
@@ -627,7 +650,13 @@ void PlayerAnimationV2::hide() {
 
 void PlayerAnimationV2::turnTowardsY(float y) {
     for (engine::GameObject* o : {&gameObject(), gyro}) {
-        if (o != nullptr) {
+        if (o == nullptr) {
+            continue;
+        }
+        if (engine::isYawOnly(o->rotation())) {
+            // No pitch or roll to keep.
+            o->setRotation(engine::angleAxis(y, engine::kUp));
+        } else {
             engine::Vec3 e = o->eulerAngles();
             e.y = y;
             o->setEulerAngles(e);

@@ -14,6 +14,7 @@
 #include "game/core/ExecutionOrder.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/sim/EnergyMeterController.h"
+#include "game/sim/InputRecording.h"
 #include "game/sim/OrientationController.h"
 #include "game/sim/RaceContext.h"
 
@@ -68,6 +69,9 @@ class PlayerAnimationV2 : public engine::Component {
     /// The race's input channel: the player reads its legs and hurdle drag here. Set by race
     /// setup; only the live player uses it.
     Controls* controls = nullptr;
+    /// A live player run again from its recording reads its inputs here instead of the
+    /// controls (and is a live player in every other respect); null: the controls.
+    const InputRecording* recordedInputs = nullptr;
     /// The position indicator over the racer; hidden once it finishes.
     engine::GameObject* marker = nullptr;
     /// The animated foot bones (the pedals and the foot colliders follow them).
@@ -172,8 +176,8 @@ class PlayerAnimationV2 : public engine::Component {
     void syncFootColliders();
     /// Applies the inputs read for `tick`.
     void applyInput(int tick);
-    /// Sets the inputs of `tick`: the player's from the controls, any other racer's from its
-    /// recorded paths (unchanged past the recording's end).
+    /// Sets the inputs of `tick`: the player's from the controls (or its recordedInputs), any
+    /// other racer's from its recorded paths (unchanged past the recording's end).
     void readInput(int tick);
     /// During a false start: the player's own recorded inputs of the tick before.
     void readInputFalseStart(int tick);
@@ -236,6 +240,8 @@ class PlayerAnimationV2 : public engine::Component {
 
     engine::Routine setPositionRoutine();
     void rotateRoot(float degreesAboutRight);
+    /// The root bone's pitch in the world, in degrees in [0, 360).
+    float rootPitch() const;
     void setAnimationLayers();
     void moveNametag(float frameTime);
     void updateHurdleDragTimes();

@@ -42,7 +42,7 @@ void turn(engine::GameObject* bone, const engine::Vec3& axis, float degrees) {
 /// How far a hanging bone swings forward of its parent's downward axis, in degrees about the
 /// parent's right axis (positive forward): the bone's own swing.
 float forwardSwing(const engine::GameObject& bone) {
-    const engine::Vec3 down = bone.localRotation * -engine::kUp;
+    const engine::Vec3 down = bone.localRotation() * -engine::kUp;
     return glm::degrees(std::atan2(down.z, -down.y));
 }
 
@@ -99,12 +99,16 @@ void PlayerAnimationV2::setAnimationLayers() {
 
 void PlayerAnimationV2::update() {
     footCollidersSynced_ = false;
-    moveNametag(scene().time().deltaTime());
+    if (scene().shown()) {
+        moveNametag(scene().time().deltaTime());
+    }
 }
 
 void PlayerAnimationV2::lateUpdate() {
     syncFootColliders();
-    correctPose(scene().time().deltaTime());
+    if (scene().shown()) {
+        correctPose(scene().time().deltaTime());
+    }
 }
 
 void PlayerAnimationV2::correctPose(float frameTime) {
@@ -126,8 +130,8 @@ void PlayerAnimationV2::correctPose(float frameTime) {
                     const float y = thighYaw(*leg);
                     const float change = k * (1.0f - clamp01((y - 90.0f) / 90.0f));
                     // Less yaw is a swing back: a turn about the right axis.
-                    leg->localRotation =
-                        leg->localRotation * engine::angleAxis(change, engine::kRight);
+                    leg->setLocalRotation(leg->localRotation() *
+                                          engine::angleAxis(change, engine::kRight));
                 }
             }
         }
@@ -164,8 +168,8 @@ void PlayerAnimationV2::correctPose(float frameTime) {
                 // The elbow's bend (a forward swing of the forearm) stops at 115 degrees.
                 const float bend = -forwardSwing(*arm);
                 if (bend > 115.0f) {
-                    arm->localRotation =
-                        arm->localRotation * engine::angleAxis(bend - 115.0f, engine::kRight);
+                    arm->setLocalRotation(arm->localRotation() *
+                                          engine::angleAxis(bend - 115.0f, engine::kRight));
                 }
             }
         }
@@ -194,7 +198,9 @@ void PlayerAnimationV2::setupNametag() {
     nametagText->text = "<sprite=" + std::to_string(attributes->flagNumber) + "> " + name;
     if (nametagBg != nullptr) {
         const auto length = static_cast<float>(engine::utf16Length(name));
-        nametagBg->localScale.x = std::max(length, 6.5f) * 0.3328343f / 15.0f;
+        engine::Vec3 scale = nametagBg->localScale();
+        scale.x = std::max(length, 6.5f) * 0.3328343f / 15.0f;
+        nametagBg->setLocalScale(scale);
     }
 }
 

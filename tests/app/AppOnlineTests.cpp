@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -144,13 +145,17 @@ class AppOnline : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    /// A new user's race: the name window answered, the 100 m run by the scripted player.
+    /// A new user's race: the name window answered, the 100 m run by the scripted player, in
+    /// a local world of no simulated players unless `more` asks for some.
     std::vector<std::string> race(std::vector<std::string> more = {}) const {
         std::vector<std::string> args{"--data-dir", data().string(), "--name", "Ada", "--event",
                                       "100m", "--player", "scripted", "--size", "320x180",
                                       "--frames", kRaceFrames,
                                       // The online parts are under test, not the picture.
                                       "--quality", "low"};
+        if (std::find(more.begin(), more.end(), "--world-players") == more.end()) {
+            args.insert(args.end(), {"--world-players", "0"});
+        }
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -197,6 +202,39 @@ TEST_F(AppOnline, ANewUserPlaysOnlineAgainstTheLocalWorldWithNoSetup) {
     EXPECT_EQ(service.playerData(board[0].first).at("RacerName_100m"), "Ada");
 }
 
+TEST_F(AppOnline, ANewLocalWorldHoldsSimulatedPlayersAndTheNewUserRanksAmongThem) {
+    AppProcess app(race({"--world-players", "24", "--frames", "1700", "--press",
+                         "1450:FinishLeaderboardButton", "--press", "1600:LeaderboardMyRank"}));
+    ASSERT_EQ(app.wait(), 0) << app.output();
+    EXPECT_NE(app.output().find("sprintline: the local world holds 24 simulated players"),
+              std::string::npos)
+        << app.output();
+
+    auto world = serve(data() / "local-world.sqlite");
+    ASSERT_NE(world, nullptr);
+    const ServiceReader service(world->url());
+    for (const char* board : {"60m", "100m", "200m", "110mH", "Total Score"}) {
+        EXPECT_GE(service.board(board).size(), 24u) << board;
+    }
+    const Board board = service.board("100m");
+    ASSERT_EQ(board.size(), 25u) << "the simulated players and the new user";
+    const auto own = std::find_if(board.begin(), board.end(), [&](const auto& entry) {
+        return entry.second == static_cast<std::int32_t>(storedBest() * -10000.0f);
+    });
+    ASSERT_NE(own, board.end());
+    EXPECT_EQ(service.playerData(own->first).at("RacerName_100m"), "Ada");
+    const auto other = service.playerData(board.front().first == own->first ? board.back().first
+                                                                            : board.front().first);
+    EXPECT_EQ(other.count("RacerData_100m"), 1u) << "a simulated player's ghost";
+
+    // The next start finds its world there.
+    AppProcess again({"--data-dir", data().string(), "--world-players", "24", "--size", "320x180",
+                      "--frames", "60"});
+    ASSERT_EQ(again.wait(), 0) << again.output();
+    EXPECT_NE(again.output().find("sprintline: the local world is ready"), std::string::npos)
+        << again.output();
+}
+
 TEST_F(AppOnline, AKillBetweenTheStatisticsReplyAndThePlayerDataWriteLosesNoUnsentScore) {
     auto service = serve(dir / "shared.sqlite");
     ASSERT_NE(service, nullptr);
@@ -214,7 +252,9 @@ TEST_F(AppOnline, AKillBetweenTheStatisticsReplyAndThePlayerDataWriteLosesNoUnse
     const Board board = reader.board("100m");
     ASSERT_EQ(board.size(), 1u) << "the statistics arrived";
     const std::string account = board[0].first;
-    EXPECT_EQ(reader.playerData(account).count("RacerData_100m"), 0u) << "the ghost did not";
+    EXPECT_EQ(reader.playerData(account).count("RacerData_100m"), 1u)
+        << "the run arrives with its time";
+    EXPECT_EQ(reader.playerData(account).count("RacerName_100m"), 0u) << "the name did not";
     {
         engine::PreferenceStore store((data() / "preferences.sqlite").string());
         const std::string kept = store.getString("UnsentScore 1");
@@ -245,8 +285,9 @@ TEST_F(AppOnline, OfflineTheAppOpensNoNetworkSocket) {
         }
         return count;
     };
-    const std::vector<std::string> shortRun{"--data-dir", data().string(), "--name",   "Ada",
-                                            "--size",     "320x180",       "--frames", "120"};
+    const std::vector<std::string> shortRun{
+        "--data-dir", data().string(), "--name",          "Ada", "--size", "320x180",
+        "--frames",   "120",           "--world-players", "0"};
     std::vector<std::string> offline = shortRun;
     offline.emplace_back("--offline");
     AppProcess quiet(offline, strace);

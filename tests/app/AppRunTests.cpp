@@ -15,6 +15,7 @@
 #include <stb_image.h>
 
 #include "engine/store/PreferenceStore.h"
+#include "game/flow/RunVerification.h"
 
 namespace {
 
@@ -209,6 +210,45 @@ TEST_F(AppRun, AnUprightWindowShowsTheLoadingPictureThenTheSetupScreenAndItsSett
     EXPECT_GT(window.differenceFrom(setupScreen), 0.3) << "the settings window opened";
 }
 
+// The app advances the race in fixed frames whatever its display does: a run played through
+// its loop on irregular display frames (4 to 50 ms) records exactly the run played on steady
+// ones, and raced again from its recording alone it crosses on the same tick at the same time.
+TEST_F(AppRun, ARunOnAJitteredDisplayIsTheSameRunAndRacesAgainToItsTick) {
+    struct Run {
+        std::string racerData;
+        std::string pathData;
+        float best = 0.0f;
+    };
+    const auto play = [this](const std::string& clock) {
+        fs::remove_all(dir / "data");
+        EXPECT_EQ(run("--name Tester --event 100m --player scripted --size 320x180 --frames 1500 " +
+                      clock),
+                  0)
+            << output;
+        engine::PreferenceStore store((dir / "data" / "preferences.sqlite").string());
+        const std::string slot = store.getString("custom_racer_slot0");
+        const std::string ghostId = slot.substr(0, slot.find('-')) + "-1";
+        const std::string record = store.getString("wr_local_100m");
+        return Run{store.getString(ghostId), store.getString(ghostId + "_pathsForEvent 1"),
+                   std::stof(record.substr(0, record.find(':')))};
+    };
+    const Run steady = play("");
+    const Run jittered = play("--jitter 5");
+    ASSERT_FALSE(jittered.pathData.empty());
+    EXPECT_EQ(jittered.pathData, steady.pathData) << "the same recording, tick for tick";
+    EXPECT_EQ(jittered.best, steady.best);
+
+    game::RunClaim claim;
+    claim.raceEvent = game::RaceVocabulary::RACE_EVENT_100M;
+    claim.racerData = jittered.racerData;
+    claim.pathData = jittered.pathData;
+    claim.claimedTime = jittered.best;
+    const game::RunVerdict verdict = game::verifyRun(claim);
+    EXPECT_TRUE(verdict.reproduced) << game::describeVerdict(verdict);
+    EXPECT_EQ(verdict.simulatedTicks, verdict.recordedTicks);
+    EXPECT_NEAR(verdict.simulatedTime, jittered.best, 1e-4f);
+}
+
 TEST_F(AppRun, NoGlDisplayGivesAClearMessageNotACrash) {
     EXPECT_EQ(run("--frames 5", "dummy"), 1);
     EXPECT_NE(output.find("sprintline: cannot start:"), std::string::npos) << output;
@@ -221,7 +261,7 @@ TEST_F(AppRun, HelpPrintsTheUsageAndBadOptionsAreRefusedWithIt) {
     }
     for (const char* arguments :
          {"--event 50m", "--frames 0", "--frames 5 --shot 9:x.png", "--screenshot x.png",
-          "--player robot", "--size 10", "--press 0:Button", "--press 5", "--name"}) {
+          "--player robot", "--size 10", "--press 0:Button", "--press 5", "--name", "--jitter 5"}) {
         EXPECT_EQ(run(arguments), 2) << arguments;
         EXPECT_NE(output.find("Usage: sprintline"), std::string::npos) << arguments;
     }

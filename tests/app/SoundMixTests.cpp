@@ -105,14 +105,14 @@ TEST_F(SoundMixTest, SpatialSourcesArePannedToTheirSideAndFadeWithDistance) {
     engine::AudioSource& near = source("loud", 0.5f);
     near.spatial = true;
     near.loop = true;
-    near.gameObject().localPosition = {4.0f, 0.0f, 0.0f};
+    near.gameObject().setLocalPosition({4.0f, 0.0f, 0.0f});
     near.play();
     frame();
     frame();
     EXPECT_GT(energy(out, 1), 0.0);
     EXPECT_EQ(energy(out, 0), 0.0);
     const double close = energy(out, 1);
-    near.gameObject().localPosition = {60.0f, 0.0f, 0.0f};
+    near.gameObject().setLocalPosition({60.0f, 0.0f, 0.0f});
     frame();
     frame();
     EXPECT_LT(energy(out, 1), close / 4.0);

@@ -82,15 +82,23 @@ TEST_F(AbuseLimitsTests, TheDefaultQuotaHoldsEveryGhostTheGameKeeps) {
     while (ghost.size() < 9000 * 7 * 14) {
         ghost += "-1.234567E-05,";
     }
-    for (const char* event : {"60m", "100m", "200m", "400m", "110mH", "400mH", "DC"}) {
-        const Reply reply = write(player, {{std::string("RacerData_") + event, ghost},
-                                           {std::string("RacerName_") + event, "Ann"},
-                                           {std::string("Date_") + event, "3/14/2026"},
+    // Each board keeps its run as the player's data; the player writes the rest beside it.
+    for (const char* board :
+         {"60m", "100m", "200m", "400m", "110mH", "400mH", "DailyChallengeEven"}) {
+        const Reply time =
+            post(routes::kStatisticsUpdate,
+                 {{"statistics", {{{"name", board}, {"value", -105000}, {"run", ghost}}}}},
+                 player.ticket);
+        EXPECT_EQ(time.status, 200) << board << " " << time.body;
+        const std::string event = std::string(board).starts_with("Daily") ? "DC" : board;
+        const Reply reply = write(player, {{"RacerName_" + event, "Ann"},
+                                           {"Date_" + event, "3/14/2026"},
                                            {"FlagNumber", "7"},
                                            {"UserTotalScore", "12345"},
                                            {"Date_UserTotalScore", "3/14/2026"}});
-        EXPECT_EQ(reply.status, 200) << event << " " << reply.body;
+        EXPECT_EQ(reply.status, 200) << board << " " << reply.body;
     }
+    EXPECT_EQ(playerData(player.id).size(), 7u * 3u + 3u);
 }
 
 TEST_F(AbuseLimitsTests, ATimeOfZeroIsRefusedOnTimeBoardsOnly) {

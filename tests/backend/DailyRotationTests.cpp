@@ -70,7 +70,7 @@ TEST_F(DailyRotationTests, ANewDatabaseGetsWhatAGameReadsAndKeepsWhatAnOperatorS
     EXPECT_EQ(iteration(), "8");
 }
 
-TEST_F(DailyRotationTests, PlayerCountsStartFromTheBoardsOfAnOlderDatabase) {
+TEST_F(DailyRotationTests, PlayerCountsAreTheBoardsOfAnOlderDatabase) {
     stop();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);

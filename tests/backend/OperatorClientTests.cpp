@@ -17,12 +17,19 @@ TEST_F(OperatorClientTests, OperatorCallsChangeWhatPlayersRead) {
     EXPECT_TRUE(client.setTitleData({"DailyChallengeIteration", "9"}).ok());
     EXPECT_TRUE(client.setTitleData({"Most Recent Version", "2.12"}).ok());
     EXPECT_TRUE(client.deleteTitleData({"Most Recent Version"}).ok());
-    EXPECT_TRUE(client.setPlayerData({player.id, "Manually Linked Tallyhub ID", "ABC"}).ok());
+    EXPECT_TRUE(client.setPlayerData({player.id, "Note", "ABC"}).ok());
+    EXPECT_TRUE(client.linkAccount(player.id, "0123456789ABCDEF").ok());
     EXPECT_TRUE(client.deleteStatistic({player.id, "110mH"}).ok());
 
-    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).body["data"],
-              json({{"DailyChallengeIteration", "9"}}));
-    EXPECT_EQ(playerData(player.id), json({{"Manually Linked Tallyhub ID", {{"value", "ABC"}}}}));
+    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket)
+                  .body["data"]["DailyChallengeIteration"],
+              "9");
+    EXPECT_FALSE(post(routes::kTitleData, json::object(), player.ticket)
+                     .body["data"]
+                     .contains("Most Recent Version"));
+    EXPECT_EQ(playerData(player.id),
+              json({{"Manually Linked Tallyhub ID", {{"value", "0123456789ABCDEF"}}},
+                    {"Note", {{"value", "ABC"}}}}));
     EXPECT_TRUE(board("110mH").empty());
 }
 

@@ -60,21 +60,44 @@ TEST_F(ServiceTests, DisplayNamesAreValidatedStoredAndShownOnBoards) {
     EXPECT_EQ(page.body["entries"][0]["displayName"], longest);
 }
 
-TEST_F(ServiceTests, TitleDataIsAFlatMapKeptByTheOperator) {
-    const json data = {{"Most Recent Version", "2.12"},
-                       {"DailyChallengeIteration", "8"},
-                       {"Player Count 100m", "1234"}};
+TEST_F(ServiceTests, TitleDataIsAFlatMapKeptByTheOperatorWithTheServicesOwnPlayerCounts) {
+    const json data = {{"Most Recent Version", "2.12"}, {"DailyChallengeIteration", "8"}};
     for (const auto& [key, value] : data.items()) {
         EXPECT_EQ(admin(routes::kAdminTitleDataSet, {{"key", key}, {"value", value}}).status, 200);
     }
+    // A count an operator sets by hand is no count: the service answers with its boards'.
+    EXPECT_EQ(
+        admin(routes::kAdminTitleDataSet, {{"key", "Player Count 100m"}, {"value", "1234"}}).status,
+        200);
     const Player player = login("device-a");
-    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).body, json({{"data", data}}));
+    json expected = data;
+    for (const char* board : {"60m", "100m", "200m", "400m", "110mH", "400mH", "Total Score"}) {
+        expected[std::string("Player Count ") + board] = "0";
+    }
+    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).body,
+              json({{"data", expected}}));
+
+    submit(player, "100m", -105000);
+    submit(login("device-b"), "100m", -110000);
+    submit(player, "Total Score", 700);
+    submit(player, "100m", -104000);
+    const json counted = post(routes::kTitleData, json::object(), player.ticket).body["data"];
+    EXPECT_EQ(counted["Player Count 100m"], "2") << "one entry per player, at once";
+    EXPECT_EQ(counted["Player Count Total Score"], "1");
+    EXPECT_EQ(counted["Player Count 60m"], "0");
+    EXPECT_EQ(
+        admin(routes::kAdminStatisticDelete, {{"accountId", player.id}, {"statistic", "100m"}})
+            .status,
+        200);
+    EXPECT_EQ(
+        post(routes::kTitleData, json::object(), player.ticket).body["data"]["Player Count 100m"],
+        "1");
 
     EXPECT_EQ(admin(routes::kAdminTitleDataDelete, {{"key", "DailyChallengeIteration"}}).status,
               200);
     const json after = post(routes::kTitleData, json::object(), player.ticket).body["data"];
     EXPECT_FALSE(after.contains("DailyChallengeIteration"));
-    EXPECT_EQ(after.size(), 2u);
+    EXPECT_EQ(after.size(), 8u);
 }
 
 TEST_F(ServiceTests, PlayerDataWriteReplacesOnlyTheKeysItNames) {
@@ -242,8 +265,8 @@ TEST_F(ServiceTests, OperatorCallsNeedTheRightToken) {
     }
     EXPECT_EQ(board("100m"), (Board{{player.id, -105000}}));
     EXPECT_EQ(playerData(player.id), json::object());
-    EXPECT_EQ(post(routes::kTitleData, json::object(), player.ticket).body["data"],
-              json({{"Most Recent Version", "2.12"}}));
+    const json title = post(routes::kTitleData, json::object(), player.ticket).body["data"];
+    EXPECT_EQ(title["Most Recent Version"], "2.12");
 }
 
 TEST_F(ServiceTests, TheOperatorDeletesAScoreAndSetsALinkKey) {
@@ -268,6 +291,13 @@ TEST_F(ServiceTests, TheOperatorDeletesAScoreAndSetsALinkKey) {
                   .status,
               200);
     EXPECT_EQ(playerData(a.id), json({{"Manually Linked Tallyhub ID", {{"value", b.id}}}}));
+    // The player cannot set (or clear) the operator's key itself.
+    const Reply refused =
+        post(routes::kPlayerDataWrite,
+             {{"data", {{"Manually Linked Tallyhub ID", c.id}, {"k", "v"}}}}, a.ticket);
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(errorCode(refused.body), errc::kInvalidRequest);
+    EXPECT_EQ(playerData(a.id), json({{"Manually Linked Tallyhub ID", {{"value", b.id}}}}));
     EXPECT_EQ(admin(routes::kAdminPlayerDataSet,
                     {{"accountId", "0000000000000000"}, {"key", "k"}, {"value", "v"}})
                   .status,
@@ -279,13 +309,19 @@ TEST_F(ServiceTests, LimitsRefuseOversizedRequestsAndChangeNothing) {
     const auto write = [&](const json& data) {
         return post(routes::kPlayerDataWrite, {{"data", data}}, player.ticket);
     };
-    // A ghost text of a 90 s race at its longest fits.
+    // A ghost text of a 90 s race at its longest fits, as the run of a time and as data.
     std::string ghost;
     while (ghost.size() < 9000 * 7 * 14) {
         ghost += "-1.234567E-05,";
     }
-    EXPECT_EQ(write({{"RacerData_100m", ghost}, {"RacerName_100m", "Ann"}}).status, 200);
-    EXPECT_EQ(playerData(player.id)["RacerData_100m"]["value"], ghost);
+    EXPECT_EQ(post(routes::kStatisticsUpdate,
+                   {{"statistics", {{{"name", "400mH"}, {"value", -505000}, {"run", ghost}}}}},
+                   player.ticket)
+                  .status,
+              200);
+    EXPECT_EQ(write({{"Ghost", ghost}, {"RacerName_100m", "Ann"}}).status, 200);
+    EXPECT_EQ(playerData(player.id)["RacerData_400mH"]["value"], ghost);
+    EXPECT_EQ(playerData(player.id)["Ghost"]["value"], ghost);
 
     json tooManyKeys = json::object();
     for (std::size_t i = 0; i <= kMaxKeysPerWrite; ++i) {
@@ -330,7 +366,7 @@ TEST_F(ServiceTests, LimitsRefuseOversizedRequestsAndChangeNothing) {
     EXPECT_EQ(huge.status, 413);
     EXPECT_EQ(errorCode(huge.body), errc::kPayloadTooLarge);
 
-    EXPECT_EQ(playerData(player.id).size(), 2u);
+    EXPECT_EQ(playerData(player.id).size(), 3u);
     EXPECT_TRUE(board("100m").empty());
     EXPECT_TRUE(board("s0").empty());
 }

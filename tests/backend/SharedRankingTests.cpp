@@ -83,11 +83,11 @@ struct Endpoint {
 /// Starts `sprintline-server serve` over `database` and `rank`; its URL, or "" on failure.
 std::string serve(local::ChildProcess& process, const std::string& log, const std::string& database,
                   const std::string& rank) {
-    const std::string error =
-        process.start({SPRINTLINE_SERVER, "serve", "--listen", "127.0.0.1:0", "--db", database,
-                       "--rank", rank, "--threads", "2", "--rate", "1000000:1000000",
-                       "--login-rate", "1000:1000", "--address-login-rate", "100000:100000"},
-                      log);
+    const std::string error = process.start(
+        {SPRINTLINE_SERVER, "serve", "--listen", "127.0.0.1:0", "--db", database, "--rank", rank,
+         "--threads", "2", "--rate", "1000000:1000000", "--login-rate", "1000:1000",
+         "--address-login-rate", "100000:100000", "--runs", "unverified"},
+        log);
     EXPECT_EQ(error, "");
     const auto line = process.awaitLine("sprintline-server: listening on ", 60s);
     std::stringstream text;

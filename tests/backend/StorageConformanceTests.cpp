@@ -182,6 +182,26 @@ TEST_P(StorageConformanceTests, StatisticsKeepTheBestValueWithSequenceNumbersInO
     EXPECT_EQ(submit(a.key, {{"200m", -5}})[0].value, -5);
 }
 
+// Data kept with a statistic's best is written only by the write that raises it: a first
+// value and a better one keep theirs, a worse one and a tie leave the best's in place.
+TEST_P(StorageConformanceTests, DataKeptWithABestIsWrittenOnlyWhenTheBestRises) {
+    const Account a = account("device-a");
+    const auto keep = [&](std::int32_t value, const std::string& run) {
+        auto result = one(StatisticsWrite{a.key, {{"100m", value}}, {{"100m", {"Run_100m", run}}}});
+        EXPECT_TRUE(result.ok());
+        return storage_->readPlayerData(a.key, std::nullopt).value();
+    };
+    EXPECT_EQ(keep(-105000, "first"), (StringMap{{"Run_100m", "first"}}));
+    EXPECT_EQ(keep(-110000, "worse"), (StringMap{{"Run_100m", "first"}}));
+    EXPECT_EQ(keep(-105000, "tie"), (StringMap{{"Run_100m", "first"}}));
+    EXPECT_EQ(keep(-100000, "better"), (StringMap{{"Run_100m", "better"}}));
+    const auto other = one(StatisticsWrite{a.key, {{"200m", -1}}, {{"100m", {"Run_100m", "x"}}}});
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ(storage_->readPlayerData(a.key, std::nullopt).value(),
+              (StringMap{{"Run_100m", "better"}}))
+        << "data kept with another statistic waits for that one";
+}
+
 TEST_P(StorageConformanceTests, AFailedWriteLeavesTheRestOfItsGroup) {
     const Account a = account("device-a");
     const auto results = storage_->commit({

@@ -70,6 +70,32 @@ TEST(NumberFormsTest, RealsAgreeWithPrintfOnRandomBitPatterns) {
     }
 }
 
+// The same on the values races write most: hundredths, and any value from 1E-04 to 1E+06,
+// where the shortest digits are used when they are few enough.
+TEST(NumberFormsTest, RealsAgreeWithPrintfOnRecordedValues) {
+    engine::Random random(78);
+    std::vector<float> values;
+    for (int k = -200000; k <= 200000; ++k) {
+        values.push_back(std::nearbyint(static_cast<float>(k) * 0.37f) / 100.0f);
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const float magnitude = std::pow(10.0f, random.range(-4.5f, 6.5f));
+        values.push_back(random.range(0, 2) == 0 ? magnitude : -magnitude);
+    }
+    // 0.0009840759 has fewer shortest digits than seven-digit ones: its spacing is coarser.
+    for (const float edge :
+         {1e-4f, std::nextafter(1e-4f, 0.0f), 1e6f, std::bit_cast<float>(981531676u),
+          std::nextafter(1e6f, 0.0f), 9.9999999f, 99999.995f, 0.00099999f}) {
+        values.push_back(edge);
+        values.push_back(-edge);
+    }
+    for (const float value : values) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.7G", static_cast<double>(value));
+        ASSERT_EQ(formatReal(value), expected) << std::bit_cast<std::uint32_t>(value);
+    }
+}
+
 TEST(NumberFormsTest, NonFiniteRealsAreWrittenButNeverRead) {
     for (const float value :
          {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),

@@ -152,27 +152,27 @@ void expectNear(const Vec3& actual, const Vec3& expected) {
 TEST(TransformTest, ChildFollowsParentTranslationRotationAndScale) {
     engine::Scene scene;
     auto& parent = scene.createObject("parent");
-    parent.localPosition = {10.0f, 0.0f, 0.0f};
+    parent.setLocalPosition({10.0f, 0.0f, 0.0f});
     parent.setEulerAngles({0.0f, 90.0f, 0.0f});
-    parent.localScale = Vec3(2.0f);
+    parent.setLocalScale(Vec3(2.0f));
     auto& child = scene.createObject("child", &parent);
-    child.localPosition = {0.0f, 0.0f, 1.0f};
+    child.setLocalPosition({0.0f, 0.0f, 1.0f});
     // Yaw 90 turns +z into +x; the parent's scale doubles the offset.
     expectNear(child.position(), {12.0f, 0.0f, 0.0f});
     expectNear(child.forward(), {1.0f, 0.0f, 0.0f});
-    expectNear(parent.inverseTransformPoint(child.position()), child.localPosition);
+    expectNear(parent.inverseTransformPoint(child.position()), child.localPosition());
 
     child.setPosition({10.0f, 4.0f, 0.0f});
-    expectNear(child.localPosition, {0.0f, 2.0f, 0.0f});
+    expectNear(child.localPosition(), {0.0f, 2.0f, 0.0f});
 }
 
 TEST(TransformTest, ReparentingKeepsTheWorldPoseAndRefusesCycles) {
     engine::Scene scene;
     auto& a = scene.createObject("a");
-    a.localPosition = {1.0f, 2.0f, 3.0f};
+    a.setLocalPosition({1.0f, 2.0f, 3.0f});
     a.setEulerAngles({0.0f, 45.0f, 0.0f});
     auto& b = scene.createObject("b");
-    b.localPosition = {-4.0f, 0.0f, 0.0f};
+    b.setLocalPosition({-4.0f, 0.0f, 0.0f});
     b.setParent(&a);
     expectNear(b.position(), {-4.0f, 0.0f, 0.0f});
     EXPECT_EQ(a.children(), (std::vector<engine::GameObject*>{&b}));

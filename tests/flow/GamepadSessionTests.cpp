@@ -76,6 +76,8 @@ TEST_F(GamepadSessionTest, ThroughTheSettingsToThe400mAndTheRaceByGamepadAlone) 
     const game::ScreenSet& screens = game->screens();
     engine::PreferenceStore& store = game->store;
 
+    // Start-up asked for new 400 m ghosts; say a search has run since.
+    ASSERT_TRUE(store.setInt(keys::newGhostsNeeded(RaceVocabulary::RACE_EVENT_400M).name, 0));
     // Start opens the settings; the focus starts on the first slider.
     pause();
     press(GamepadButton::Start);
@@ -86,7 +88,7 @@ TEST_F(GamepadSessionTest, ThroughTheSettingsToThe400mAndTheRaceByGamepadAlone) 
     ASSERT_EQ(focused(), names::OPPONENT_DIFFICULTY_SLIDER);
     press(GamepadButton::DPadLeft, 6);  // 1.0 down to 0.7
     EXPECT_NEAR(screens.settingsWindow.opponentDifficulty.slider->value(), 0.7f, 1e-4f);
-    EXPECT_FALSE(store.hasKey(keys::newGhostsNeeded(RaceVocabulary::RACE_EVENT_400M).name))
+    EXPECT_EQ(store.getInt(keys::newGhostsNeeded(RaceVocabulary::RACE_EVENT_400M).name), 0)
         << "not yet let go of";
     // Down past the volume, the mute button and the two toggles to Save, and A.
     press(GamepadButton::DPadDown, 5);

@@ -50,6 +50,24 @@ TEST(HeadlessRaceTest, TheSameSettingsGiveTheSameRace) {
     EXPECT_EQ(a.frames, b.frames);
 }
 
+// However many frames the game ran before a race (menus, earlier races), the race runs the
+// same: it starts its own grid of frames and fixed steps at the set.
+TEST(HeadlessRaceTest, TheRaceIsTheSameWhateverRanBeforeIt) {
+    HeadlessRaceSettings settings;
+    settings.bots = 1;
+    const auto first = runHeadlessRace(settings);
+    ASSERT_TRUE(first.playerFinished);
+    for (int before : {1, 2, 97}) {
+        settings.framesBefore = before;
+        const auto later = runHeadlessRace(settings);
+        ASSERT_EQ(later.racers.size(), first.racers.size());
+        for (std::size_t i = 0; i < first.racers.size(); ++i) {
+            EXPECT_EQ(later.racers[i].ghostText, first.racers[i].ghostText)
+                << before << " frames before, racer " << i;
+        }
+    }
+}
+
 TEST(HeadlessRaceTest, AFalseStartRerunsTheFieldAndABestIsKept) {
     engine::PreferenceStore store(":memory:");
     HeadlessRaceSettings settings;

@@ -175,4 +175,48 @@ TEST_F(OpponentTest, ASearchStillRunningHoldsTheLoaderUntilItEnds) {
     EXPECT_EQ(gc->statusMessage, "");
 }
 
+TEST_F(OpponentTest, TheGhostPickedOnTheLeaderboardTakesTheLastPlace) {
+    struct Case {
+        const char* what;
+        std::int32_t type;
+        bool daily;
+        int bots;
+    };
+    for (const Case& c : {
+             Case{"bots fill the field: the last bot makes room", SetupManager::BOTS, false, 6},
+             Case{"no opponents: the picked ghost still races", SetupManager::NONE, false, 0},
+             Case{"the daily challenge's pick", SetupManager::BOTS, true, 6},
+         }) {
+        SCOPED_TRACE(c.what);
+        openStore();
+        setup->selectedRaceEvent = k100m;
+        storeGhost("picked", 10.1f);
+        ASSERT_TRUE(store->setString(c.daily ? keys::chosenOnlineRacerDailyChallenge.name
+                                             : keys::chosenOnlineRacer(k100m).name,
+                                     "picked"));
+        RaceVocabulary::SetDailyChallengeStatus(c.daily);
+        setup->SetOpponentType(c.type);
+        gc->includePlayerGhost = false;
+        gc->racers_backEnd.push_back(&recordedRacer("player", k100m));
+        gc->racers_backEnd.back()->tag = RaceVocabulary::PLAYER_BACK_END_TAG;
+        load();
+        RaceVocabulary::SetDailyChallengeStatus(false);
+        EXPECT_EQ(count(RaceVocabulary::BOT_BACK_END_TAG), c.bots);
+        ASSERT_EQ(count(RaceVocabulary::GHOST_BACK_END_TAG), 1);
+        EXPECT_LE(gc->racers_backEnd.size(), 8u);
+        EXPECT_TRUE(std::any_of(
+            gc->racers_backEnd.begin(), gc->racers_backEnd.end(), [](const engine::GameObject* r) {
+                return r->getComponent<game::PlayerAttributes>()->id == "picked";
+            }));
+    }
+    // A pick whose racer is gone races nobody.
+    openStore();
+    setup->selectedRaceEvent = k100m;
+    ASSERT_TRUE(store->setString(keys::chosenOnlineRacer(k100m).name, "gone"));
+    setup->SetOpponentType(SetupManager::NONE);
+    gc->includePlayerGhost = false;
+    load();
+    EXPECT_TRUE(gc->racers_backEnd.empty());
+}
+
 }  // namespace

@@ -44,6 +44,9 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Vec2> {
             optional->gameObject().setActive(true);
         }
         s.race.splitPanel->setActive(true);
+        for (const game::LeaderboardRowWidgets& row : s.leaderboard.rows) {
+            row.button->gameObject().setActive(true);
+        }
         return engine::collectUi(session->scene());
     }
 

@@ -148,6 +148,11 @@ TEST_F(SetupSettingsTest, AnOpponentButtonIsYellowExactlyWhileItsTypeIsChosen) {
 
 TEST_F(SetupSettingsTest, TheDifficultyAsksForNewGhostsOnlyWhenLetGoOfAtANewValue) {
     start();
+    // Start-up asks for new ghosts everywhere; say the searches have run since.
+    for (game::RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
+        ASSERT_TRUE(store->setInt(keys::newGhostsNeeded(e).name, 0));
+    }
+    ASSERT_TRUE(store->setInt(keys::newGhostsNeededDailyChallenge.name, 0));
     settings().show();
     const std::string slider = names::OPPONENT_DIFFICULTY_SLIDER;
     ASSERT_FLOAT_EQ(window().opponentDifficulty.slider->value(), 1.0f);
@@ -156,9 +161,9 @@ TEST_F(SetupSettingsTest, TheDifficultyAsksForNewGhostsOnlyWhenLetGoOfAtANewValu
     ASSERT_TRUE(engine::ui::releaseButton(*scene, slider));
     EXPECT_FLOAT_EQ(settings().GetOpponentDifficultySetting(), 1.0f);
     for (game::RaceEvent e : RaceVocabulary::GetAllRaceEventsArray()) {
-        EXPECT_FALSE(store->hasKey(keys::newGhostsNeeded(e).name)) << e;
+        EXPECT_EQ(store->getInt(keys::newGhostsNeeded(e).name), 0) << e;
     }
-    EXPECT_FALSE(store->hasKey(keys::newGhostsNeededDailyChallenge.name));
+    EXPECT_EQ(store->getInt(keys::newGhostsNeededDailyChallenge.name), 0);
 
     // Let go of in the middle: a new value, and every board wants new ghosts.
     ASSERT_TRUE(engine::ui::pressButton(*scene, slider));

@@ -4,7 +4,10 @@
 
 #include <thread>
 
+#include "backend/verifier/GameRunVerifier.h"
+#include "game/core/GhostText.h"
 #include "game/core/RaceVocabulary.h"
+#include "game/flow/RacerTexts.h"
 #include "game/flow/TaskManager.h"
 #include "game/race/UserRecords.h"
 #include "game/scene/RacerTemplate.h"
@@ -56,20 +59,20 @@ void Installation::runFrames(int count) {
     }
 }
 
+bool Installation::finishRun(game::RaceEvent raceEvent, const std::string& ghostText, float time) {
+    engine::GameObject& racer = game::makeRacerFromTemplate(
+        session_->scene(), "Player", std::string(game::RaceVocabulary::PLAYER_TAG));
+    const game::Decoded<game::GhostTextParts> parts = game::splitGhostText(ghostText);
+    if (!parts ||
+        !game::applyRacerTexts(racer, parts->racerData, parts->pathData, raceEvent, std::nullopt)) {
+        ADD_FAILURE() << "the run does not load";
+        return false;
+    }
+    return finishWith(raceEvent, time, false, racer);
+}
+
 bool Installation::finishRace(game::RaceEvent raceEvent, float time, bool daily) {
     using game::RaceVocabulary;
-    game::GlobalController& controller = gc();
-    game::RaceManager& rm = session_->raceManager();
-    RaceVocabulary::SetDailyChallengeStatus(daily);
-    controller.setupManager->setSelectedRaceEvent(raceEvent);
-    rm.raceEvent = raceEvent;
-    rm.raceMode = RaceVocabulary::RACE_MODE_LIVE;
-    rm.cancelSaveGhost = false;
-    rm.userPB = rm.userDPB = false;
-    const game::UserRecords records(*store_);
-    rm.userPB_time = records.getUserRecordTime(raceEvent);
-    rm.userDPB_time = records.getUserDailyRecord();
-
     engine::GameObject& racer = game::makeRacerFromTemplate(
         session_->scene(), "Player", std::string(RaceVocabulary::PLAYER_TAG));
     auto& att = *racer.getComponent<game::PlayerAttributes>();
@@ -83,6 +86,25 @@ bool Installation::finishRace(game::RaceEvent raceEvent, float time, bool daily)
         (*att.posPathZ)[static_cast<std::size_t>(t)] = 0.5f * static_cast<float>(t);
         (*att.rightInputPath)[static_cast<std::size_t>(t)] = t % 2;
     }
+    return finishWith(raceEvent, time, daily, racer);
+}
+
+bool Installation::finishWith(game::RaceEvent raceEvent, float time, bool daily,
+                              engine::GameObject& racer) {
+    using game::RaceVocabulary;
+    game::GlobalController& controller = gc();
+    game::RaceManager& rm = session_->raceManager();
+    RaceVocabulary::SetDailyChallengeStatus(daily);
+    controller.setupManager->setSelectedRaceEvent(raceEvent);
+    rm.raceEvent = raceEvent;
+    rm.raceMode = RaceVocabulary::RACE_MODE_LIVE;
+    rm.cancelSaveGhost = false;
+    rm.userPB = rm.userDPB = false;
+    const game::UserRecords records(*store_);
+    rm.userPB_time = records.getUserRecordTime(raceEvent);
+    rm.userDPB_time = records.getUserDailyRecord();
+
+    auto& att = *racer.getComponent<game::PlayerAttributes>();
     att.finishTime = time;
     rm.player = &racer;
     rm.playerAtt = &att;
@@ -121,7 +143,7 @@ void OnlineTest::startService(ServiceKind kind) {
     stopService();
     const std::filesystem::path database = dir_ / "service.db";
     if (kind == ServiceKind::Process) {
-        process_ = std::make_unique<ServerProcess>(SPRINTLINE_SERVER, database);
+        process_ = std::make_unique<ServerProcess>(SPRINTLINE_SERVER, database, verifiedRuns_);
         return;
     }
     backend::EmbeddedServerSettings settings;
@@ -132,6 +154,9 @@ void OnlineTest::startService(ServiceKind kind) {
         return std::chrono::system_clock::time_point(std::chrono::seconds(now->load()));
     };
     settings.log = [](std::string_view line) { engine::log(line); };
+    if (verifiedRuns_) {
+        settings.runVerifier = std::make_shared<backend::GameRunVerifier>();
+    }
     backend::WorldSettings world;
     world.latestVersion = std::string(game::keys::thisAppVersion());
     world.rotationPoll = std::chrono::hours(1);

@@ -17,6 +17,7 @@
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/RaceSession.h"
 #include "game/flow/SetupManager.h"
+#include "game/online/LeaderboardManager.h"
 #include "game/online/OnlineSession.h"
 #include "game/race/RaceManager.h"
 #include "game/race/ResultSheet.h"
@@ -50,6 +51,9 @@ class Installation {
     /// `daily`): bests and tags as the result sheet gives them, then the end-of-race flow;
     /// returns once its tasks (the save and the send) are over.
     bool finishRace(game::RaceEvent raceEvent, float time, bool daily = false);
+    /// The same with a real run: the user's racer and its recording from `ghostText`, finishing
+    /// in `time` s (the run's own time, or a forged one).
+    bool finishRun(game::RaceEvent raceEvent, const std::string& ghostText, float time);
 
     engine::PreferenceStore& store() { return *store_; }
     game::RaceSession& session() { return *session_; }
@@ -57,8 +61,12 @@ class Installation {
     game::TallyhubManager& tallyhub() { return parts_->tallyhub; }
     game::OnlineServices& services() { return parts_->services; }
     game::TimeManager& timeManager() { return parts_->timeManager; }
+    game::LeaderboardManager& leaderboards() { return parts_->leaderboards; }
 
   private:
+    /// The end of a live race of `raceEvent` with `racer` as the user's, finished in `time` s.
+    bool finishWith(game::RaceEvent raceEvent, float time, bool daily, engine::GameObject& racer);
+
     std::unique_ptr<engine::PreferenceStore> store_;
     DeviceClock clock_;
     std::unique_ptr<game::RaceSession> session_;
@@ -94,6 +102,9 @@ class OnlineTest : public ::testing::TestWithParam<ServiceKind> {
                                             const std::string& serviceUrl = "");
     /// Moves the embedded service's clock.
     void setServiceTime(std::int64_t unixSeconds) { now_->store(unixSeconds); }
+    /// Set before startService (in SetUp, before the fixture's): the service races every
+    /// run sent with a time again, as a shared service and the local world do.
+    bool verifiedRuns_ = false;
 
     std::filesystem::path dir_;
     std::unique_ptr<backend::EmbeddedServer> embedded_;

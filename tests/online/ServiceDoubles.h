@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -85,9 +86,15 @@ class ServiceReader {
         }
         return player;
     }
-    void submit(const Player& player, const std::string& statistic, std::int32_t value) const {
-        post(backend::routes::kStatisticsUpdate,
-             {{"statistics", {{{"name", statistic}, {"value", value}}}}}, player.ticket);
+    /// Sends a value; on a board of race times, with the run it comes from (the board's ghost).
+    void submit(const Player& player, const std::string& statistic, std::int32_t value,
+                const std::optional<std::string>& run = std::nullopt) const {
+        json update{{"name", statistic}, {"value", value}};
+        if (run) {
+            update["run"] = *run;
+        }
+        post(backend::routes::kStatisticsUpdate, {{"statistics", json::array({update})}},
+             player.ticket);
     }
     void writeData(const Player& player, const json& data) const {
         post(backend::routes::kPlayerDataWrite, {{"data", data}, {"permission", "public"}},
@@ -131,10 +138,13 @@ class ServiceReader {
 };
 
 /// sprintline-server (the program at `program`) serving as its own process on an ephemeral
-/// loopback port, with the operator token; stopped (SIGTERM) when destroyed.
+/// loopback port, with the operator token; stopped (SIGTERM) when destroyed. Unless
+/// `verifiedRuns`, its boards take times without racing their runs again (the races of most
+/// tests here are made up).
 class ServerProcess {
   public:
-    ServerProcess(const std::string& program, const std::filesystem::path& database) {
+    ServerProcess(const std::string& program, const std::filesystem::path& database,
+                  bool verifiedRuns = false) {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) {
             ADD_FAILURE() << "no pipe";
@@ -145,7 +155,9 @@ class ServerProcess {
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
         const std::string db = "sqlite:" + database.string();
-        std::vector<std::string> args{program, "serve", "--listen", "127.0.0.1:0", "--db", db};
+        std::vector<std::string> args{
+            program, "serve", "--listen", "127.0.0.1:0",
+            "--db",  db,      "--runs",   verifiedRuns ? "verified" : "unverified"};
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());

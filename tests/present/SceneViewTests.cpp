@@ -112,7 +112,7 @@ TEST_F(SpectatorTest, EachCheersAfterAboutElevenWaitsOnAverageAndAboutHalfAreMir
     int cheered = 0;
     int fewest = 1000;
     for (const Seat& s : seats) {
-        const float scaleX = s.spectator->gameObject().localScale.x;
+        const float scaleX = s.spectator->gameObject().localScale().x;
         if (s.frames < 0) {
             EXPECT_FLOAT_EQ(scaleX, 1.0f) << "not mirrored before cheering";
             continue;

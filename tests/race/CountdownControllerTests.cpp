@@ -40,6 +40,9 @@ class CountdownTest : public race_test::SetupFixture {
     CountdownController* countdown = nullptr;
     double started = 0.0;
     static constexpr double kFrame = engine::Time::kHeadlessFrameTime;
+    /// A wait of whole frames ends on its last frame, whatever the rounding of the frame
+    /// times summed against it.
+    static constexpr double kRounding = 1e-9;
 };
 
 TEST_F(CountdownTest, LiveMarksLastThreeSecondsAndSetTwo) {
@@ -49,11 +52,11 @@ TEST_F(CountdownTest, LiveMarksLastThreeSecondsAndSetTwo) {
     EXPECT_EQ(stage.sounds, (std::vector<int>{SoundPlayer::VOICE_READY}));
     const double set = timeOfState(CountdownController::SET);
     EXPECT_TRUE(countdown->animator->isTriggerSet("Marks"));
-    EXPECT_GE(set, 3.0);
+    EXPECT_GE(set, 3.0 - kRounding);
     EXPECT_LT(set, 3.0 + kFrame);
     EXPECT_FALSE(countdown->finished);
     const double go = timeOfState(CountdownController::GO);
-    EXPECT_GE(go, 5.0);
+    EXPECT_GE(go, 5.0 - kRounding);
     // Each of the three waits ends on the first frame at or past it.
     EXPECT_LT(go, 5.0 + 3.0 * kFrame);
     EXPECT_TRUE(countdown->finished);
@@ -65,10 +68,10 @@ TEST_F(CountdownTest, LiveMarksLastThreeSecondsAndSetTwo) {
 TEST_F(CountdownTest, AReplayCountsDownQuicklyAndSilently) {
     start(game::RaceManager::RACE_MODE_REPLAY);
     const double set = timeOfState(CountdownController::SET);
-    EXPECT_GE(set, 0.75);
+    EXPECT_GE(set, 0.75 - kRounding);
     EXPECT_LT(set, 0.75 + kFrame);
     const double go = timeOfState(CountdownController::GO);
-    EXPECT_GE(go, 1.75);
+    EXPECT_GE(go, 1.75 - kRounding);
     EXPECT_LT(go, 1.75 + 3.0 * kFrame);
     EXPECT_TRUE(stage.sounds.empty());
 }

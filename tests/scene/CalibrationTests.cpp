@@ -78,15 +78,17 @@ INSTANTIATE_TEST_SUITE_P(EveryEvent, CalibrationTest,
                              return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
                          });
 
-// The field of a short sprint stays close, and the difficulty floor is clearly slower.
-TEST(CalibrationFloorTest, HundredMetreFieldIsCloseAndTheFloorClearlySlower) {
+// The field of a short sprint stays close, and the bots at the difficulty floor run about
+// the reference time over their difficulty, as the difficulty formula intends (within 5 %).
+TEST(CalibrationFloorTest, HundredMetreFieldIsCloseAndTheFloorRunsTheReferenceOverIt) {
     const BotTimes top = botTimes(RaceVocabulary::RACE_EVENT_100M, 1.0f, kSeeds);
     EXPECT_LT(top.widestRace, 1.0f);
 
-    const BotTimes floor = botTimes(RaceVocabulary::RACE_EVENT_100M, 0.65f, kSeeds);
+    constexpr float kFloor = 0.65f;
+    const BotTimes floor = botTimes(RaceVocabulary::RACE_EVENT_100M, kFloor, kSeeds);
     EXPECT_EQ(floor.unfinished, 0);
-    EXPECT_GT(floor.mean, 10.5);
-    EXPECT_LT(floor.mean, 13.5);
+    const double aimed = 9.55 / kFloor;
+    EXPECT_NEAR(floor.mean, aimed, aimed * 0.05);
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ class FieldRace {
         settings_.bots = bots;
         return *this;
     }
+    /// Draws the racers as the app does (a headless race does not).
+    FieldRace& shown() {
+        settings_.shown = true;
+        return *this;
+    }
 
     game::HeadlessRaceResult run() const {
         // Lanes are drawn only once a first race has been finished (and the hurdle tips seen).

@@ -70,14 +70,23 @@ TEST_P(PinnedResultsTest, ASeededRaceGivesThePinnedResult) {
     EXPECT_EQ(hash, GetParam().hash) << "new hash: 0x" << std::hex << hash << "ULL";
 }
 
+// The app draws its racers and a headless race does not; the results are the same: nothing
+// the simulation reads comes from what only shows.
+TEST_P(PinnedResultsTest, ADrawnRaceGivesTheSameResult) {
+    const game::HeadlessRaceResult result =
+        scene_test::FieldRace(GetParam().event).withPlayer(7).shown().run();
+    ASSERT_EQ(result.racers.size(), 8u);
+    EXPECT_EQ(resultHash(result), GetParam().hash);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryEvent, PinnedResultsTest,
-    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x335924f4429ac076ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x951b51a4e239ec5eULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x7e239dced6f0bfddULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0xc1e05f394917d34dULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x66b0d2ee91585474ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0x2c3d3f021a3e9148ULL}),
+    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x76d67795af82c362ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x1dc167dede7e20d7ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x7e320a821c811307ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0x390694b972a84720ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0xba1a3e0ed0d56e92ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0xbb5e23b53c48a5ebULL}),
     [](const testing::TestParamInfo<Pinned>& info) {
         return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
     });

@@ -54,10 +54,10 @@ class HurdleTest : public sim_test::RacerFixture {
     engine::GameObject& frame = [this]() -> engine::GameObject& {
         engine::GameObject& f = scene.createObject("Frame", &hurdle);
         f.tag = "Hurdle";
-        f.localPosition = {0.0f, 0.0f, 20.0f};
+        f.setLocalPosition({0.0f, 0.0f, 20.0f});
         f.addComponent<engine::RigidBody>().setUseGravity(false);
         for (float x : {-1.0f, 0.0f, 1.0f}) {
-            f.addComponent<engine::BoxCollider>().center = {x, 1.0f, 0.0f};
+            f.addComponent<engine::BoxCollider>().setCenter({x, 1.0f, 0.0f});
         }
         scene.createObject("Splinters", &f).addComponent<game::HurdleParticles>();
         return f;
@@ -65,7 +65,7 @@ class HurdleTest : public sim_test::RacerFixture {
     engine::GameObject& clear = [this]() -> engine::GameObject& {
         engine::GameObject& c = scene.createObject("ClearCollider", &hurdle);
         c.tag = "Hurdle";
-        c.addComponent<engine::BoxCollider>().isTrigger = true;
+        c.addComponent<engine::BoxCollider>().setTrigger(true);
         return c;
     }();
     game::HurdleParticles& particles = *frame.getComponentInChildren<game::HurdleParticles>();
@@ -196,7 +196,7 @@ TEST_F(HurdleTest, FinderOfThe400mHurdlesProbesThePlayersHurdles) {
             scene.createObject("PlayerHurdleObject", &laneHurdle(anim.attributes->lane));
         panel.layer = layer;
         panel.addComponent<game::ProbeTarget>().size = {4.0f, 4.0f, 0.02f};
-        panel.localPosition = {0.0f, 0.0f, z};
+        panel.setLocalPosition({0.0f, 0.0f, z});
         return panel;
     };
     engine::GameObject& near = panelAt(27.91f);

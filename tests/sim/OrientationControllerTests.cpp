@@ -17,8 +17,8 @@ constexpr float kLaneRadius = 80.0f;
 class OrientationControllerTest : public sim_test::RacerFixture {
   protected:
     OrientationControllerTest() {
-        sphere1.localPosition = {kCentreX, 0.0f, kBend1Z};
-        sphere2.localPosition = {kCentreX, 0.0f, kBend2Z};
+        sphere1.setLocalPosition({kCentreX, 0.0f, kBend1Z});
+        sphere2.setLocalPosition({kCentreX, 0.0f, kBend2Z});
         oc.setCentres(&sphere1, &sphere2);
         oc.distance = kLaneRadius;
     }

@@ -245,7 +245,7 @@ TEST_F(StartTest, BlockPedalsFollowTheFeetAndAKickSendsTheBlockUpAndBack) {
     block.rb->setUseGravity(false);
     block.rightPedal = &scene.createObject("rightPedal", &blockObject);
     block.leftPedal = &scene.createObject("leftPedal", &blockObject);
-    block.rightPedal->localPosition = {0.0f, 0.3f, 0.0f};
+    block.rightPedal->setLocalPosition({0.0f, 0.3f, 0.0f});
     anim.rightFootBone->setPosition({1.5f, 2.0f, -3.0f});
     block.adjustPedals(anim);
     EXPECT_EQ(block.rightPedal->position(), (engine::Vec3{1.5f, 0.3f, -3.0f}));

@@ -137,11 +137,11 @@ TEST_F(RacerPresentationTest, TopSpeedBendsTheUpperLegsBackOnlyFastLeaningAndOff
         anim.leanbackWeight = anim.leanbackJointChangeMagnitude = 0.0f;
         // One thigh hangs straight down (yaw 90: the full bend), the other is swung forward
         // by 45 degrees (yaw 135: half of it).
-        anim.rightUpperLeg->localRotation = engine::Quat{1.0f, 0.0f, 0.0f, 0.0f};
-        anim.leftUpperLeg->localRotation = engine::angleAxis(-45.0f, engine::kRight);
+        anim.rightUpperLeg->setLocalRotation(engine::Quat{1.0f, 0.0f, 0.0f, 0.0f});
+        anim.leftUpperLeg->setLocalRotation(engine::angleAxis(-45.0f, engine::kRight));
         anim.correctPose(1.0f / 60.0f);
         const auto swing = [](const engine::GameObject& bone) {
-            const engine::Vec3 down = bone.localRotation * -engine::kUp;
+            const engine::Vec3 down = bone.localRotation() * -engine::kUp;
             return glm::degrees(std::atan2(down.z, -down.y));
         };
         EXPECT_NEAR(swing(*anim.rightUpperLeg), -c.bend, 1e-3f) << c.speed << " " << c.torso;
@@ -202,7 +202,7 @@ TEST_F(RacerPresentationTest, NameTagsShowTheFlagAndTheCensoredNameOnAFittedBack
         anim.attributes->flagNumber = 42;
         anim.init(RaceVocabulary::RACE_EVENT_100M);
         EXPECT_EQ(anim.nametagText->text, std::string("<sprite=42> ") + c.shown);
-        EXPECT_FLOAT_EQ(anim.nametagBg->localScale.x, c.widthLetters * 0.3328343f / 15.0f);
+        EXPECT_FLOAT_EQ(anim.nametagBg->localScale().x, c.widthLetters * 0.3328343f / 15.0f);
     }
 }
 
@@ -239,14 +239,14 @@ TEST_F(RacerPresentationTest, SweatStartsBelowFortyAndGrowsAsTheEnergyFalls) {
     meter.adjustForEnergyLevel(39.0f);
     EXPECT_TRUE(meter.sweatFlag);
     EXPECT_TRUE(anim.sweatParticles->isPlaying());
-    EXPECT_EQ(anim.sweatParticles->gameObject().localScale, engine::Vec3(1.0f));
+    EXPECT_EQ(anim.sweatParticles->gameObject().localScale(), engine::Vec3(1.0f));
     meter.adjustForEnergyLevel(20.0f);
-    EXPECT_FLOAT_EQ(anim.sweatParticles->gameObject().localScale.x, 0.8f);
+    EXPECT_FLOAT_EQ(anim.sweatParticles->gameObject().localScale().x, 0.8f);
     // The running model's strikes reach the meter.
     anim.energy = 10.5f;
     anim.updateEnergy(0.0f, 1.0f);
     EXPECT_FLOAT_EQ(meter.energy, 10.4f);
-    EXPECT_FLOAT_EQ(anim.sweatParticles->gameObject().localScale.y, 1.0f - 0.104f);
+    EXPECT_FLOAT_EQ(anim.sweatParticles->gameObject().localScale().y, 1.0f - 0.104f);
 }
 
 TEST_F(RacerPresentationTest, DustFollowsTheSpeedAndWindComesOnAfterTheLaunch) {

@@ -137,14 +137,14 @@ TEST_F(LeanTest, HeldLegsLeanForwardAndReleasedLegsStraightenWithinBounds) {
 }
 
 TEST_F(LeanTest, RootBoneFollowsTheTiltAndTheHurdleInputFreezesIt) {
-    const engine::Quat rest = anim->root->localRotation;
+    const engine::Quat rest = anim->root->localRotation();
     anim->rightInput = anim->leftInput = true;
     for (int i = 0; i < 10; ++i) {
         anim->adjustRotation();
     }
     // Forward tilt pitches the root forward from its rest pose by the same angle.
     const engine::Quat expected = rest * engine::angleAxis(anim->zTilt, engine::kRight);
-    EXPECT_NEAR(glm::dot(anim->root->localRotation, expected), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(anim->root->localRotation(), expected), 1.0f, 1e-5f);
 
     const float before = anim->zTilt;
     const float weight = anim->leanWeight;

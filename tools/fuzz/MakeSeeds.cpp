@@ -1,6 +1,7 @@
-// Writes a few valid ghost texts into the directory given as the only argument: the fuzz
-// target's starting corpus. Both racer data forms, flat and hurdle recordings, and reals in
-// fixed and exponent forms.
+// Writes a few valid ghost texts into the directory given first: the racer text target's
+// starting corpus. Both racer data forms, flat and hurdle recordings, and reals in fixed and
+// exponent forms. With a second directory, also the downloaded entry target's: a board page and
+// players' data as the service sends them, one of them holding such a ghost.
 
 #include <cstdio>
 #include <fstream>
@@ -76,8 +77,8 @@ bool write(const std::string& directory, const char* name, const std::string& te
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s DIRECTORY [ENTRY_DIRECTORY]\n", argv[0]);
         return 2;
     }
     const std::string directory = argv[1];
@@ -100,6 +101,26 @@ int main(int argc, char** argv) {
     if (!written) {
         std::fprintf(stderr, "cannot write the seeds into %s\n", directory.c_str());
         return 1;
+    }
+    if (argc == 3) {
+        // Ghost texts hold no quote or backslash: they stand in JSON strings as they are.
+        const std::string entries = argv[2];
+        const std::string ghost = racerData + separator + flat;
+        const bool entriesWritten =
+            write(entries, "page",
+                  R"({"entries":[{"accountId":"C71253A9B641E933","displayName":"Ann",)"
+                  R"("position":0,"value":-103700},{"accountId":"A1","displayName":"Bo*b:",)"
+                  R"("position":1,"value":-110000}]})") &&
+            write(entries, "data",
+                  R"({"data":{"RacerData_100m":{"value":")" + ghost +
+                      R"("},"RacerName_100m":{"value":"Ann"},"Date_100m":{"value":"3/7/2024"},)"
+                      R"("FlagNumber":{"value":"42"},"RacerName_60m":{"value":"<i>x</i>"}}})") &&
+            write(entries, "page-string",
+                  "A1*0*Ann*-103700*Ann*3/7/2024*42:B2*1*Bo*-1*NA*1/1/1*-1:");
+        if (!entriesWritten) {
+            std::fprintf(stderr, "cannot write the seeds into %s\n", entries.c_str());
+            return 1;
+        }
     }
     return 0;
 }

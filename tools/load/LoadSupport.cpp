@@ -7,7 +7,9 @@ namespace load {
 
 std::string ServedProcess::start(const std::string& binary, const std::vector<std::string>& extra,
                                  const std::string& logPath) {
-    std::vector<std::string> argv{binary, "serve", "--listen", "127.0.0.1:0"};
+    // The load runs measure the storage and the front end: the boards take values as sent.
+    std::vector<std::string> argv{binary,        "serve",  "--listen",
+                                  "127.0.0.1:0", "--runs", "unverified"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     if (std::string error = process_.start(argv, logPath); !error.empty()) {
         return error;

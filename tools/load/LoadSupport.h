@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,5 +47,13 @@ std::pair<std::string, std::string> login(local::HttpConnection& c, const std::s
 int abuseScenario(const std::string& binary);
 int activeScenario(const std::string& binary, int clients, int seconds);
 int crashScenario(const std::string& binary, int cycles);
+/// A run as a player sends it with a best: the board, its value and the ghost text.
+struct VerifiedRun {
+    std::string board;
+    std::int32_t value = 0;
+    std::string ghostText;
+};
+int verifiedScenario(const std::string& binary, const VerifiedRun& run, int clients, int seconds,
+                     int verifyThreads);
 
 }  // namespace load

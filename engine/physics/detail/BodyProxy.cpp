@@ -21,7 +21,7 @@ float dragFactor(float drag, float seconds) {
 
 void updateMassProperties(BodyProxy& proxy) {
     btRigidBody& rigid = *proxy.rigid;
-    if (proxy.applied.isKinematic) {
+    if (proxy.applied.isKinematic || proxy.selfDriven()) {
         rigid.setMassProps(0.0f, btVector3(0, 0, 0));
         // setMassProps marks a massless body static; a kinematic one must stay among
         // Bullet's moving bodies, or its velocity is never taken from its motion.
@@ -80,6 +80,11 @@ bool BodyProxy::applySettings() {
         return false;
     }
     const bool kinematicChanged = settingsApplied && wanted.isKinematic != applied.isKinematic;
+    // Whether the body meets ground planes itself depends on how it may turn.
+    const bool pairsChanged =
+        kinematicChanged ||
+        (settingsApplied && (!(wanted.freezeRotation == applied.freezeRotation) ||
+                             wanted.selfDriven != applied.selfDriven));
     applied = wanted;
     settingsApplied = true;
     updateMassProperties(*this);
@@ -88,16 +93,27 @@ bool BodyProxy::applySettings() {
         rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
     }
     // Bullet puts a body to sleep once it has rested for its deactivation time.
-    rigid->forceActivationState(applied.canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+    rigid->forceActivationState(applied.canSleep && !selfDriven() ? ACTIVE_TAG
+                                                                  : DISABLE_DEACTIVATION);
     rigid->setDeactivationTime(0.0f);
     rigid->setLinearFactor(unlockedAxes(applied.freezePosition));
     rigid->setAngularFactor(unlockedAxes(applied.freezeRotation));
-    return kinematicChanged;
+    return pairsChanged;
+}
+
+void BodyProxy::advance(float seconds) {
+    btTransform pose = rigid->getWorldTransform();
+    pose.setOrigin(pose.getOrigin() + rigid->getLinearVelocity() * seconds);
+    rigid->setWorldTransform(pose);
+    rigid->setInterpolationWorldTransform(pose);
 }
 
 void BodyProxy::wake() {
     if (applied.canSleep) {
         rigid->activate(true);
+    }
+    if (parked) {
+        unparkRequested = true;
     }
 }
 

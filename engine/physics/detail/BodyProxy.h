@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/RigidBody.h"
@@ -26,8 +27,9 @@ struct BodyProxy {
     /// Refills the compound from `children` (their shapes and `relative` transforms) and
     /// recomputes the mass properties.
     void rebuildCompound();
-    /// Brings Bullet's body up to date with `body->settings()`. Returns whether the
-    /// kinematic switch changed (the body's collision pairs must be filtered again).
+    /// Brings Bullet's body up to date with `body->settings()`. Returns whether the body's
+    /// collision pairs must be filtered again (the kinematic switch or the frozen rotation
+    /// changed).
     bool applySettings();
     /// Puts the body at `pose` with no motion in between; the velocity stays.
     void teleport(const btTransform& pose);
@@ -35,13 +37,21 @@ struct BodyProxy {
     /// v ← (v + Σ accelerations × dt + Σ velocity changes) × max(0, 1 − drag × dt), then the
     /// frozen axes are zeroed; the same for the angular velocity with the angular drag.
     void prepareStep(float seconds, const btVector3& gravity);
-    /// A sleeping body takes part in the simulation again.
+    /// A sleeping body takes part in the simulation again (a parked one once the world takes
+    /// it back, before the next step).
     void wake();
     /// Asleep: not simulated, its velocity zero (forces and velocities set wake it first).
     bool asleep() const { return !rigid->isActive(); }
     /// Forgets the gathered forces (after each step, whether or not the body took part).
     void clearPending();
+    /// Moved by the simulation (forces, gravity, drag), not only by code.
     bool isDynamic() const { return !applied.isKinematic; }
+    /// Dynamic, but integrated here rather than by Bullet, to which it is a kinematic body
+    /// (see RigidBody::setSelfDriven).
+    bool selfDriven() const { return applied.selfDriven && !applied.isKinematic; }
+    /// Advances a self-driven body by its velocity over the step, as Bullet advances a
+    /// dynamic one (its rotation stays as it is).
+    void advance(float seconds);
 
     RigidBody* body;
     const std::uint64_t id;
@@ -49,12 +59,31 @@ struct BodyProxy {
     std::unique_ptr<btRigidBody> rigid;
     /// Compound child i is children[i].
     std::vector<ColliderProxy*> children;
-    /// The solid colliders that belong to the body as of this sync, in creation order.
+    /// The solid colliders that belong to the body as of this sync, in creation order;
+    /// gathered again only when `childrenChanged`.
     std::vector<ColliderProxy*> gathered;
+    /// A collider joined or left the body, or changed its shape, since the last sync.
+    bool childrenChanged = true;
+    /// A child moved (or changed its centre) since the last sync.
+    bool childMoved = false;
+    /// A child lies below the body's object (not on it), so it is checked at every sync.
+    bool deepChildren = false;
+    /// The object's change count as the last sync (or the simulation's write-back) left it.
+    bool seen = false;
+    bool seenActive = false;
+    std::uint32_t seenObjectChanges = 0;
     /// The settings Bullet's body has now.
     RigidBody::Settings applied;
     bool settingsApplied = false;
+    /// In Bullet's world.
     bool inWorld = false;
+    /// Asleep and taken out of Bullet's world, so that Bullet spends nothing on it until it
+    /// wakes (see WorldImpl::parkSleepers); its bounds are kept for waking it.
+    bool parked = false;
+    bool unparkRequested = false;
+    /// Its leaf among the parked bodies' bounds, and the layers its colliders lie on.
+    btDbvtNode* parkedLeaf = nullptr;
+    std::uint32_t parkedLayers = 0;
     /// The body's collision pairs must be filtered again (a child's layer, an ignored pair).
     bool refilter = false;
     /// Code asked for the body to sleep; done at the next sync.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine::detail {
 namespace {
@@ -53,10 +54,39 @@ std::unique_ptr<btCollisionShape> ColliderProxy::updateShape(const ScaledShape& 
     return fresh;
 }
 
-btTransform ColliderProxy::worldPose(const ObjectState& object) const {
-    // GameObject::transformPoint of the centre.
-    const Vec3 centre = object.position + object.rotation * (object.scale * collider->center);
-    return toBullet(centre, object.rotation);
+btTransform ColliderProxy::relativeToBody(const GameObject& bodyObject) {
+    chain.clear();
+    for (const GameObject* o = &collider->gameObject(); o != nullptr && o != &bodyObject;
+         o = o->parent()) {
+        chain.push_back({o, o->localChangeCount()});
+    }
+    // As GameObject works out world transforms, from the body's frame down.
+    bodyScale = bodyObject.lossyScale();
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale = bodyScale;
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+        const GameObject& o = *link->object;
+        position = position + rotation * (scale * o.localPosition());
+        rotation = rotation * o.localRotation();
+        scale = scale * o.localScale();
+    }
+    center = collider->center();
+    return toBullet(position + rotation * (scale * center), rotation);
+}
+
+bool ColliderProxy::chainChanged(const GameObject& bodyObject) const {
+    for (const Link& link : chain) {
+        if (link.object->localChangeCount() != link.localChanges) {
+            return true;
+        }
+    }
+    return !sameBits(center, collider->center()) || !sameBits(bodyScale, bodyObject.lossyScale());
+}
+
+btTransform ColliderProxy::worldPose() const {
+    const GameObject& object = collider->gameObject();
+    return toBullet(object.transformPoint(collider->center()), object.rotation());
 }
 
 }  // namespace engine::detail

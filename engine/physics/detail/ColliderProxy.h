@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/detail/SceneReader.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace engine::detail {
 
@@ -40,8 +44,8 @@ struct ColliderProxy {
     /// Rebuilds the Bullet shape when the scaled shape differs from the current one. Returns
     /// the replaced shape (for the caller to free once no compound refers to it), if any.
     std::unique_ptr<btCollisionShape> updateShape(const ScaledShape& wanted);
-    /// The collider's world transform: its object's (`object`), moved to the shape's centre.
-    btTransform worldPose(const ObjectState& object) const;
+    /// The collider's world transform: its object's, moved to the shape's centre.
+    btTransform worldPose() const;
     bool isTrigger() const { return role == ColliderRole::Trigger; }
     /// Static and Trigger colliders are Bullet objects of their own.
     bool hasOwnObject() const {
@@ -64,12 +68,46 @@ struct ColliderProxy {
     int objectLayer = 0;
     /// The collider's collision pairs must be filtered again (an ignored pair changed).
     bool refilter = false;
+    /// Some pair of this collider has been ignored at some time: only then is the list of
+    /// ignored pairs looked in.
+    bool ignoresSome = false;
     /// A ground plane (see GroundContacts): solid, static, square to the world axes.
     bool groundPlane = false;
     /// A Child's transform in its body's frame.
     btTransform relative = btTransform::getIdentity();
     /// The collider's centre when its pose (or relative transform) was last worked out.
     Vec3 center{0.0f};
+
+    // What the last sync saw, so that the next one passes over a collider of which nothing
+    // changed (see WorldImpl::sync).
+    bool seen = false;
+    std::uint32_t seenObjectChanges = 0;
+    std::uint32_t seenObjectStructure = 0;
+    std::uint32_t seenColliderChanges = 0;
+    bool seenEnabled = false;
+    /// The nearest body on the object or an ancestor, found again when bodies or parents
+    /// change (`bodyFoundAt` is the world's structure stamp then).
+    RigidBody* body = nullptr;
+    std::uint64_t bodyFoundAt = 0;
+    /// The object moved or its centre changed since the body last placed it (Child only).
+    bool moved = true;
+    /// A Child's objects from its own up to its body's object (exclusive), with their local
+    /// change counts when `relative` was worked out.
+    struct Link {
+        const GameObject* object;
+        std::uint32_t localChanges;
+    };
+    std::vector<Link> chain;
+    /// The body object's scale when `relative` was worked out.
+    Vec3 bodyScale{1.0f};
+
+    /// The collider's transform in its body's frame, from the local transforms between them
+    /// (never through the world, so that it does not change as the body moves). Refreshes the
+    /// chain's counts.
+    btTransform relativeToBody(const GameObject& bodyObject);
+    /// Whether anything between the body's object and the collider changed since
+    /// relativeToBody.
+    bool chainChanged(const GameObject& bodyObject) const;
 };
 
 }  // namespace engine::detail

@@ -1,6 +1,7 @@
 #include "engine/physics/detail/CollisionFilter.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -93,7 +94,8 @@ bool CollisionFilter::collidersMayMeet(const ColliderProxy& a, const ColliderPro
         b.role == ColliderRole::None) {
         return false;
     }
-    if (!layersCollide(a.layer, b.layer) || isIgnored(a.id, b.id)) {
+    if (!layersCollide(a.layer, b.layer) ||
+        (a.ignoresSome && b.ignoresSome && isIgnored(a.id, b.id))) {
         return false;
     }
     if (!a.isTrigger() && !b.isTrigger()) {
@@ -111,6 +113,37 @@ bool CollisionFilter::objectsMayMeet(const btCollisionObject& a, const btCollisi
     if (first.body == second.body) {
         return false;
     }
+    // The layers of each side's colliders (all of a body's, for its compound): with none that
+    // meet, no pair of children would.
+    const auto layersOf = [](const ObjectSides& side) {
+        if (side.collider != nullptr) {
+            return Layers::bit(side.collider->layer);
+        }
+        std::uint32_t layers = 0;
+        for (const ColliderProxy* child : side.body->children) {
+            layers |= Layers::bit(child->layer);
+        }
+        return layers;
+    };
+    const std::uint32_t firstLayers = layersOf(first);
+    const std::uint32_t secondLayers = layersOf(second);
+    std::uint32_t met = 0;
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        if ((firstLayers & Layers::bit(layer)) != 0) {
+            met |= layerMasks_[static_cast<std::size_t>(layer)];
+        }
+    }
+    if ((met & secondLayers) == 0) {
+        return false;
+    }
+    // Each child of such a body meets a ground plane in GroundContacts, never in Bullet.
+    const auto onPlanesOnly = [](const ObjectSides& body, const ObjectSides& other) {
+        return body.collider == nullptr && other.collider != nullptr &&
+               other.collider->groundPlane && GroundContacts::meetsPlanesItself(*body.body);
+    };
+    if (onPlanesOnly(first, second) || onPlanesOnly(second, first)) {
+        return false;
+    }
     // A body's compound holds only solid colliders.
     const bool solidFirst = first.collider == nullptr || !first.collider->isTrigger();
     const bool solidSecond = second.collider == nullptr || !second.collider->isTrigger();
@@ -123,9 +156,13 @@ bool CollisionFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphase
 }
 
 void CollisionFilter::installBulletHooks() {
-    gCompoundChildShapePairCallback = childrenMayMeet;
-    gCompoundCompoundChildShapePairCallback = childrenMayMeet;
-    gContactAddedCallback = mixMaterials;
+    // Bullet's hooks are process-wide, and worlds are built on several threads at once.
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        gCompoundChildShapePairCallback = childrenMayMeet;
+        gCompoundCompoundChildShapePairCallback = childrenMayMeet;
+        gContactAddedCallback = mixMaterials;
+    });
 }
 
 }  // namespace engine::detail

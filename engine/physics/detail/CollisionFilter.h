@@ -21,6 +21,10 @@ class CollisionFilter : public btOverlapFilterCallback {
     CollisionFilter();
 
     bool layersCollide(int a, int b) const;
+    /// The layers that `layer` meets, as bits.
+    std::uint32_t layerMask(int layer) const {
+        return layerMasks_[static_cast<std::size_t>(layer)];
+    }
     void setLayersCollide(int a, int b, bool collide);
     bool isIgnored(std::uint64_t a, std::uint64_t b) const;
     void setIgnored(std::uint64_t a, std::uint64_t b, bool ignore);
@@ -34,7 +38,8 @@ class CollisionFilter : public btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 
     /// Installs Bullet's process-wide hooks that consult the filter for compound children
-    /// and mix the colliders' friction and bounciness. They read only the shapes' proxies.
+    /// and mix the colliders' friction and bounciness, once for the process, whichever thread
+    /// builds the first world. They read only the shapes' proxies.
     static void installBulletHooks();
 
   private:

@@ -219,6 +219,17 @@ void ContactTracker::diff(Pairs& previous, const Pairs& current, std::vector<con
     }
 }
 
+bool ContactTracker::touches(std::uint64_t colliderId) const {
+    for (const Pairs* pairs : {&triggers_, &contacts_}) {
+        for (std::size_t i = 0; i < pairs->count; ++i) {
+            if (pairs->keys[i].first == colliderId || pairs->keys[i].second == colliderId) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void ContactTracker::forget(std::uint64_t colliderId) {
     for (Pairs* pairs : {&triggers_, &contacts_}) {
         std::size_t kept = 0;

@@ -61,6 +61,8 @@ class ContactTracker {
                               const std::vector<GroundContacts::Touch>& onPlanes);
     /// Drops every pair of a collider that is going away, without events.
     void forget(std::uint64_t colliderId);
+    /// Whether a pair of the collider is touching now.
+    bool touches(std::uint64_t colliderId) const;
 
   private:
     struct Key {

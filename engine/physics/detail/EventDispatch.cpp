@@ -48,19 +48,14 @@ void callSide(const ColliderProxy& side, const char* what, Component::Hook hook,
     }
 }
 
-// Whether any component of either side may take the call: most pairs (a resting prop on the
-// ground) have no receiver at all, and their points need not be copied.
-bool anyReceiver(const Touch& touch, Component::Hook hook) {
-    for (const ColliderProxy* side : {touch.first, touch.second}) {
-        if (side->collider->gameObject().anyComponentUses(hook)) {
-            return true;
-        }
-        if (const GameObject* bodyObject = bodyObjectOf(*side);
-            bodyObject != nullptr && bodyObject->anyComponentUses(hook)) {
-            return true;
-        }
+// Whether any component of a side may take the call: most sides (the ground under a foot, a
+// resting prop) have no receiver at all, and need no points copied for them.
+bool hasReceiver(const ColliderProxy& side, Component::Hook hook) {
+    if (side.collider->gameObject().anyComponentUses(hook)) {
+        return true;
     }
-    return false;
+    const GameObject* bodyObject = bodyObjectOf(side);
+    return bodyObject != nullptr && bodyObject->anyComponentUses(hook);
 }
 
 void deliverTrigger(const Touch& touch, const char* what, Component::Hook hook, TriggerHook call) {
@@ -86,18 +81,27 @@ void seenFrom(Collision& collision, const ColliderProxy& self, const ColliderPro
 
 void EventDispatch::deliverCollision(const Touch& touch, const char* what, Component::Hook hook,
                                      void (Component::*call)(const Collision&)) {
-    if (!anyReceiver(touch, hook)) {
-        return;
+    // Both sides' views are made before either side is called, as a call may change what the
+    // other side would be told.
+    const bool toFirst = hasReceiver(*touch.first, hook);
+    const bool toSecond = hasReceiver(*touch.second, hook);
+    if (toFirst) {
+        seenFrom(forFirst_, *touch.first, *touch.second);
+        forFirst_.contacts.assign(touch.points.begin(), touch.points.end());
     }
-    seenFrom(forFirst_, *touch.first, *touch.second);
-    seenFrom(forSecond_, *touch.second, *touch.first);
-    forFirst_.contacts.assign(touch.points.begin(), touch.points.end());
-    forSecond_.contacts.assign(touch.points.begin(), touch.points.end());
-    for (ContactPoint& point : forSecond_.contacts) {
-        point.normal = -point.normal;
+    if (toSecond) {
+        seenFrom(forSecond_, *touch.second, *touch.first);
+        forSecond_.contacts.assign(touch.points.begin(), touch.points.end());
+        for (ContactPoint& point : forSecond_.contacts) {
+            point.normal = -point.normal;
+        }
     }
-    callSide(*touch.first, what, hook, [&](Component& c) { (c.*call)(forFirst_); });
-    callSide(*touch.second, what, hook, [&](Component& c) { (c.*call)(forSecond_); });
+    if (toFirst) {
+        callSide(*touch.first, what, hook, [&](Component& c) { (c.*call)(forFirst_); });
+    }
+    if (toSecond) {
+        callSide(*touch.second, what, hook, [&](Component& c) { (c.*call)(forSecond_); });
+    }
 }
 
 void EventDispatch::deliver(const TouchEvents& events) {

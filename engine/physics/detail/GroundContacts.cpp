@@ -11,23 +11,13 @@
 namespace engine::detail {
 namespace {
 
+// Rounding room for the quick test of a box's lowest point against a plane: far more than
+// the corners' rounding, far less than anything that touches.
+constexpr btScalar kReachSlack = 1e-3f;
+
 bool cannotTurn(const BodyProxy& body) {
     const AxisLocks& locks = body.applied.freezeRotation;
-    return body.isDynamic() && locks.x && locks.y && locks.z;
-}
-
-// The plane's rectangle seen from above and the height of its top face.
-struct Plane {
-    btScalar top;
-    btScalar minX, maxX, minZ, maxZ;
-};
-
-Plane planeOf(const ColliderProxy& collider) {
-    const btVector3 half =
-        static_cast<const btBoxShape&>(*collider.shape).getHalfExtentsWithMargin();
-    const btVector3& centre = collider.object->getWorldTransform().getOrigin();
-    return {centre.y() + half.y(), centre.x() - half.x(), centre.x() + half.x(),
-            centre.z() - half.z(), centre.z() + half.z()};
+    return body.isDynamic() && (body.selfDriven() || (locks.x && locks.y && locks.z));
 }
 
 }  // namespace
@@ -43,6 +33,13 @@ bool GroundContacts::standsOnPlanes(const ColliderProxy& collider) {
            collider.owner != nullptr && cannotTurn(*collider.owner);
 }
 
+bool GroundContacts::meetsPlanesItself(const BodyProxy& body) {
+    return cannotTurn(body) &&
+           std::all_of(body.children.begin(), body.children.end(), [](const ColliderProxy* child) {
+               return child->scaled.kind == ScaledShape::Kind::Box;
+           });
+}
+
 bool GroundContacts::handles(const ColliderProxy& a, const ColliderProxy& b) {
     return (a.groundPlane && standsOnPlanes(b)) || (b.groundPlane && standsOnPlanes(a));
 }
@@ -55,6 +52,14 @@ void GroundContacts::beforeStep(const std::vector<BodyProxy*>& bodies,
     pushes_.clear();
     if (planes.empty()) {
         return;
+    }
+    planes_.clear();
+    for (ColliderProxy* plane : planes) {
+        const btVector3 half =
+            static_cast<const btBoxShape&>(*plane->shape).getHalfExtentsWithMargin();
+        const btVector3& centre = plane->object->getWorldTransform().getOrigin();
+        planes_.push_back({plane, centre.y() + half.y(), centre.x() - half.x(),
+                           centre.x() + half.x(), centre.z() - half.z(), centre.z() + half.z()});
     }
     // Bullet keeps contact points out to its breaking threshold: nearer than that, a
     // separated box may close the gap but not cross it within the step.
@@ -75,19 +80,28 @@ void GroundContacts::beforeStep(const std::vector<BodyProxy*>& bodies,
             const btTransform world = pose * body->compound->getChildTransform(static_cast<int>(i));
             const btVector3 half =
                 static_cast<const btBoxShape&>(*box.shape).getHalfExtentsWithMargin();
-            std::array<btVector3, 8> corners;
-            for (int c = 0; c < 8; ++c) {
-                corners[static_cast<std::size_t>(c)] =
-                    world * btVector3((c & 1) ? half.x() : -half.x(),
-                                      (c & 2) ? half.y() : -half.y(),
-                                      (c & 4) ? half.z() : -half.z());
-            }
+            // The box reaches this far below its centre; a box clearly out of reach of every
+            // plane (a racer's chest) needs no corners.
+            const btVector3& down = world.getBasis().getRow(1);
+            const btScalar below = btFabs(down.x()) * half.x() + btFabs(down.y()) * half.y() +
+                                   btFabs(down.z()) * half.z();
             const btVector3& centre = world.getOrigin();
-            for (ColliderProxy* plane : planes) {
-                const Plane p = planeOf(*plane);
-                if (centre.x() < p.minX || centre.x() > p.maxX || centre.z() < p.minZ ||
-                    centre.z() > p.maxZ || !filter.collidersMayMeet(box, *plane)) {
+            std::array<btVector3, 8> corners;
+            bool cornersFound = false;
+            for (const Plane& p : planes_) {
+                if (centre.y() - below - p.top > reach + kReachSlack || centre.x() < p.minX ||
+                    centre.x() > p.maxX || centre.z() < p.minZ || centre.z() > p.maxZ ||
+                    !filter.collidersMayMeet(box, *p.collider)) {
                     continue;
+                }
+                if (!cornersFound) {
+                    cornersFound = true;
+                    for (int c = 0; c < 8; ++c) {
+                        corners[static_cast<std::size_t>(c)] =
+                            world * btVector3((c & 1) ? half.x() : -half.x(),
+                                              (c & 2) ? half.y() : -half.y(),
+                                              (c & 4) ? half.z() : -half.z());
+                    }
                 }
                 btScalar depth = std::numeric_limits<btScalar>::infinity();
                 for (const btVector3& corner : corners) {
@@ -114,7 +128,7 @@ void GroundContacts::beforeStep(const std::vector<BodyProxy*>& bodies,
                 }
                 Touch touch;
                 touch.box = &box;
-                touch.plane = plane;
+                touch.plane = p.collider;
                 for (const btVector3& corner : corners) {
                     const btScalar gap = corner.y() - p.top;
                     if (gap <= touchDistance) {

@@ -15,10 +15,10 @@ class CollisionFilter;
 
 /// The contacts of bodies that cannot turn with the ground, worked out directly.
 ///
-/// A solid box of a dynamic body whose rotation is frozen on every axis (a runner, whose feet
-/// strike the track every few steps) meets a ground plane (the top face of a static box
-/// collider lying square to the world axes) here, not in Bullet: the box's lowest corner
-/// against the plane gives the contact, and the body's vertical velocity is corrected as
+/// A solid box of a dynamic body whose rotation is frozen on every axis, or of a self-driven
+/// one (a runner, whose feet strike the track every few steps), meets a ground plane (the top face
+/// of a static box collider lying square to the world axes) here, not in Bullet: the box's lowest
+/// corner against the plane gives the contact, and the body's vertical velocity is corrected as
 /// Bullet's solver corrects a contact along the plane's normal (the same speculative reach,
 /// error reduction and split push). Such a body cannot turn, so its contacts with a plane act
 /// along the normal only; what else it touches is left to Bullet.
@@ -39,6 +39,9 @@ class GroundContacts {
     static bool standsOnPlanes(const ColliderProxy& collider);
     /// The pair is one of ours (Bullet must leave it alone).
     static bool handles(const ColliderProxy& a, const ColliderProxy& b);
+    /// Every collider of the body meets ground planes here: a dynamic body that cannot turn,
+    /// made of boxes.
+    static bool meetsPlanesItself(const BodyProxy& body);
 
     /// Before Bullet's step: finds the boxes on the planes from the poses as they are and
     /// corrects their bodies' vertical velocities. `touchDistance` bounds what counts as
@@ -56,10 +59,17 @@ class GroundContacts {
         BodyProxy* body;
         float speed;
     };
+    // A plane's rectangle seen from above and the height of its top face, read once a step.
+    struct Plane {
+        ColliderProxy* collider;
+        btScalar top;
+        btScalar minX, maxX, minZ, maxZ;
+    };
 
     // Kept between steps so that a step does not allocate.
     std::vector<Touch> touches_;
     std::vector<Push> pushes_;
+    std::vector<Plane> planes_;
 };
 
 }  // namespace engine::detail

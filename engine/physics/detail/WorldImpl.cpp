@@ -1,5 +1,6 @@
 #include "engine/physics/detail/WorldImpl.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/log/Log.h"
@@ -12,10 +13,18 @@ WorldImpl::WorldImpl()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<CanonicalSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), configuration_.get())),
+      world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             configuration_.get())),
       gravity_(toBullet(PhysicsWorld::kDefaultGravity)) {
     CollisionFilter::installBulletHooks();
+    // Bullet's own setting, for the whole program: a body that can sleep does once it has
+    // rested this long (Bullet's default is two seconds, which kept kicked starting blocks
+    // bouncing in the solver for most of a sprint).
+    gDeactivationTime = kRestBeforeSleep;
+    // Bounds stretched ahead of each moving object along its motion: a runner's bounds need
+    // refitting in the tree every few steps instead of every step. Pairs only form earlier;
+    // contacts come from the shapes as before.
+    broadphase_->m_prediction = 2.0f;
     world_->setGravity(btVector3(0, 0, 0));
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
     world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
@@ -50,10 +59,12 @@ void WorldImpl::removeCollider(ColliderProxy& proxy) {
         std::erase(body.children, &proxy);
         body.rebuildCompound();
         refreshPairs(*body.rigid);
+        body.childrenChanged = true;
+        childrenChanged_ = true;
     }
     tracker_.forget(proxy.id);
     filter_.forget(proxy.id);
-    planesChanged_ = true;
+    colliderListsStale_ = true;
     eraseById(colliders_, proxy.id);
 }
 
@@ -64,10 +75,10 @@ BodyProxy& WorldImpl::addBody(RigidBody& body) {
     bodies_.push_back(std::move(proxy));
     bodiesChanged_ = true;
     const GameObject& object = body.gameObject();
-    if (reader_.bodyOn(object) != nullptr) {
+    if (!bodyOn_.emplace(&object, &body).second) {
         log("ERROR: \"" + object.name + "\" already has a RigidBody; its colliders keep the first");
     }
-    reader_.addBody(object, body);
+    ++structureStamp_;
     return added;
 }
 
@@ -85,7 +96,12 @@ void WorldImpl::removeBody(BodyProxy& body) {
     if (body.inWorld) {
         world_->removeRigidBody(body.rigid.get());
     }
-    reader_.removeBody(body.body->gameObject(), *body.body);
+    forgetParked(body);
+    if (const auto found = bodyOn_.find(&body.body->gameObject());
+        found != bodyOn_.end() && found->second == body.body) {
+        bodyOn_.erase(found);
+    }
+    ++structureStamp_;
     std::erase(unsyncedBounds_, body.rigid.get());
     bodiesChanged_ = true;
     eraseById(bodies_, body.id);
@@ -105,24 +121,41 @@ void WorldImpl::step(float seconds) {
     }
     sync();
     for (auto& body : bodies_) {
-        if (body->inWorld && body->isDynamic()) {
+        if ((body->inWorld || body->parked) && body->isDynamic()) {
             body->prepareStep(seconds, gravity_);
         }
         body->clearPending();
     }
     gatherPlanesAndBodies();
+    unparkWoken();
     ground_.beforeStep(bodyList_, planes_, filter_, world_->getSolverInfo(), seconds,
                        ContactTracker::kContactDistance);
     // Bullet brings the bounds of every moving object up to date itself.
     unsyncedBounds_.clear();
+    world_->setHoldsDynamicBodies(std::any_of(
+        bodyList_.begin(), bodyList_.end(),
+        [](const BodyProxy* b) { return b->inWorld && b->isDynamic() && !b->selfDriven(); }));
     world_->stepSimulation(seconds, 0);
+    for (BodyProxy* body : bodyList_) {
+        if (body->inWorld && body->selfDriven()) {
+            body->advance(seconds);
+        }
+    }
     ground_.afterStep(seconds);
     writeBackBodies();
     dispatch_.deliver(tracker_.update(*dispatcher_, filter_, ground_.touches()));
+    parkSleepers();
 }
 
 std::optional<RaycastHit> WorldImpl::raycast(const RayQuery& query) {
     sync();
+    // Rays see sleeping bodies too: the parked ones go back into the world, still asleep,
+    // until they are parked again after the next step.
+    for (auto& body : bodies_) {
+        if (body->parked) {
+            unpark(*body);
+        }
+    }
     for (btCollisionObject* object : unsyncedBounds_) {
         if (object->getBroadphaseHandle() != nullptr) {
             world_->updateSingleAabb(object);
@@ -132,13 +165,127 @@ std::optional<RaycastHit> WorldImpl::raycast(const RayQuery& query) {
     return castRay(*world_, query);
 }
 
+bool WorldImpl::mayPark(const BodyProxy& body) const {
+    using Hook = Component::Hook;
+    const auto hears = [](const GameObject& object) {
+        for (Hook hook : {Hook::CollisionEnter, Hook::CollisionStay, Hook::CollisionExit,
+                          Hook::TriggerEnter, Hook::TriggerExit}) {
+            if (object.anyComponentUses(hook)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!body.inWorld || !body.isDynamic() || body.selfDriven() || !body.applied.canSleep ||
+        !body.asleep() || hears(body.body->gameObject())) {
+        return false;
+    }
+    // Leaving the world ends its pairs; none may be one that somebody hears.
+    return std::none_of(body.children.begin(), body.children.end(), [&](const ColliderProxy* c) {
+        return hears(c->collider->gameObject()) || tracker_.touches(c->id);
+    });
+}
+
+void WorldImpl::parkSleepers() {
+    for (auto& body : bodies_) {
+        if (!body->parked && mayPark(*body)) {
+            btVector3 min;
+            btVector3 max;
+            body->rigid->getAabb(min, max);
+            body->parkedLeaf = parkedTree_.insert(btDbvtVolume::FromMM(min, max), body.get());
+            body->parkedLayers = 0;
+            for (const ColliderProxy* child : body->children) {
+                body->parkedLayers |= Layers::bit(child->layer);
+            }
+            world_->removeRigidBody(body->rigid.get());
+            std::erase(unsyncedBounds_, body->rigid.get());
+            body->inWorld = false;
+            body->parked = true;
+            body->unparkRequested = false;
+        }
+    }
+}
+
+void WorldImpl::forgetParked(BodyProxy& body) {
+    if (body.parkedLeaf != nullptr) {
+        parkedTree_.remove(body.parkedLeaf);
+        body.parkedLeaf = nullptr;
+    }
+    body.parked = false;
+    body.unparkRequested = false;
+}
+
+void WorldImpl::unpark(BodyProxy& body) {
+    forgetParked(body);
+    const int state = body.rigid->getActivationState();
+    world_->addRigidBody(body.rigid.get(), kAllFilter, kAllFilter);
+    // Bullet wakes what it adds; a body brought back for a ray or a trigger sleeps on.
+    body.rigid->forceActivationState(state);
+    body.inWorld = true;
+}
+
+void WorldImpl::unparkWoken() {
+    if (parkedTree_.empty()) {
+        return;
+    }
+    // What moves and reaches a parked body brings it back: a body's solid colliders wake it,
+    // as Bullet wakes a sleeping body that a moving one touches; a trigger that moves with a
+    // body leaves it asleep but in the world, where the trigger sees it.
+    struct Reached : btDbvt::ICollide {
+        std::uint32_t meets = 0;
+        bool solid = false;
+        void Process(const btDbvtNode* leaf) override {
+            auto& parked = *static_cast<BodyProxy*>(leaf->data);
+            if ((meets & parked.parkedLayers) == 0 || parked.unparkRequested) {
+                return;
+            }
+            if (solid) {
+                parked.wake();
+            } else {
+                parked.unparkRequested = true;
+            }
+        }
+    } reached;
+    const auto reach = [&](const btCollisionObject& mover, std::uint32_t meets, bool solid) {
+        const btBroadphaseProxy* handle = mover.getBroadphaseHandle();
+        if (handle == nullptr) {
+            return;
+        }
+        reached.meets = meets;
+        reached.solid = solid;
+        parkedTree_.collideTV(parkedTree_.m_root,
+                              btDbvtVolume::FromMM(handle->m_aabbMin, handle->m_aabbMax), reached);
+    };
+    for (auto& body : bodies_) {
+        if (body->inWorld && body->rigid->isActive() && !body->children.empty()) {
+            std::uint32_t meets = 0;
+            for (const ColliderProxy* child : body->children) {
+                meets |= filter_.layerMask(child->layer);
+            }
+            reach(*body->rigid, meets, true);
+        }
+    }
+    for (const ColliderProxy* trigger : movingTriggers_) {
+        reach(*trigger->object, filter_.layerMask(trigger->layer), false);
+    }
+    for (auto& body : bodies_) {
+        if (body->unparkRequested) {
+            unpark(*body);
+        }
+    }
+}
+
 void WorldImpl::gatherPlanesAndBodies() {
-    if (planesChanged_) {
-        planesChanged_ = false;
+    if (colliderListsStale_) {
+        colliderListsStale_ = false;
         planes_.clear();
+        movingTriggers_.clear();
         for (auto& proxy : colliders_) {
             if (proxy->groundPlane) {
                 planes_.push_back(proxy.get());
+            }
+            if (proxy->isTrigger() && proxy->owner != nullptr) {
+                movingTriggers_.push_back(proxy.get());
             }
         }
     }
@@ -173,6 +320,7 @@ void WorldImpl::writeBackBodies() {
         }
         body->knownPosition = object.position();
         body->knownRotation = object.rotation();
+        body->seenObjectChanges = object.changeCount();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -14,10 +15,10 @@
 #include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/CollisionFilter.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/EventDispatch.h"
 #include "engine/physics/detail/GroundContacts.h"
 #include "engine/physics/detail/Raycast.h"
-#include "engine/physics/detail/SceneReader.h"
 
 namespace engine::detail {
 
@@ -27,7 +28,9 @@ namespace engine::detail {
 /// Before every step and query, sync() (WorldSync.cpp) reads the scene (who takes part,
 /// shapes, layers, transforms, body settings) and brings Bullet up to date, walking colliders
 /// and bodies in the order they were created so that Bullet sees the same sequence on every
-/// run. The id-ordered lists give that order; nothing is ordered by pointer.
+/// run. The id-ordered lists give that order; nothing is ordered by pointer. A collider or
+/// body whose object, settings and surroundings have not changed since the last sync (the
+/// objects' and colliders' change counts tell) is passed over.
 class WorldImpl {
   public:
     WorldImpl();
@@ -48,6 +51,8 @@ class WorldImpl {
     void refilterAll() { refilterAll_ = true; }
     /// Asks for the pairs of one collider to be filtered again at the next sync.
     void refilter(ColliderProxy& proxy) { proxy.refilter = true; }
+    /// An object of the scene changed its parent: colliders may belong to other bodies now.
+    void noteParentChange() { ++structureStamp_; }
 
     /// One step: sync, forces and drag, Bullet's step, the bodies' poses written back to
     /// their objects, then the step's contact and trigger callbacks.
@@ -57,6 +62,10 @@ class WorldImpl {
 
   private:
     static constexpr int kSolverIterations = 4;
+    /// Seconds a body that can sleep must rest before it does.
+    static constexpr float kRestBeforeSleep = 0.5f;
+    // Our filter callback decides every pair, so Bullet's group and mask test must pass all.
+    static constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
 
     // Removes the proxy with `id` from a list sorted by id.
     template <class Proxy>
@@ -71,13 +80,33 @@ class WorldImpl {
     using RetiredShapes = std::vector<std::unique_ptr<btCollisionShape>>;
 
     void sync();
+    /// Nothing the collider's sync reads has changed since it last ran (most colliders, most
+    /// steps: checked inline, apart from the sync itself).
+    bool colliderUnchanged(const ColliderProxy& proxy) const;
     void syncCollider(ColliderProxy& proxy, RetiredShapes& retired);
+    void gatherChildren();
+    /// Nothing of the body or its children needs its sync (a resting prop, most steps).
+    bool bodyUnchanged(const BodyProxy& body) const;
     void syncBody(BodyProxy& body);
+    /// Brings the compound's children up to date with the objects between them and the body
+    /// (all of them when `rebuild`, which then leaves the compound to be rebuilt). Returns
+    /// whether a child moved.
+    bool refitChildren(BodyProxy& body, const GameObject& object,
+                       const std::vector<ColliderProxy*>& children, bool rebuild);
+    /// The nearest registered body on the object or an ancestor.
+    RigidBody* bodyAbove(const GameObject& object) const;
     void addOwnObject(ColliderProxy& proxy);
     void removeOwnObject(ColliderProxy& proxy);
     void refreshPairs(btCollisionObject& object);
     void refreshAllPairs();
     void writeBackBodies();
+    /// Takes sleeping props out of Bullet's world, and brings back the ones woken or hit.
+    void parkSleepers();
+    void unparkWoken();
+    void unpark(BodyProxy& body);
+    /// Drops the body from the parked ones (it is not in Bullet's world).
+    void forgetParked(BodyProxy& body);
+    bool mayPark(const BodyProxy& body) const;
     void gatherPlanesAndBodies();
     void updateGroundPlane(ColliderProxy& proxy);
 
@@ -88,7 +117,7 @@ class WorldImpl {
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<CanonicalSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
 
     // In creation order (ids only grow), so walking them gives Bullet the same sequence on
     // every run.
@@ -99,10 +128,21 @@ class WorldImpl {
     GroundContacts ground_;
     /// The ground planes and the bodies in creation order, gathered again when they change.
     std::vector<ColliderProxy*> planes_;
+    /// The triggers that move with a body, gathered with the planes.
+    std::vector<ColliderProxy*> movingTriggers_;
+    /// The parked bodies' bounds, for finding the ones that something moving reaches.
+    btDbvt parkedTree_;
     std::vector<BodyProxy*> bodyList_;
-    bool planesChanged_ = true;
+    bool colliderListsStale_ = true;
     bool bodiesChanged_ = true;
-    SceneReader reader_;
+    /// A body changed the colliders it holds since the last sync.
+    bool childrenChanged_ = true;
+    /// The body registered on each object. Looked up only, never iterated: the map's order
+    /// cannot reach the simulation.
+    std::unordered_map<const GameObject*, RigidBody*> bodyOn_;
+    /// Grows when bodies come or go or objects change parents: which body a collider belongs
+    /// to is worked out again then.
+    std::uint64_t structureStamp_ = 1;
     /// Moving objects that sync moved since Bullet last updated their bounds (which rays need).
     std::vector<btCollisionObject*> unsyncedBounds_;
     btVector3 gravity_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "engine/log/Log.h"
@@ -9,26 +10,37 @@
 namespace engine::detail {
 namespace {
 
-// Our filter callback decides every pair, so Bullet's group and mask test must pass all.
-constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
+// Active in the hierarchy and not destroyed.
+bool takesPart(const GameObject& object) {
+    return object.activeInHierarchy() && !object.isDestroyed();
+}
 
 }  // namespace
 
-void WorldImpl::sync() {
-    reader_.clear();
-    // Shapes replaced this sync stay alive until the compounds that held them are rebuilt.
-    RetiredShapes retired;
-    for (auto& body : bodies_) {
-        body->gathered.clear();
-    }
-    for (auto& proxy : colliders_) {
-        syncCollider(*proxy, retired);
-        if (proxy->role == ColliderRole::Child) {
-            proxy->owner->gathered.push_back(proxy.get());
+RigidBody* WorldImpl::bodyAbove(const GameObject& object) const {
+    for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (const auto found = bodyOn_.find(o); found != bodyOn_.end()) {
+            return found->second;
         }
     }
+    return nullptr;
+}
+
+void WorldImpl::sync() {
+    // Shapes replaced this sync stay alive until the compounds that held them are rebuilt.
+    RetiredShapes retired;
+    for (auto& proxy : colliders_) {
+        if (!colliderUnchanged(*proxy)) {
+            syncCollider(*proxy, retired);
+        }
+    }
+    if (childrenChanged_) {
+        gatherChildren();
+    }
     for (auto& body : bodies_) {
-        syncBody(*body);
+        if (!bodyUnchanged(*body)) {
+            syncBody(*body);
+        }
     }
     if (refilterAll_) {
         refilterAll_ = false;
@@ -36,30 +48,77 @@ void WorldImpl::sync() {
     }
 }
 
+void WorldImpl::gatherChildren() {
+    childrenChanged_ = false;
+    for (auto& body : bodies_) {
+        if (body->childrenChanged) {
+            body->gathered.clear();
+        }
+    }
+    for (auto& proxy : colliders_) {
+        if (proxy->role == ColliderRole::Child && proxy->owner->childrenChanged) {
+            proxy->owner->gathered.push_back(proxy.get());
+        }
+    }
+}
+
+inline bool WorldImpl::colliderUnchanged(const ColliderProxy& proxy) const {
+    const Collider& collider = *proxy.collider;
+    const GameObject& object = collider.gameObject();
+    // A body's child takes its pose from the objects between them (see syncBody), and one out
+    // of the world has none: for them only the rest of the object's state matters here.
+    return proxy.seen &&
+           (proxy.hasOwnObject() ? object.changeCount() == proxy.seenObjectChanges
+                                 : object.structureChangeCount() == proxy.seenObjectStructure) &&
+           proxy.bodyFoundAt == structureStamp_ && !proxy.refilter &&
+           collider.changeCount() == proxy.seenColliderChanges &&
+           collider.enabled() == proxy.seenEnabled && object.layer == proxy.objectLayer;
+}
+
 void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
     Collider& collider = *proxy.collider;
     const GameObject& object = collider.gameObject();
-    const ObjectState& state = reader_.of(object);
-    const bool live = collider.enabled() && state.active;
-    BodyProxy* owner = live && state.body != nullptr ? state.body->proxy_ : nullptr;
-    ColliderRole role = ColliderRole::None;
-    if (live) {
-        role = collider.isTrigger ? ColliderRole::Trigger
-                                  : (owner != nullptr ? ColliderRole::Child : ColliderRole::Static);
+    const bool objectChanged =
+        !proxy.seen ||
+        (proxy.hasOwnObject() ? object.changeCount() != proxy.seenObjectChanges
+                              : object.structureChangeCount() != proxy.seenObjectStructure);
+    const bool structureChanged = proxy.bodyFoundAt != structureStamp_;
+    // The object's activity and scale are read before its change count is kept: a change to
+    // either bumps the count from now on. (A body's child has its pose from the objects
+    // between them instead; see syncBody.)
+    const bool active = takesPart(object);
+    const Vec3 scale = object.lossyScale();
+    proxy.seen = true;
+    proxy.seenObjectChanges = object.changeCount();
+    proxy.seenObjectStructure = object.structureChangeCount();
+    proxy.seenColliderChanges = collider.changeCount();
+    proxy.seenEnabled = collider.enabled();
+    if (structureChanged) {
+        proxy.body = bodyAbove(object);
+        proxy.bodyFoundAt = structureStamp_;
     }
 
+    const bool live = collider.enabled() && active;
+    BodyProxy* owner = live && proxy.body != nullptr ? proxy.body->proxy_ : nullptr;
+    ColliderRole role = ColliderRole::None;
+    if (live) {
+        role = collider.isTrigger()
+                   ? ColliderRole::Trigger
+                   : (owner != nullptr ? ColliderRole::Child : ColliderRole::Static);
+    }
+
+    if (object.layer != proxy.objectLayer) {
+        proxy.objectLayer = object.layer;
+        if (live && Layers::bit(object.layer) == 0) {
+            log("ERROR: \"" + object.name + "\" is on layer " + std::to_string(object.layer) +
+                ", outside 0.." + std::to_string(Layers::kCount - 1) + "; it counts as 0");
+        }
+    }
     bool shapeChanged = false;
     if (live) {
-        if (auto replaced = proxy.updateShape(collider.scaledShape(state.scale))) {
+        if (auto replaced = proxy.updateShape(collider.scaledShape(scale))) {
             retired.push_back(std::move(replaced));
             shapeChanged = true;
-        }
-        if (object.layer != proxy.objectLayer) {
-            proxy.objectLayer = object.layer;
-            if (Layers::bit(object.layer) == 0) {
-                log("ERROR: \"" + object.name + "\" is on layer " + std::to_string(object.layer) +
-                    ", outside 0.." + std::to_string(Layers::kCount - 1) + "; it counts as 0");
-            }
         }
         const int layer = Layers::bit(object.layer) != 0 ? object.layer : 0;
         if (layer != proxy.layer) {
@@ -69,11 +128,19 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
     }
 
     if (role != proxy.role || owner != proxy.owner) {
+        for (BodyProxy* body : {proxy.owner, owner}) {
+            if (body != nullptr) {
+                body->childrenChanged = true;
+                childrenChanged_ = true;
+            }
+        }
         if (proxy.hasOwnObject()) {
             removeOwnObject(proxy);
         }
         proxy.role = role;
         proxy.owner = owner;
+        proxy.moved = true;
+        colliderListsStale_ = true;
         if (proxy.hasOwnObject()) {
             addOwnObject(proxy);
         }
@@ -82,9 +149,19 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
         updateGroundPlane(proxy);
         return;
     }
-    if (role == ColliderRole::Child && proxy.refilter) {
-        proxy.refilter = false;
-        owner->refilter = true;
+    if (role == ColliderRole::Child) {
+        if (shapeChanged) {
+            owner->childrenChanged = true;
+            childrenChanged_ = true;
+        }
+        if (objectChanged || proxy.center != collider.center()) {
+            proxy.moved = true;
+            owner->childMoved = true;
+        }
+        if (proxy.refilter) {
+            proxy.refilter = false;
+            owner->refilter = true;
+        }
     }
     if (!proxy.hasOwnObject()) {
         return;
@@ -94,9 +171,9 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
         own.setCollisionShape(proxy.shape.get());
         proxy.refilter = true;
     }
-    if (shapeChanged || state.changed || proxy.center != collider.center) {
-        proxy.center = collider.center;
-        const btTransform pose = proxy.worldPose(state);
+    if (shapeChanged || objectChanged || proxy.center != collider.center()) {
+        proxy.center = collider.center();
+        const btTransform pose = proxy.worldPose();
         if (shapeChanged || !(pose == own.getWorldTransform())) {
             own.setWorldTransform(pose);
             own.setInterpolationWorldTransform(pose);
@@ -107,7 +184,7 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
         proxy.refilter = false;
         refreshPairs(own);
     }
-    if (shapeChanged || state.changed) {
+    if (shapeChanged || objectChanged) {
         updateGroundPlane(proxy);
     }
 }
@@ -117,18 +194,84 @@ void WorldImpl::updateGroundPlane(ColliderProxy& proxy) {
         proxy.hasOwnObject() && GroundContacts::isPlane(proxy, proxy.object->getWorldTransform());
     if (plane != proxy.groundPlane) {
         proxy.groundPlane = plane;
-        planesChanged_ = true;
+        colliderListsStale_ = true;
+        // Whether bodies pair with it in Bullet depends on it (see CollisionFilter).
+        if (proxy.hasOwnObject()) {
+            refreshPairs(*proxy.object);
+        }
     }
 }
 
+bool WorldImpl::refitChildren(BodyProxy& body, const GameObject& object,
+                              const std::vector<ColliderProxy*>& children, bool rebuild) {
+    bool moved = false;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        ColliderProxy& child = *children[i];
+        // A child below its body's object is checked every time: the objects between them
+        // may move without anything else showing it (their poses are not read here).
+        const bool mayHaveMoved = child.moved || !child.chain.empty();
+        child.moved = false;
+        if (!rebuild && (!mayHaveMoved || !child.chainChanged(object))) {
+            continue;
+        }
+        const btTransform relative = child.relativeToBody(object);
+        if (!rebuild && !(relative == child.relative)) {
+            body.compound->updateChildTransform(static_cast<int>(i), relative, false);
+            moved = true;
+        }
+        child.relative = relative;
+    }
+    if (moved) {
+        body.compound->recalculateLocalAabb();
+        unsyncedBounds_.push_back(body.rigid.get());
+    }
+    return moved;
+}
+
+inline bool WorldImpl::bodyUnchanged(const BodyProxy& body) const {
+    if (!body.seen || body.body->gameObject().changeCount() != body.seenObjectChanges) {
+        return false;
+    }
+    // Out of the world until its object comes back, or in it with nothing of its own changed
+    // and no child that may have moved.
+    return !body.seenActive || (!body.childrenChanged && !body.sleepRequested && !body.refilter &&
+                                body.settingsApplied && body.body->settings() == body.applied &&
+                                !body.childMoved && !body.deepChildren);
+}
+
 void WorldImpl::syncBody(BodyProxy& body) {
-    const std::vector<ColliderProxy*>& children = body.gathered;
-    const ObjectState& object = reader_.of(body.body->gameObject());
-    if (!object.active) {
+    GameObject& object = body.body->gameObject();
+    const bool objectChanged = !body.seen || object.changeCount() != body.seenObjectChanges;
+    if (!objectChanged && !body.seenActive) {
+        // Out of the world until its object comes back (which bumps its change count).
+        return;
+    }
+    if (!objectChanged && !body.childrenChanged && !body.sleepRequested && !body.refilter &&
+        body.settingsApplied && body.body->settings() == body.applied) {
+        // Nothing of the body's own changed: at most its children moved.
+        if (body.childMoved || body.deepChildren) {
+            body.childMoved = false;
+            refitChildren(body, object, body.children, false);
+        }
+        return;
+    }
+    const bool active = takesPart(object);
+    const Vec3 position = object.position();
+    const Quat rotation = object.rotation();
+    body.seen = true;
+    body.seenActive = active;
+    body.seenObjectChanges = object.changeCount();
+    const bool childrenChanged = body.childrenChanged;
+    body.childrenChanged = false;
+    body.childMoved = false;
+    if (!active) {
         if (body.inWorld) {
             world_->removeRigidBody(body.rigid.get());
             body.inWorld = false;
         }
+        forgetParked(body);
+        // Its colliders left with it (they are inactive too); they come back through the
+        // gathering when it returns.
         if (!body.children.empty()) {
             body.children.clear();
             body.rebuildCompound();
@@ -136,46 +279,31 @@ void WorldImpl::syncBody(BodyProxy& body) {
         return;
     }
 
-    const btTransform pose = toBullet(object.position, object.rotation);
+    const std::vector<ColliderProxy*>& children = childrenChanged ? body.gathered : body.children;
+    const btTransform pose = toBullet(position, rotation);
     bool rebuild = children.size() != body.children.size();
     for (std::size_t i = 0; !rebuild && i < children.size(); ++i) {
         rebuild = children[i] != body.children[i] ||
                   body.compound->getChildShape(static_cast<int>(i)) != children[i]->shape.get();
     }
-    bool moved = false;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        ColliderProxy& child = *children[i];
-        const ObjectState& state = reader_.of(child.collider->gameObject());
-        if (!rebuild && !object.changed && !state.changed &&
-            child.center == child.collider->center) {
-            continue;
-        }
-        child.center = child.collider->center;
-        const btTransform relative = pose.inverseTimes(child.worldPose(state));
-        if (!rebuild && !(relative == child.relative)) {
-            body.compound->updateChildTransform(static_cast<int>(i), relative, false);
-            moved = true;
-        }
-        child.relative = relative;
-    }
+    refitChildren(body, object, children, rebuild);
     if (rebuild) {
         body.children = children;
         body.rebuildCompound();
         body.refilter = true;
-    } else if (moved) {
-        body.compound->recalculateLocalAabb();
-        unsyncedBounds_.push_back(body.rigid.get());
+        body.deepChildren = std::any_of(children.begin(), children.end(),
+                                        [](const ColliderProxy* c) { return !c->chain.empty(); });
     }
     if (body.applySettings()) {
         body.refilter = true;
     }
 
-    if (!body.inWorld) {
+    if (!body.inWorld && !body.parked) {
         body.teleport(pose);
         world_->addRigidBody(body.rigid.get(), kAllFilter, kAllFilter);
         body.inWorld = true;
         body.refilter = false;
-    } else if (object.position != body.knownPosition || object.rotation != body.knownRotation) {
+    } else if (position != body.knownPosition || rotation != body.knownRotation) {
         if (body.isDynamic()) {
             body.teleport(pose);
         } else {
@@ -184,8 +312,8 @@ void WorldImpl::syncBody(BodyProxy& body) {
         }
         unsyncedBounds_.push_back(body.rigid.get());
     }
-    body.knownPosition = object.position;
-    body.knownRotation = object.rotation;
+    body.knownPosition = position;
+    body.knownRotation = rotation;
     if (body.sleepRequested) {
         body.sleepRequested = false;
         if (body.applied.canSleep) {
@@ -215,8 +343,8 @@ void WorldImpl::addOwnObject(ColliderProxy& proxy) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     own.setCollisionFlags(flags);
-    proxy.center = proxy.collider->center;
-    const btTransform pose = proxy.worldPose(reader_.of(proxy.collider->gameObject()));
+    proxy.center = proxy.collider->center();
+    const btTransform pose = proxy.worldPose();
     own.setWorldTransform(pose);
     own.setInterpolationWorldTransform(pose);
     // A trigger carried by a body moves every step; a static object only when code moves it,

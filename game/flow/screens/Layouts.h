@@ -11,6 +11,7 @@ RaceScreenWidgets buildRaceScreen(engine::Scene& scene, engine::GameObject& pare
 CountdownScreenWidgets buildCountdownScreen(engine::Scene& scene, engine::GameObject& parent);
 FinishScreenWidgets buildFinishScreen(engine::Scene& scene, engine::GameObject& parent);
 SetupScreenWidgets buildSetupScreen(engine::Scene& scene, engine::GameObject& parent);
+LeaderboardScreenWidgets buildLeaderboardScreen(engine::Scene& scene, engine::GameObject& parent);
 NameWindowWidgets buildNameWindow(engine::Scene& scene, engine::GameObject& parent);
 /// The leg buttons; shown by Controls.
 ControlsWidgets buildControls(engine::Scene& scene, engine::GameObject& parent);

@@ -73,8 +73,20 @@ inline constexpr const char* EXIT_RACE_BUTTON = "ExitRaceButton";
 inline constexpr const char* NAME_FIELD = "NameField";
 inline constexpr const char* SEND_SCORES_TOGGLE = "SendScoresToggle";
 inline constexpr const char* CONFIRM_NAME_BUTTON = "ConfirmNameButton";
+/// Opens the flag chooser from the name window.
+inline constexpr const char* FLAG_CHOOSER_BUTTON = "FlagChooserButton";
 inline constexpr const char* START_PLAY_BUTTON = "StartPlayButton";
 inline constexpr const char* LEADERBOARD_BACK_BUTTON = "LeaderboardBackButton";
+// Leaderboard screen. The board buttons are the prefix followed by the event's short name
+// ("LeaderboardEvent_100m"); the rows the prefix followed by 0 to 9, top first.
+inline constexpr const char* LEADERBOARD_EVENT_PREFIX = "LeaderboardEvent_";
+inline constexpr const char* LEADERBOARD_TOTAL_BUTTON = "LeaderboardTotalScore";
+inline constexpr const char* LEADERBOARD_DAILY_BUTTON = "LeaderboardDailyChallenge";
+inline constexpr const char* LEADERBOARD_ROW_PREFIX = "LeaderboardRow_";
+inline constexpr const char* LEADERBOARD_PREVIOUS_PAGE = "LeaderboardPreviousPage";
+inline constexpr const char* LEADERBOARD_NEXT_PAGE = "LeaderboardNextPage";
+inline constexpr const char* LEADERBOARD_REFRESH = "LeaderboardRefresh";
+inline constexpr const char* LEADERBOARD_MY_RANK = "LeaderboardMyRank";
 /// The character creator's way back (hidden on a first start until the racer exists).
 inline constexpr const char* CREATOR_BACK_BUTTON = "Back Button";
 }  // namespace screen_names
@@ -225,6 +237,49 @@ struct NameWindowWidgets {
     engine::Toggle* sendScores = nullptr;
     engine::GameObject* sendScoresCheck = nullptr;
     engine::Button* confirm = nullptr;
+    /// Opens the flag chooser; its caption shows the chosen flag.
+    engine::Button* flagChooserButton = nullptr;
+    engine::Text* flagChooserButtonText = nullptr;
+};
+
+/// One entry's row of the leaderboard screen: a button holding the entry's texts, named
+/// "Text_Placing", "Text_Username", "Text_Date", "Text_Flag" and "Text_Score".
+struct LeaderboardRowWidgets {
+    engine::Button* button = nullptr;
+    engine::Text* placing = nullptr;
+    engine::Text* username = nullptr;
+    engine::Text* date = nullptr;
+    engine::Text* flag = nullptr;
+    engine::Text* score = nullptr;
+};
+
+/// The leaderboard screen: the board buttons (the six events, the total score, the daily
+/// challenge), the board's name, ten rows, paging, the my-rank line with its button, the
+/// indicators of a page loading, of no connection and of no board chosen, a notice line and the
+/// way back.
+struct LeaderboardScreenWidgets {
+    static constexpr std::size_t ROWS = 10;
+
+    engine::GameObject* root = nullptr;
+    std::array<engine::Button*, RaceVocabulary::TotalNumberOfRaceEvents> eventButtons{};
+    engine::Button* totalButton = nullptr;
+    engine::Button* dailyButton = nullptr;
+    engine::Text* eventText = nullptr;
+    engine::GameObject* loadingIcon = nullptr;
+    engine::GameObject* noConnectionIndicator = nullptr;
+    engine::GameObject* selectEventIndicator = nullptr;
+    /// Holds the rows.
+    engine::GameObject* grid = nullptr;
+    std::array<LeaderboardRowWidgets, ROWS> rows{};
+    engine::Button* previousPage = nullptr;
+    engine::Button* nextPage = nullptr;
+    engine::Button* refresh = nullptr;
+    engine::Text* pageNumText = nullptr;
+    engine::Text* yourRankNumText = nullptr;
+    engine::Button* yourRankButton = nullptr;
+    /// What became of the last row pressed.
+    engine::Text* notice = nullptr;
+    engine::Button* back = nullptr;
 };
 
 /// The two leg buttons, shown from the countdown to the finish.
@@ -261,6 +316,8 @@ struct ScreenSet {
     engine::Text* statusText = nullptr;
     engine::Text* dotdotdotText = nullptr;
     engine::GameObject* nameInputWindow = nullptr;
+    /// The character creator's way back; the rest of that screen is built into it by the
+    /// creation layer.
     engine::GameObject* creatorBackButton = nullptr;
     engine::Button* startPlayButton = nullptr;
     engine::Button* leaderboardBackButton = nullptr;
@@ -269,6 +326,7 @@ struct ScreenSet {
     CountdownScreenWidgets countdown;
     FinishScreenWidgets finish;
     SetupScreenWidgets setup;
+    LeaderboardScreenWidgets leaderboard;
     NameWindowWidgets nameWindow;
     ControlsWidgets controls;
     SettingsWindowWidgets settingsWindow;

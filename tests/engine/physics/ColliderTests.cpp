@@ -36,16 +36,16 @@ ScaledShape capsule(float radius, float halfHeight, int axis) {
 
 TEST(ColliderTests, ShapesTakeTheLossyScale) {
     engine::BoxCollider brick;
-    brick.size = {1.0f, 2.0f, 3.0f};
+    brick.setSize({1.0f, 2.0f, 3.0f});
     engine::SphereCollider ball;
-    ball.radius = 0.5f;
+    ball.setRadius(0.5f);
     engine::CapsuleCollider upright;
-    upright.radius = 0.5f;
-    upright.height = 2.0f;
+    upright.setRadius(0.5f);
+    upright.setHeight(2.0f);
     engine::CapsuleCollider sideways;
-    sideways.radius = 0.25f;
-    sideways.height = 3.0f;
-    sideways.direction = engine::CapsuleCollider::Direction::X;
+    sideways.setRadius(0.25f);
+    sideways.setHeight(3.0f);
+    sideways.setDirection(engine::CapsuleCollider::Direction::X);
 
     const ScaleCase cases[] = {
         {"box per axis, sign ignored", &brick, {2.0f, -1.0f, 0.5f}, box({1.0f, 1.0f, 0.75f})},
@@ -66,13 +66,13 @@ using ColliderWorldTests = PhysicsTest;
 
 TEST_F(ColliderWorldTests, CollidersUseTheirObjectsScaleCentreAndRotation) {
     engine::GameObject& parent = scene.createObject("Parent");
-    parent.localScale = Vec3(2.0f);
-    parent.localPosition = {0.0f, 2.0f, 10.0f};
+    parent.setLocalScale(Vec3(2.0f));
+    parent.setLocalPosition({0.0f, 2.0f, 10.0f});
     engine::GameObject& child = scene.createObject("Child", &parent);
-    child.localRotation = engine::angleAxis(90.0f, engine::kUp);
+    child.setLocalRotation(engine::angleAxis(90.0f, engine::kUp));
     auto& box = child.addComponent<engine::BoxCollider>();
-    box.size = {4.0f, 1.0f, 1.0f};    // along the world z once turned
-    box.center = {1.0f, 0.0f, 0.0f};  // 2 world units toward -z once turned and scaled
+    box.setSize({4.0f, 1.0f, 1.0f});    // along the world z once turned
+    box.setCenter({1.0f, 0.0f, 0.0f});  // 2 world units toward -z once turned and scaled
 
     const auto hit = physics().raycast({0.0f, 2.0f, 0.0f}, engine::kForward);
     ASSERT_TRUE(hit);
@@ -118,7 +118,7 @@ TEST_F(ColliderWorldTests, ColliderChangesHandsWithItsObjectsHierarchy) {
 TEST_F(ColliderWorldTests, ResizedColliderTakesEffectAtTheNextStep) {
     engine::GameObject& box = body("Box", {0.0f, 0.5f, 0.0f});
     steps(20);
-    box.getComponent<engine::BoxCollider>()->size = Vec3(2.0f);
+    box.getComponent<engine::BoxCollider>()->setSize(Vec3(2.0f));
     steps(60);
     EXPECT_NEAR(box.position().y, 1.0f, 0.03f);
 }

@@ -72,15 +72,15 @@ TEST_F(CollisionFilterTests, IgnoringCanBeUndone) {
 
 TEST_F(CollisionFilterTests, IgnoredChildColliderPassesWhileItsBodyRestsOnTheOthers) {
     engine::GameObject& root = scene.createObject("Bench");
-    root.localPosition = {0.0f, 2.0f, 0.0f};
+    root.setLocalPosition({0.0f, 2.0f, 0.0f});
     root.addComponent<engine::RigidBody>().setFreezeRotation(true, true, true);
     engine::GameObject& low = scene.createObject("LowLeg", &root);
-    low.localPosition = {-1.0f, -0.5f, 0.0f};
+    low.setLocalPosition({-1.0f, -0.5f, 0.0f});
     auto& lowBox = low.addComponent<engine::BoxCollider>();
-    lowBox.size = Vec3(0.5f);
+    lowBox.setSize(Vec3(0.5f));
     engine::GameObject& high = scene.createObject("HighLeg", &root);
-    high.localPosition = {1.0f, 0.0f, 0.0f};
-    high.addComponent<engine::BoxCollider>().size = Vec3(0.5f);
+    high.setLocalPosition({1.0f, 0.0f, 0.0f});
+    high.addComponent<engine::BoxCollider>().setSize(Vec3(0.5f));
     auto& onLow = low.addComponent<Recorder>();
     auto& onHigh = high.addComponent<Recorder>();
     physics().ignoreCollision(lowBox, *ground.getComponent<engine::Collider>());

@@ -79,17 +79,17 @@ struct Racer {
 
 Racer makeRacer(engine::Scene& scene, const Vec3& position) {
     engine::GameObject& root = scene.createObject("Racer");
-    root.localPosition = position;
+    root.setLocalPosition(position);
     auto& rb = root.addComponent<engine::RigidBody>();
     rb.setUseGravity(false);
     rb.setFreezeRotation(true, true, true);
     engine::GameObject& chest = scene.createObject("ChestBone", &root);
     chest.tag = "Chest";
-    chest.localPosition = {0.0f, 1.0f, 0.0f};
-    chest.addComponent<engine::BoxCollider>().size = {0.6f, 0.6f, 0.4f};
+    chest.setLocalPosition({0.0f, 1.0f, 0.0f});
+    chest.addComponent<engine::BoxCollider>().setSize({0.6f, 0.6f, 0.4f});
     engine::GameObject& foot = scene.createObject("FootBone", &root);
-    foot.localPosition = {0.0f, -0.5f, 0.0f};
-    foot.addComponent<engine::BoxCollider>().size = {0.2f, 0.2f, 0.4f};
+    foot.setLocalPosition({0.0f, -0.5f, 0.0f});
+    foot.addComponent<engine::BoxCollider>().setSize({0.2f, 0.2f, 0.4f});
     return {&root, &chest, &foot};
 }
 
@@ -128,7 +128,7 @@ TEST_F(ContactTests, ChildColliderMovedEveryFrameTouchesAndLeavesTheGround) {
     EXPECT_TRUE(onFoot.events.empty()) << "the foot hangs 0.4 above the ground";
     // An animated swing: the foot comes down over ten frames, rests, then goes up again.
     for (int i = 1; i <= 10; ++i) {
-        racer.foot->localPosition.y = -0.5f - 0.05f * static_cast<float>(i);
+        moveAxis(*racer.foot, 1, -0.5f - 0.05f * static_cast<float>(i));
         steps(1);
     }
     steps(3);
@@ -139,7 +139,7 @@ TEST_F(ContactTests, ChildColliderMovedEveryFrameTouchesAndLeavesTheGround) {
               racer.foot->getComponent<engine::BoxCollider>());
     EXPECT_EQ(onRoot.collisions.front().gameObject->tag, "Ground");
 
-    racer.foot->localPosition.y = -0.5f;
+    moveAxis(*racer.foot, 1, -0.5f);
     steps(2);
     EXPECT_EQ(onFoot.count("exit:Ground"), 1);
     EXPECT_EQ(onFoot.events.back(), "exit:Ground");
@@ -151,16 +151,16 @@ TEST_F(ContactTests, StandingChildNudgedByTheAnimationKeepsItsContact) {
     engine::GameObject& root = scene.createObject("Stander");
     root.addComponent<engine::RigidBody>().setFreezeRotation(true, true, true);
     engine::GameObject& foot = scene.createObject("Foot", &root);
-    foot.localPosition = {0.0f, 0.08f, 0.0f};
-    foot.addComponent<engine::BoxCollider>().size = {0.2f, 0.16f, 0.5f};
+    foot.setLocalPosition({0.0f, 0.08f, 0.0f});
+    foot.addComponent<engine::BoxCollider>().setSize({0.2f, 0.16f, 0.5f});
     auto& onFoot = foot.addComponent<Recorder>();
     steps(30);
     ASSERT_EQ(onFoot.count("enter:Ground"), 1);
     onFoot.clear();
     // Re-posing the foot each frame moves it by rounding dust, up and down, and along z.
     for (int i = 0; i < 20; ++i) {
-        foot.localPosition.y = 0.08f + static_cast<float>(i % 2) * 1e-6f;
-        foot.localPosition.z = static_cast<float>(i % 3) * 0.01f;
+        moveAxis(foot, 1, 0.08f + static_cast<float>(i % 2) * 1e-6f);
+        moveAxis(foot, 2, static_cast<float>(i % 3) * 0.01f);
         steps(1);
     }
     EXPECT_EQ(onFoot.count("exit:Ground"), 0);
@@ -171,15 +171,15 @@ TEST_F(ContactTests, StandingChildNudgedByTheAnimationKeepsItsContact) {
 TEST_F(ContactTests, TwoCompoundBodiesReportTheChildrenThatMeet) {
     const auto makeBody = [&](const char* name, float x, const char* childName, float childX) {
         engine::GameObject& root = scene.createObject(name);
-        root.localPosition = {x, 3.0f, 0.0f};
+        root.setLocalPosition({x, 3.0f, 0.0f});
         auto& rb = root.addComponent<engine::RigidBody>();
         rb.setUseGravity(false);
         engine::GameObject& spare = scene.createObject(std::string(name) + "Spare", &root);
-        spare.localPosition = {0.0f, 1.5f, 0.0f};
-        spare.addComponent<engine::SphereCollider>().radius = 0.3f;
+        spare.setLocalPosition({0.0f, 1.5f, 0.0f});
+        spare.addComponent<engine::SphereCollider>().setRadius(0.3f);
         engine::GameObject& child = scene.createObject(childName, &root);
-        child.localPosition = {childX, 0.0f, 0.0f};
-        child.addComponent<engine::BoxCollider>().size = Vec3(0.5f);
+        child.setLocalPosition({childX, 0.0f, 0.0f});
+        child.addComponent<engine::BoxCollider>().setSize(Vec3(0.5f));
         return &root;
     };
     engine::GameObject* left = makeBody("Left", -2.0f, "Fist", 0.5f);
@@ -245,7 +245,7 @@ TEST_F(ContactTests, KinematicBodyTouchesTriggersButNotStaticColliders) {
     auto& onMover = mover.addComponent<Recorder>();
     auto& onZone = zone.addComponent<Recorder>();
     for (int i = 1; i <= 40; ++i) {
-        mover.localPosition.z = 0.1f * static_cast<float>(i);
+        moveAxis(mover, 2, 0.1f * static_cast<float>(i));
         steps(1);
     }
     EXPECT_EQ(onMover.events, std::vector<std::string>{"trigger-enter:Zone"})

@@ -22,12 +22,12 @@ class DropScene : public PhysicsContext {
             const float f = static_cast<float>(i);
             engine::GameObject& box =
                 body("Box" + std::to_string(i), {0.3f * f, 1.0f + 1.1f * f, 0.2f * f});
-            box.localRotation = engine::angleAxis(17.0f * f, {1.0f, 0.3f * f, 0.5f});
+            box.setLocalRotation(engine::angleAxis(17.0f * f, {1.0f, 0.3f * f, 0.5f}));
             bodies.push_back(&box);
         }
         engine::GameObject& sled = body("Sled", {-4.0f, 0.5f, 0.0f}, {1.0f, 0.5f, 1.0f});
         engine::GameObject& arm = scene.createObject("Arm", &sled);
-        arm.addComponent<engine::SphereCollider>().radius = 0.3f;
+        arm.addComponent<engine::SphereCollider>().setRadius(0.3f);
         rigidBody(sled).setVelocity({0.0f, 0.0f, 3.0f});
         bodies.push_back(&sled);
         staticBox("Gate", {-4.0f, 1.0f, 1.5f}, {3.0f, 2.0f, 0.5f}, true);
@@ -36,7 +36,7 @@ class DropScene : public PhysicsContext {
         Recorder& onSled = sled.addComponent<Recorder>();
         Trajectory out;
         for (int s = 0; s < stepCount; ++s) {
-            arm.localPosition = {0.0f, 0.6f * std::sin(0.2f * static_cast<float>(s)), 0.8f};
+            arm.setLocalPosition({0.0f, 0.6f * std::sin(0.2f * static_cast<float>(s)), 0.8f});
             steps(1);
             for (const engine::GameObject* b : bodies) {
                 const Vec3 p = b->position();

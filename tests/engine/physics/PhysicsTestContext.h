@@ -50,6 +50,13 @@ struct Recorder : engine::Component {
     }
 };
 
+/// Moves the object along one local axis (0 x, 1 y, 2 z) to `value`.
+inline void moveAxis(engine::GameObject& object, int axis, float value) {
+    Vec3 position = object.localPosition();
+    position[axis] = value;
+    object.setLocalPosition(position);
+}
+
 /// A scene whose static "Ground" box (40 × 1 × 40, tagged "Ground") has its top at y = 0,
 /// and helpers to fill and run it.
 class PhysicsContext {
@@ -64,9 +71,9 @@ class PhysicsContext {
     engine::GameObject& body(std::string name, const Vec3& position,
                              const Vec3& size = Vec3(1.0f)) {
         engine::GameObject& object = scene.createObject(std::move(name));
-        object.localPosition = position;
+        object.setLocalPosition(position);
         object.addComponent<engine::RigidBody>();
-        object.addComponent<engine::BoxCollider>().size = size;
+        object.addComponent<engine::BoxCollider>().setSize(size);
         return object;
     }
 
@@ -74,10 +81,10 @@ class PhysicsContext {
     engine::GameObject& staticBox(std::string name, const Vec3& position, const Vec3& size,
                                   bool trigger = false) {
         engine::GameObject& object = scene.createObject(std::move(name));
-        object.localPosition = position;
+        object.setLocalPosition(position);
         auto& box = object.addComponent<engine::BoxCollider>();
-        box.size = size;
-        box.isTrigger = trigger;
+        box.setSize(size);
+        box.setTrigger(trigger);
         return object;
     }
 

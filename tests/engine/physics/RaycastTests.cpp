@@ -59,14 +59,14 @@ TEST_F(RaycastTests, SeesTriggersOnlyWhenAsked) {
 
 TEST_F(RaycastTests, JudgesEachChildOfABodyByItsOwnLayer) {
     engine::GameObject& root = scene.createObject("Hurdle");
-    root.localPosition = {0.0f, 2.0f, 2.0f};
+    root.setLocalPosition({0.0f, 2.0f, 2.0f});
     root.addComponent<engine::RigidBody>().setKinematic(true);
     engine::GameObject& bar = scene.createObject("Bar", &root);
-    bar.addComponent<engine::BoxCollider>().size = Vec3(0.5f);
+    bar.addComponent<engine::BoxCollider>().setSize(Vec3(0.5f));
     engine::GameObject& sensor = scene.createObject("Sensor", &root);
-    sensor.localPosition = {0.0f, 0.0f, 1.0f};
+    sensor.setLocalPosition({0.0f, 0.0f, 1.0f});
     sensor.layer = engine::Layers::add("RaycastTestsSensor");
-    sensor.addComponent<engine::BoxCollider>().size = Vec3(0.5f);
+    sensor.addComponent<engine::BoxCollider>().setSize(Vec3(0.5f));
 
     EXPECT_EQ(nameOf(cast()), "Bar");
     const auto hit = cast(engine::Layers::mask("RaycastTestsSensor"));
@@ -77,29 +77,29 @@ TEST_F(RaycastTests, JudgesEachChildOfABodyByItsOwnLayer) {
 }
 
 TEST_F(RaycastTests, FollowsObjectsMovedSinceTheLastStep) {
-    nearBox.localPosition.x = 5.0f;
+    moveAxis(nearBox, 0, 5.0f);
     EXPECT_EQ(nameOf(cast()), "Far");
-    nearBox.localPosition.x = 0.0f;
-    nearBox.localPosition.z = 7.5f;
+    moveAxis(nearBox, 0, 0.0f);
+    moveAxis(nearBox, 2, 7.5f);
     const auto hit = cast();
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 7.0f, 1e-3f);
 }
 
 TEST_F(RaycastTests, FollowsACollidersCentreAndABodysMovingChild) {
-    nearBox.getComponent<engine::BoxCollider>()->center = {0.0f, 0.0f, 2.0f};
+    nearBox.getComponent<engine::BoxCollider>()->setCenter({0.0f, 0.0f, 2.0f});
     auto hit = cast();
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 6.0f, 1e-3f);
 
     engine::GameObject& root = scene.createObject("Gate");
-    root.localPosition = {0.0f, 2.0f, 2.0f};
+    root.setLocalPosition({0.0f, 2.0f, 2.0f});
     root.addComponent<engine::RigidBody>().setKinematic(true);
     engine::GameObject& arm = scene.createObject("Arm", &root);
-    arm.localPosition = {3.0f, 0.0f, 0.0f};
-    arm.addComponent<engine::BoxCollider>().size = Vec3(0.5f);
+    arm.setLocalPosition({3.0f, 0.0f, 0.0f});
+    arm.addComponent<engine::BoxCollider>().setSize(Vec3(0.5f));
     EXPECT_EQ(nameOf(cast()), "Near");
-    arm.localPosition = {0.0f, 0.0f, 0.5f};
+    arm.setLocalPosition({0.0f, 0.0f, 0.5f});
     hit = cast();
     EXPECT_EQ(nameOf(hit), "Arm");
     ASSERT_TRUE(hit);

@@ -116,10 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Drags, DragTests,
 TEST_F(RigidBodyTests, FrozenRotationHoldsThroughAnEdgeLanding) {
     const engine::Quat tilted = engine::angleAxis(30.0f, {1.0f, 0.0f, 1.0f});
     engine::GameObject& frozen = body("Frozen", {-3.0f, 2.0f, 0.0f});
-    frozen.localRotation = tilted;
+    frozen.setLocalRotation(tilted);
     rigidBody(frozen).setFreezeRotation(true, true, true);
     engine::GameObject& free = body("Free", {3.0f, 2.0f, 0.0f});
-    free.localRotation = tilted;
+    free.setLocalRotation(tilted);
 
     steps(150);
     EXPECT_EQ(frozen.rotation(), tilted);
@@ -150,7 +150,7 @@ TEST_F(RigidBodyTests, FreezingMidFlightStopsTheTurnFromTheNextStep) {
 
 TEST_F(RigidBodyTests, TorqueTurnsOnlyAboutUnfrozenAxes) {
     engine::GameObject& plank = body("Plank", {0.0f, 10.0f, 0.0f}, {3.0f, 0.2f, 1.0f});
-    plank.localRotation = engine::angleAxis(40.0f, {1.0f, 0.5f, 0.2f});
+    plank.setLocalRotation(engine::angleAxis(40.0f, {1.0f, 0.5f, 0.2f}));
     engine::RigidBody& rb = rigidBody(plank);
     rb.setUseGravity(false);
     rb.setFreezeRotation(true, false, true);
@@ -195,7 +195,7 @@ TEST_F(RigidBodyTests, KinematicBodyFollowsItsObjectAndTakesItsVelocityFromTheMo
     EXPECT_EQ(slider.position(), Vec3(0.0f, 3.0f, 0.0f)) << "neither gravity nor forces move it";
 
     for (int i = 1; i <= 3; ++i) {
-        slider.localPosition.x = 0.1f * static_cast<float>(i);
+        moveAxis(slider, 0, 0.1f * static_cast<float>(i));
         steps(1);
     }
     EXPECT_NEAR(rb.velocity().x, 0.1f / kStep, 1e-3f);

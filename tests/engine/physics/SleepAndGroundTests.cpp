@@ -24,7 +24,7 @@ TEST_F(SleepTests, AResterThatMaySleepSleepsAndWakesWhenPushedOrMoved) {
 
     steps(600);
     ASSERT_TRUE(rigidBody(prop).isSleeping()) << "it comes to rest and sleeps again";
-    prop.localPosition.y = 3.0f;
+    moveAxis(prop, 1, 3.0f);
     steps(20);
     EXPECT_FALSE(rigidBody(prop).isSleeping()) << "moved by code, it falls again";
     EXPECT_LT(prop.position().y, 3.0f);
@@ -64,7 +64,7 @@ TEST_F(GroundContactTests, BoxesThatCannotTurnRestOnTheGroundAndReportTheirConta
         ASSERT_FALSE(last.contacts.empty());
         EXPECT_NEAR(last.contacts.front().normal.y, 1.0f, 1e-4f) << "from the ground to the box";
 
-        box.localPosition.y = 3.0f;
+        moveAxis(box, 1, 3.0f);
         world.steps(2);
         EXPECT_EQ(recorder.count("exit:Ground"), 1) << (frozen ? "frozen" : "free");
     }
