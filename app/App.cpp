@@ -31,6 +31,7 @@
 #include "engine/scene/PoseBlend.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
+#include "game/creator/CharacterCreation.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/LegControls.h"
@@ -195,6 +196,7 @@ int runApp(const Options& options) {
     settings.seed = options.seed;
     game::RaceSession session(settings);
     static_cast<void>(game::installAudio(session));
+    static_cast<void>(game::installCharacterCreation(session));
     if (options.scriptedPlayer) {
         auto& player =
             session.scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();
@@ -209,7 +211,11 @@ int runApp(const Options& options) {
     static_cast<void>(mapper.openGamepads());
     AutoPilot pilot(options, session, uiInput);
     SceneDrawer drawer;
-    drawer.init(session, renderer);
+    if (!drawer.init(session, renderer, window.gles())) {
+        std::fprintf(stderr,
+                     "sprintline: cannot start: the GL context cannot run the racers' shader\n");
+        return 1;
+    }
     AudioMixer mixer;
     static_cast<void>(mixer.init((engine::locateAssets().found / "sounds").string()));
     const auto* canvas = session.screens().canvas->getComponent<engine::Canvas>();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 
 #include "engine/log/Log.h"
 
@@ -15,16 +13,6 @@ namespace {
 constexpr std::array<int, 9> kBakeSizes{12, 16, 22, 30, 40, 54, 72, 96, 128};
 /// Empty pixels around each glyph, so neighbours never bleed into each other when scaled.
 constexpr int kPadding = 2;
-
-const std::vector<std::string> kRegularPaths{
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
-const std::vector<std::string> kBoldPaths{
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-};
-const std::vector<std::string> kCjkPaths{
-    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-};
 
 int bakeSize(float pixelSize) {
     for (int size : kBakeSizes) {
@@ -43,31 +31,12 @@ FontAtlas::~FontAtlas() {
     }
 }
 
-bool FontAtlas::load(Font& font, const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            continue;
-        }
-        font.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        const int offset = stbtt_GetFontOffsetForIndex(font.data.data(), 0);
-        if (offset >= 0 && stbtt_InitFont(&font.info, font.data.data(), offset) != 0) {
-            font.loaded = true;
-            return true;
-        }
-    }
-    engine::log("WARNING: no font found at " + paths.front());
-    return false;
-}
-
 bool FontAtlas::init() {
-    if (!load(regular_, kRegularPaths)) {
+    if (!fonts_.load()) {
         return false;
     }
-    static_cast<void>(load(bold_, kBoldPaths));
-    static_cast<void>(load(cjk_, kCjkPaths));
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&regular_.info, &ascent, &descent, &gap);
+    stbtt_GetFontVMetrics(&fonts_.regular().info, &ascent, &descent, &gap);
     ascent_ = static_cast<float>(ascent) / static_cast<float>(ascent - descent);
 
     pixels_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
@@ -107,15 +76,9 @@ const Glyph& FontAtlas::glyph(char32_t codePoint, bool bold, float pixelSize) {
 
 const Glyph& FontAtlas::bake(const Key& key) {
     const auto [codePoint, bold, size] = key;
-    const Font* font = bold && bold_.loaded ? &bold_ : &regular_;
-    int index = stbtt_FindGlyphIndex(&font->info, static_cast<int>(codePoint));
-    if (index == 0 && cjk_.loaded) {
-        const int fallback = stbtt_FindGlyphIndex(&cjk_.info, static_cast<int>(codePoint));
-        if (fallback != 0) {
-            font = &cjk_;
-            index = fallback;
-        }
-    }
+    const engine::FontSet::Found found = fonts_.find(codePoint, bold);
+    const engine::FontSet::Font* font = found.font;
+    const int index = found.index;
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&font->info, &ascent, &descent, &gap);
     const float scale = static_cast<float>(size) / static_cast<float>(ascent - descent);

@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <map>
-#include <string>
 #include <tuple>
 #include <vector>
 
 #include <epoxy/gl.h>
-#include <stb_truetype.h>
+#include "engine/text/FontSet.h"
 
 namespace app {
 
@@ -46,18 +45,12 @@ class FontAtlas {
     void upload();
 
   private:
-    struct Font {
-        std::vector<unsigned char> data;
-        stbtt_fontinfo info{};
-        bool loaded = false;
-    };
     using Key = std::tuple<char32_t, bool, int>;
 
-    bool load(Font& font, const std::vector<std::string>& paths);
     const Glyph& bake(const Key& key);
     void reset();
 
-    Font regular_, bold_, cjk_;
+    engine::FontSet fonts_;
     std::map<Key, Glyph> glyphs_;
     std::vector<unsigned char> pixels_;
     GLuint texture_ = 0;

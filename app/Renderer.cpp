@@ -110,6 +110,7 @@ void Renderer::setScenery(const std::vector<Vertex>& vertices, std::vector<Scene
 
 void Renderer::beginFrame(int width, int height, const Camera& camera) {
     glViewport(0, 0, width, height);
+    viewportHeight_ = height;
     glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -161,7 +162,7 @@ void Renderer::drawScenery(float reach) {
 }
 
 void Renderer::drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades,
-                           const MeshBuilder& seeThrough) {
+                           const MeshBuilder& seeThrough, const std::function<void()>& racers) {
     glUseProgram(program_.id());
     upload(dynamic_, solid.vertices());
     glBindVertexArray(dynamic_.vao);
@@ -175,6 +176,11 @@ void Renderer::drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades,
     glBindVertexArray(shades_.vao);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shades.size()));
     glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    racers();
+    glUseProgram(program_.id());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // See-through objects come far to near and write depth, so each blends over what lies
     // behind it and a nearer one is never overdrawn by a farther one.
     upload(seeThrough_, seeThrough.vertices());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -45,10 +46,12 @@ class Renderer {
     /// Draws the scenery chunks inside this frame's view and within `reach` world units of
     /// the eye.
     void drawScenery(float reach);
-    /// Draws this frame's solid mesh, then its shades over it, then what is see-through
-    /// (`seeThrough`, already ordered from far to near).
+    /// Draws this frame's solid mesh, then its shades over it, then `racers` (the racers'
+    /// own draw), then what is see-through (`seeThrough`, already ordered from far to near).
     void drawDynamic(const MeshBuilder& solid, const MeshBuilder& shades,
-                     const MeshBuilder& seeThrough);
+                     const MeshBuilder& seeThrough, const std::function<void()>& racers);
+    /// The drawable's height in pixels, as the frame began.
+    int viewportHeight() const { return viewportHeight_; }
 
     /// The view and projection of the frame begun last.
     const glm::mat4& viewProjection() const { return viewProjectionMatrix_; }
@@ -73,6 +76,7 @@ class Renderer {
     std::vector<SceneryChunk> chunks_;
     glm::mat4 viewProjectionMatrix_{1.0f};
     glm::vec3 eyePosition_{0.0f};
+    int viewportHeight_ = 0;
 };
 
 }  // namespace app

@@ -1,9 +1,13 @@
 #include "app/SceneDrawer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "app/PreviewFraming.h"
 #include "app/Stadium.h"
@@ -31,16 +35,6 @@ namespace rig = game::rig_settings;
 namespace hm = game::hurdle_measures;
 using game::measures::toUnits;
 
-/// Limb thicknesses in metres (width, depth).
-constexpr glm::vec2 kTorso{0.36f, 0.22f};
-constexpr glm::vec2 kPelvis{0.34f, 0.22f};
-constexpr glm::vec2 kThigh{0.15f, 0.16f};
-constexpr glm::vec2 kShin{0.11f, 0.12f};
-constexpr glm::vec2 kUpperArm{0.09f, 0.1f};
-constexpr glm::vec2 kForearm{0.075f, 0.08f};
-constexpr float kHeadRadius = 0.115f;
-constexpr float kForearmLength = 0.27f;
-constexpr float kShoeLength = 0.27f;
 /// Scenery is drawn this far from the eye at most (world units); past it the near stands
 /// hide everything the view could reach.
 constexpr float kSceneryReach = 200.0f;
@@ -50,121 +44,89 @@ constexpr int kBarStripes = 5;
 constexpr glm::vec4 kBarWhite{0.96f, 0.96f, 0.96f, 1.0f};
 constexpr glm::vec4 kBarBlack{0.08f, 0.08f, 0.09f, 1.0f};
 constexpr glm::vec4 kUprightColor{0.72f, 0.74f, 0.78f, 1.0f};
+/// A standing racer's height (world units), for the size it shows at.
+const float kRacerHeight = toUnits(1.9f);
+/// Pixels tall from which a racer is drawn at each finer detail.
+constexpr float kRaceDetailPixels = 220.0f;
+constexpr float kCloseDetailPixels = 480.0f;
+/// Outlines thinner than this many pixels are left out: no pixel would show them whole.
+constexpr float kOutlinePixels = 0.5f;
 
-glm::vec4 tint(const game::TintColor& c) {
-    return {c[0], c[1], c[2], 1.0f};
+MeshDetail detailFor(float pixelsTall) {
+    return pixelsTall >= kCloseDetailPixels  ? MeshDetail::Close
+           : pixelsTall >= kRaceDetailPixels ? MeshDetail::Race
+                                             : MeshDetail::Far;
 }
 
-glm::vec3 at(const engine::GameObject* o) {
-    return o != nullptr ? o->position() : glm::vec3(0.0f);
-}
-
-/// One racer's bones, found by name under the racer.
-struct Bones {
-    const engine::GameObject* hips = nullptr;
-    const engine::GameObject* neck = nullptr;
-    const engine::GameObject* head = nullptr;
-    const engine::GameObject* pelvis = nullptr;
-    const engine::GameObject* upperArm[2]{};
-    const engine::GameObject* lowerArm[2]{};
-    const engine::GameObject* thigh[2]{};
-    const engine::GameObject* shin[2]{};
-    const engine::GameObject* foot[2]{};
-    const engine::GameObject* ankle[2]{};
-    const engine::GameObject* toe[2]{};
-
-    explicit Bones(const engine::GameObject& r)
-        : hips(r.findChild("Hips")),
-          neck(r.findChild("Neck")),
-          head(r.findChild("Head")),
-          pelvis(r.findChild("Pelvis")),
-          upperArm{r.findChild("UpperArmRight"), r.findChild("UpperArmLeft")},
-          lowerArm{r.findChild("LowerArmRight"), r.findChild("LowerArmLeft")},
-          thigh{r.findChild("ThighRight"), r.findChild("ThighLeft")},
-          shin{r.findChild("ShinRight"), r.findChild("ShinLeft")},
-          foot{r.findChild("FootBoneRight"), r.findChild("FootBoneLeft")},
-          ankle{r.findChild("AnkleRight"), r.findChild("AnkleLeft")},
-          toe{r.findChild("ToeRight"), r.findChild("ToeLeft")} {}
-
-    bool complete() const {
-        for (const auto* b : {hips, neck, head, pelvis}) {
-            if (b == nullptr) {
-                return false;
-            }
-        }
-        for (int s = 0; s < 2; ++s) {
-            for (const auto* b :
-                 {upperArm[s], lowerArm[s], thigh[s], shin[s], foot[s], ankle[s], toe[s]}) {
-                if (b == nullptr) {
-                    return false;
-                }
-            }
-        }
-        return true;
+/// The object's full local-to-world matrix (scales and all, as the bones carry them).
+glm::mat4 worldMatrix(const engine::GameObject* o) {
+    glm::mat4 m(1.0f);
+    for (; o != nullptr; o = o->parent()) {
+        m = glm::translate(glm::mat4(1.0f), o->localPosition()) *
+            glm::mat4_cast(o->localRotation()) * glm::scale(glm::mat4(1.0f), o->localScale()) * m;
     }
-};
+    return m;
+}
 
-void addRacer(MeshBuilder& solid, MeshBuilder& shades, const engine::GameObject& racer,
-              bool isPlayer) {
-    const Bones bones(racer);
+float sheenOf(const engine::Material& m) {
+    return m.name == "Sheen" ? 1.0f : m.name == "Skin" ? 0.25f : 0.0f;
+}
+
+/// A racer as the racer renderer draws it, at `detail`: its bones and its articles' meshes,
+/// tints and outlines, and its x-ray when its renderers carry the x-ray materials.
+bool racerDraw(const engine::GameObject& racer, const BodyMeshes& meshes, MeshDetail detail,
+               RacerDraw& out) {
     const auto* att = racer.getComponent<game::PlayerAttributes>();
-    if (!bones.complete() || att == nullptr) {
-        return;
+    if (att == nullptr) {
+        return false;
     }
-    const glm::vec3 forward = racer.forward();
-    const glm::vec4 skin = tint(att->dummyRGB);
-    const glm::vec4 top = tint(att->topRGB);
-    const glm::vec4 bottoms = tint(att->bottomsRGB);
-    const glm::vec4 shoes = tint(att->shoesRGB);
-    const glm::vec4 socks = tint(att->socksRGB);
-    const auto u = [](float metres) { return toUnits(metres); };
-
-    const glm::vec3 hip = at(bones.hips);
-    const glm::vec3 neck = at(bones.neck);
-    solid.limb(hip, neck, u(kTorso.x), u(kTorso.y), forward, top);
-    const glm::vec3 pelvis = at(bones.pelvis);
-    solid.limb(pelvis + glm::vec3(0, u(0.06f), 0), pelvis - glm::vec3(0, u(0.1f), 0), u(kPelvis.x),
-               u(kPelvis.y), forward, bottoms);
-    const glm::vec3 headUp = glm::normalize(at(bones.head) - neck + glm::vec3(0, 1e-4f, 0));
-    const glm::vec3 headCentre = at(bones.head) + headUp * u(kHeadRadius * 0.9f);
-    solid.limb(neck, at(bones.head), u(0.07f), u(0.07f), forward, skin);
-    solid.sphere(headCentre, u(kHeadRadius), skin);
-    // Hair: a cap over the back and top of the head.
-    solid.sphere(headCentre + headUp * u(0.03f) - forward * u(0.02f), u(kHeadRadius * 0.92f),
-                 {0.1f, 0.07f, 0.05f, 1.0f});
-
-    for (int s = 0; s < 2; ++s) {
-        const engine::GameObject* upper = bones.upperArm[s];
-        const glm::vec3 shoulder = at(upper);
-        const glm::vec3 elbow = at(bones.lowerArm[s]);
-        const glm::vec3 hand = bones.lowerArm[s]->transformPoint({0.0f, -u(kForearmLength), 0.0f});
-        solid.limb(shoulder, elbow, u(kUpperArm.x), u(kUpperArm.y), forward, skin);
-        solid.limb(elbow, hand, u(kForearm.x), u(kForearm.y), forward, skin);
-        solid.sphere(hand, u(0.045f), skin);
-
-        const glm::vec3 hipJoint = at(bones.thigh[s]);
-        const glm::vec3 knee = at(bones.shin[s]);
-        const glm::vec3 ankle = at(bones.ankle[s]);
-        const glm::vec3 midThigh = glm::mix(hipJoint, knee, 0.45f);
-        solid.limb(hipJoint, midThigh, u(kThigh.x * 1.05f), u(kThigh.y * 1.05f), forward, bottoms);
-        solid.limb(midThigh, knee, u(kThigh.x), u(kThigh.y), forward, skin);
-        const glm::vec3 sock = glm::mix(knee, ankle, 0.8f);
-        solid.limb(knee, sock, u(kShin.x), u(kShin.y), forward, skin);
-        solid.limb(sock, ankle, u(kShin.x * 0.9f), u(kShin.y * 0.9f), forward, socks);
-        // The shoe from the heel under the ankle to the toes, as the ankle turns it.
-        const glm::vec3 toe = at(bones.toe[s]);
-        const glm::vec3 along = glm::normalize(toe - ankle + glm::vec3(0, 0, 1e-5f));
-        const glm::vec3 sole =
-            bones.ankle[s]->transformPoint({0.0f, -u(rig::kAnkleHeight) * 0.5f, 0.0f});
-        solid.limb(sole - along * u(kShoeLength * 0.3f), sole + along * u(kShoeLength * 0.7f),
-                   u(0.1f), u(0.08f), bones.ankle[s]->up(), shoes);
+    for (std::size_t i = 0; i < kSkinBones.size(); ++i) {
+        const engine::GameObject* bone = racer.findChild(kSkinBones[i]);
+        if (bone == nullptr) {
+            return false;
+        }
+        out.bones[i] = worldMatrix(bone) * glm::translate(glm::mat4(1.0f), -meshes.restOffsets[i]);
     }
+    out.meshes.clear();
+    out.looks = {};
+    out.xray = false;
+    const std::array<const engine::MeshRenderer*, kArticleSlots> renderers{
+        att->smr_dummy,    att->smr_top,    att->smr_bottoms, att->smr_shoes, att->smr_socks,
+        att->smr_headband, att->smr_sleeve, att->smr_wrist,   att->smr_face,  att->smr_leggings};
+    static_assert(kArticleSlots == game::kArticleCount);
+    for (std::size_t i = 0; i < kArticleSlots; ++i) {
+        const engine::MeshRenderer* r = renderers[i];
+        if (r == nullptr || r->materials.empty()) {
+            continue;
+        }
+        const MeshRange* mesh = meshes.find(r->mesh, detail);
+        if (mesh == nullptr || mesh->count == 0) {
+            continue;
+        }
+        out.meshes.push_back(*mesh);
+        ArticleLook& look = out.looks[i];
+        look.tint = r->materials[0].colorTint;
+        look.sheen = sheenOf(r->materials[0]);
+        look.outline = r->materials.size() >= 2 ? r->materials[1].outlineThickness : 0.0f;
+        if (r->materials.size() >= 2) {
+            look.outlineColor = r->materials[1].colorTint;
+        }
+        if (r->materials.size() >= 4) {
+            out.xray = true;
+            out.xrayColor = r->materials[2].colorTint;
+            out.xrayInnerColor = r->materials[3].colorTint;
+        }
+    }
+    return true;
+}
 
+void addShade(MeshBuilder& shades, const engine::GameObject& racer, bool isPlayer) {
     const glm::vec3 ground{racer.position().x, 0.012f, racer.position().z};
-    shades.disc(ground, u(0.35f), u(0.55f), {0.0f, 0.0f, 0.0f, 0.38f});
+    shades.disc(ground, toUnits(0.35f), toUnits(0.55f), {0.0f, 0.0f, 0.0f, 0.38f});
     if (isPlayer) {
         // The player's marker: a ring on the track around its feet.
-        shades.disc(ground + glm::vec3(0, 0.002f, 0), u(0.5f), u(0.7f), {1.0f, 0.85f, 0.2f, 0.35f});
+        shades.disc(ground + glm::vec3(0, 0.002f, 0), toUnits(0.5f), toUnits(0.7f),
+                    {1.0f, 0.85f, 0.2f, 0.35f});
     }
 }
 
@@ -196,7 +158,26 @@ void addHurdle(MeshBuilder& b, const engine::GameObject& frame, float heightMetr
 
 }  // namespace
 
-void SceneDrawer::init(game::RaceSession& race, Renderer& renderer) {
+bool SceneDrawer::creatorShown(const game::RaceSession& race) {
+    const engine::GameObject* screen = race.screens().CharacterCreatorScreen;
+    return screen != nullptr && screen->activeSelf() && race.gc().previewRacer_creation != nullptr;
+}
+
+Camera SceneDrawer::creatorCamera(const game::RaceSession& race) const {
+    Camera c;
+    const glm::vec3 at = race.gc().previewRacer_creation->position();
+    // The racer a little left of the middle, between the article list and the palettes.
+    c.target = at + glm::vec3(0.35f, toUnits(0.95f), 0.0f);
+    c.eye = at + glm::vec3(0.35f, toUnits(1.25f), toUnits(4.4f));
+    c.fieldOfView = 36.0f;
+    return c;
+}
+
+bool SceneDrawer::init(game::RaceSession& race, Renderer& renderer, bool gles) {
+    if (!racers_.init(gles)) {
+        return false;
+    }
+    platform_ = race.scene().find("PreviewPlatform");
     layout_ = layoutStadium();
     StadiumMesh stadium = buildStadium(layout_);
     renderer.setScenery(stadium.vertices, std::move(stadium.chunks));
@@ -210,9 +191,13 @@ void SceneDrawer::init(game::RaceSession& race, Renderer& renderer) {
             hurdles_ = manager;
         }
     }
+    return true;
 }
 
 Camera SceneDrawer::camera(const game::RaceSession& race, glm::ivec2 pixels) {
+    if (creatorShown(race)) {
+        return creatorCamera(race);
+    }
     const Camera side = camera_.follow(race, layout_);
     const game::PreviewCameraSetup* preview = race.gc().previewCamera_setup;
     if (preview == nullptr || !preview->gameObject().activeInHierarchy() ||
@@ -250,19 +235,59 @@ void SceneDrawer::addBlocks() {
     }
 }
 
-void SceneDrawer::addRacers(const game::RaceSession& race) {
+void SceneDrawer::addRacers(const game::RaceSession& race, const Camera& camera,
+                            int viewportHeight) {
     const game::RaceManager& rm = race.raceManager();
-    const double time = race.scene().time().time();
-    for (const engine::GameObject* racer : rm.racers) {
-        if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed()) {
-            addRacer(solid_, shades_, *racer, racer == rm.player);
-            effects_.add(*racer, time, seeThrough_);
+    const BodyMeshes& meshes = racers_.meshes();
+    // Pixels that one world unit covers at one unit from the eye.
+    const float pixelsPerUnit = static_cast<float>(viewportHeight) * 0.5f /
+                                std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    std::size_t n = 0;
+    const auto add = [&](const engine::GameObject& racer, std::optional<MeshDetail> detail) {
+        if (draws_.size() <= n) {
+            draws_.emplace_back();
+        }
+        const float scale =
+            pixelsPerUnit / std::max(glm::distance(camera.eye, racer.position()), 0.01f);
+        RacerDraw& draw = draws_[n];
+        if (!racerDraw(racer, meshes, detail.value_or(detailFor(kRacerHeight * scale)), draw)) {
+            return;
+        }
+        float outline = 0.0f;
+        for (const ArticleLook& look : draw.looks) {
+            outline = std::max(outline, look.outline);
+        }
+        draw.outlined = outline * scale >= kOutlinePixels;
+        ++n;
+    };
+    if (creatorShown(race)) {
+        add(*race.gc().previewRacer_creation, MeshDetail::Close);
+        const engine::GameObject* platform =
+            race.gc().previewRacer_creation != nullptr ? platform_ : nullptr;
+        if (platform != nullptr) {
+            solid_.disc(platform->position() + glm::vec3(0, 0.01f, 0), toUnits(0.55f),
+                        toUnits(0.55f), {0.85f, 0.86f, 0.9f, 1.0f});
+            solid_.prism({glm::vec2(-1.1f, -1.1f), glm::vec2(1.1f, -1.1f), glm::vec2(1.1f, 1.1f),
+                          glm::vec2(-1.1f, 1.1f)},
+                         platform->position().y - 0.4f, platform->position().y,
+                         {0.3f, 0.33f, 0.4f, 1.0f});
+        }
+    } else {
+        const double time = race.scene().time().time();
+        for (const engine::GameObject* racer : rm.racers) {
+            if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed()) {
+                add(*racer, std::nullopt);
+                addShade(shades_, *racer, racer == rm.player);
+                effects_.add(*racer, time, seeThrough_);
+            }
+        }
+        const engine::GameObject* preview = race.setup().previewRacer;
+        if (preview != nullptr && preview->activeInHierarchy()) {
+            add(*preview, std::nullopt);
+            addShade(shades_, *preview, false);
         }
     }
-    const engine::GameObject* preview = race.setup().previewRacer;
-    if (preview != nullptr && preview->activeInHierarchy()) {
-        addRacer(solid_, shades_, *preview, false);
-    }
+    draws_.resize(n);
 }
 
 std::vector<WorldLabel> SceneDrawer::nametags(const game::RaceSession& race,
@@ -325,8 +350,10 @@ void SceneDrawer::draw(const game::RaceSession& race, Renderer& renderer, const 
     seeThrough_.clear();
     addBlocks();
     addHurdles(race, camera);
-    addRacers(race);
-    renderer.drawDynamic(solid_, shades_, seeThrough_);
+    addRacers(race, camera, renderer.viewportHeight());
+    renderer.drawDynamic(solid_, shades_, seeThrough_,
+                         [&] { racers_.draw(draws_, renderer.viewProjection(), camera.eye); });
+    racers_.drawXray(draws_, renderer.viewProjection(), camera.eye);
 }
 
 }  // namespace app

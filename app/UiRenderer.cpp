@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/UiTree.h"
 
 namespace app {
@@ -24,6 +25,11 @@ constexpr glm::vec4 kNametagBackground{0.05f, 0.06f, 0.1f, 0.55f};
 /// The focus ring: its colour and its width in canvas pixels.
 constexpr glm::vec4 kFocusColor{1.0f, 0.78f, 0.18f, 1.0f};
 constexpr float kFocusRingWidth = 8.0f;
+/// The packaged flag sheet in the sprite catalogue: cells of this many pixels, in flag-number
+/// order, row by row.
+constexpr const char* kFlagSheet = "flags.png";
+constexpr int kFlagCellWidth = 40;
+constexpr int kFlagCellHeight = 30;
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
@@ -176,19 +182,37 @@ void UiRenderer::focusRing(const engine::Rect& r, float scale) {
 }
 
 void UiRenderer::sprite(float x, float baseline, float size, int index, float alpha) {
-    // Flags stand in as three-banded rectangles until the flag sheet exists.
-    static constexpr glm::vec4 kBands[] = {
-        {0.8f, 0.1f, 0.15f, 1},  {0.95f, 0.95f, 0.95f, 1}, {0.1f, 0.3f, 0.75f, 1},
-        {0.1f, 0.55f, 0.25f, 1}, {0.98f, 0.8f, 0.1f, 1},   {0.1f, 0.1f, 0.1f, 1},
-    };
-    const float w = size * 0.9f;
-    const float h = size * 0.6f;
-    const float top = baseline - size * 0.62f;
-    const auto n = static_cast<std::size_t>(std::max(index, 0));
-    for (std::size_t band = 0; band < 3; ++band) {
-        glm::vec4 c = kBands[(n * 7 + band * (n % 5 + 1)) % std::size(kBands)];
-        c.a = alpha;
-        rect(x + size * 0.05f + w * static_cast<float>(band) / 3.0f, top, w / 3.0f + 0.5f, h, c);
+    const SpriteTexture& sheet = sprites_.get(kFlagSheet);
+    const int columns = sheet.width / kFlagCellWidth;
+    const int rows = sheet.height / kFlagCellHeight;
+    if (!sheet.ok() || index < 0 || index >= columns * rows) {
+        return;
+    }
+    const float w = size * 0.92f;
+    const float h = w * static_cast<float>(kFlagCellHeight) / kFlagCellWidth;
+    const float top = baseline - size * 0.7f;
+    const float cw = static_cast<float>(kFlagCellWidth) / static_cast<float>(sheet.width);
+    const float ch = static_cast<float>(kFlagCellHeight) / static_cast<float>(sheet.height);
+    const float u = static_cast<float>(index % columns) * cw;
+    const float v = static_cast<float>(index / columns) * ch;
+    useTexture(sheet.texture);
+    glyphQuad(x + size * 0.04f, top, x + size * 0.04f + w, top + h, u, v, u + cw, v + ch, 0.0f,
+              {1.0f, 1.0f, 1.0f, alpha});
+    useTexture(0);
+}
+
+void UiRenderer::palette(const engine::Picture& p, const engine::Rect& r) {
+    if (p.width <= 0 || p.height <= 0 ||
+        p.pixels.size() < static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height)) {
+        return;
+    }
+    const float cw = r.width / static_cast<float>(p.width);
+    const float ch = r.height / static_cast<float>(p.height);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            rect(r.x + cw * static_cast<float>(x), r.y + ch * static_cast<float>(y), cw + 0.5f,
+                 ch + 0.5f, p.pixels[static_cast<std::size_t>(y * p.width + x)]);
+        }
     }
 }
 
@@ -334,8 +358,10 @@ void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels,
         const auto* selectable = o.getComponent<engine::Selectable>();
         const glm::vec4 state =
             selectable != nullptr ? selectable->currentColor() : glm::vec4(1.0f);
-        if (const auto* image = o.getComponent<engine::Image>();
-            image != nullptr && image->enabled()) {
+        if (const auto* pic = o.getComponent<engine::Picture>(); pic != nullptr && pic->enabled()) {
+            palette(*pic, r);
+        } else if (const auto* image = o.getComponent<engine::Image>();
+                   image != nullptr && image->enabled()) {
             if (image->sprite.empty()) {
                 rect(r.x, r.y, r.width * image->fillAmount(), r.height, image->color * state);
             } else {

@@ -10,6 +10,7 @@
 #include "app/RacerEffects.h"
 #include "app/SpriteTextures.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 
@@ -21,9 +22,9 @@ namespace app {
 
 /// Draws the interface model over the 3D frame: every canvas fitted to the window, in the
 /// order collectUi gives, its panels, images (pictures from the sprite catalogue, or plain
-/// rectangles; tinted by their selectable's state, filled by their fill amount), the ring of
-/// the shown focus, and rich texts (colour, size, bold, italic, underline, monospace, inline
-/// sprites as small flags).
+/// rectangles; tinted by their selectable's state, filled by their fill amount), colour
+/// pictures (palettes), the ring of the shown focus, and rich texts (colour, size, bold,
+/// italic, underline, monospace, inline sprites: the flags of the packaged flag sheet).
 class UiRenderer {
   public:
     UiRenderer() = default;
@@ -49,6 +50,8 @@ class UiRenderer {
     void sprite(float x, float baseline, float size, int index, float alpha);
     /// A picture over `rect`, stretched or cut to cover it.
     void picture(const engine::Image& image, const engine::Rect& rect, glm::vec4 color);
+    /// A colour picture's cells over `rect`.
+    void palette(const engine::Picture& picture, const engine::Rect& rect);
     void focusRing(const engine::Rect& rect, float scale);
     /// Later vertices draw from `texture` (0: the font atlas).
     void useTexture(GLuint texture);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/log/Log.h"
+#include "game/creator/Appearance.h"
 #include "game/flow/HeadlessRace.h"
 
 namespace {
@@ -26,6 +27,7 @@ bool eventNamed(std::string_view name, game::RaceEvent& event) {
 
 int main(int argc, char** argv) {
     engine::Log::setEcho(false);
+    game::installAppearance();
     game::RaceEvent event = game::RaceVocabulary::RACE_EVENT_400M;
     if (argc > 2 || (argc == 2 && !eventNamed(argv[1], event))) {
         std::fprintf(stderr, "usage: sprintline-race-bench [60m|100m|200m|400m|110mH|400mH]\n");

@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/AssetFolder.h"
 #include "game/core/RaceVocabulary.h"
+#include "game/creator/Appearance.h"
 #include "game/flow/GhostFiles.h"
 #include "game/flow/HeadlessRace.h"
 
@@ -273,6 +274,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sprintline-race: %s\n", assets.error().c_str());
         return 1;
     }
+    game::installAppearance();
     engine::Log::setEcho(false);
     const std::vector<std::string> ghostTexts = readGhosts(options->ghostFiles);
     double botTimeSum = 0.0;

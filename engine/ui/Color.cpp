@@ -1,5 +1,6 @@
 #include "engine/ui/Color.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -124,6 +125,30 @@ Color hsvToRgb(float h, float s, float v) {
         default:
             return {v, p, q, 1.0f};
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+glm::vec3 rgbToHsv(const Color& rgb) {
+    const float max = std::max({rgb.r, rgb.g, rgb.b});
+    const float min = std::min({rgb.r, rgb.g, rgb.b});
+    const float range = max - min;
+    float h = 0.0f;
+    if (range > 0.0f) {
+        if (max == rgb.r) {
+            h = (rgb.g - rgb.b) / range;
+        } else if (max == rgb.g) {
+            h = 2.0f + (rgb.b - rgb.r) / range;
+        } else {
+            h = 4.0f + (rgb.r - rgb.g) / range;
+        }
+        h /= 6.0f;
+        h -= std::floor(h);
+    }
+    const float s = max > 0.0f ? range / max : 0.0f;
+    return {h, s, max};
 }
 
 }  // namespace engine

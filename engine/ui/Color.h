@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 namespace engine {
@@ -24,5 +25,7 @@ std::optional<Color> parseColor(std::string_view text);
 
 /// The opaque colour of hue `h` (0 to 1, wrapping), saturation `s` and value `v` (0 to 1).
 Color hsvToRgb(float h, float s, float v);
+/// Hue, saturation and value (each 0 to 1) of an RGB colour; a grey has hue 0.
+glm::vec3 rgbToHsv(const Color& rgb);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/log/Log.h"
+#include "engine/physics/Layers.h"
 #include "engine/random/Random.h"
 #include "game/core/RacerIdentitySources.h"
 #include "game/core/RacerRanges.h"
@@ -254,35 +255,135 @@ void PlayerAttributes::copyAttributesFromOther(const PlayerAttributes& o,
     }
 }
 
-void PlayerAttributes::setClothing(int setting, int /*randomSeed*/) {
+void PlayerAttributes::setClothing(int setting, int randomSeed) {
+    const ClothingSource* catalogue = ClothingSource::installed;
     if (setting == DEFAULT) {
-        dummyMeshNumber = topMeshNumber = bottomsMeshNumber = shoesMeshNumber = 0;
-        socksMeshNumber = headbandMeshNumber = wristMeshNumber = faceMeshNumber = 0;
-        leggingsMeshNumber = 0;
+        setMeshNumbers({});
         sleeveMeshNumber = kDefaultSleeveMesh;
-        dummyMaterialNumber = topMaterialNumber = bottomsMaterialNumber = 0;
-        shoesMaterialNumber = socksMaterialNumber = headbandMaterialNumber = 0;
-        sleeveMaterialNumber = wristMaterialNumber = faceMaterialNumber = 0;
-        leggingsMaterialNumber = 0;
+        setMaterialNumbers({});
+        if (catalogue != nullptr) {
+            setColors(catalogue->getRandomColors(flagNumber));
+        }
         dummyRGB = kDefaultSkin;
+    } else if (setting == RANDOM && catalogue != nullptr) {
+        if (randomSeed != -1) {
+            engine::sharedRandom().reseed(randomSeed);
+        }
+        setMeshNumbers(catalogue->getRandomMeshNumbers(-1));
+        setMaterialNumbers(catalogue->getRandomMaterialNumbers(-1));
+        setColors(catalogue->getRandomColors(-1));
     }
-    const std::array<std::pair<engine::MeshRenderer*, const TintColor*>, 10> articles{{
-        {smr_dummy, &dummyRGB},
-        {smr_top, &topRGB},
-        {smr_bottoms, &bottomsRGB},
-        {smr_shoes, &shoesRGB},
-        {smr_socks, &socksRGB},
-        {smr_headband, &headbandRGB},
-        {smr_sleeve, &sleeveRGB},
-        {smr_wrist, &wristRGB},
-        {smr_face, &faceRGB},
-        {smr_leggings, &leggingsRGB},
-    }};
-    for (const auto& [renderer, color] : articles) {
-        if (renderer != nullptr && !renderer->materials.empty()) {
-            renderer->materials.front().colorTint = {(*color)[0], (*color)[1], (*color)[2], 1.0f};
+    applyClothing();
+}
+
+void PlayerAttributes::applyClothing() {
+    const ClothingSource* catalogue = ClothingSource::installed;
+    const std::array<engine::MeshRenderer*, kArticleCount> renderers{
+        smr_dummy,    smr_top,    smr_bottoms, smr_shoes, smr_socks,
+        smr_headband, smr_sleeve, smr_wrist,   smr_face,  smr_leggings,
+    };
+    const ArticleNumbers meshes = meshNumbers();
+    const ArticleNumbers materials = materialNumbers();
+    const ArticleColors tints = colors();
+    const bool player = tagBeginsWith(RaceVocabulary::PLAYER_TAG);
+    const int previewLayer = engine::Layers::nameToLayer(PREVIEW_RACER_LAYER);
+    const bool preview = previewLayer >= 0 && gameObject().layer == previewLayer;
+    for (std::size_t i = 0; i < kArticleCount; ++i) {
+        engine::MeshRenderer* renderer = renderers[i];
+        if (renderer == nullptr || renderer->materials.empty()) {
+            continue;
+        }
+        const TintColor& c = tints[i];
+        const glm::vec4 tint{c[0], c[1], c[2], 1.0f};
+        if (catalogue == nullptr) {
+            renderer->materials.front().colorTint = tint;
+            continue;
+        }
+        const std::string_view article = ARTICLE_NAMES[i];
+        renderer->mesh = catalogue->getMesh(article, meshes[i]);
+        engine::Material surface =
+            catalogue->getMaterial(article, materials[i]).value_or(renderer->materials.front());
+        surface.colorTint = tint;
+        // The player's racer draws after the others, so that its x-ray sees what hides it.
+        const int base = surface.renderQueue;
+        surface.renderQueue = base + (player ? 1 : 0);
+        if (renderer->materials.size() < 2) {
+            renderer->materials = {surface};
+            continue;
+        }
+        engine::Material outline = renderer->materials[1];
+        if (preview) {
+            outline.outlineThickness = PREVIEW_OUTLINE_THICKNESS;
+            renderer->materials = {surface, outline};
+        } else if (player) {
+            outline.renderQueue = base + 1;
+            renderer->materials = {surface, outline, catalogue->xrayMaterial(),
+                                   catalogue->xrayInnerMaterial()};
+        } else {
+            outline.renderQueue = base;
+            renderer->materials = {surface, outline};
         }
     }
+}
+
+ArticleNumbers PlayerAttributes::meshNumbers() const {
+    return {dummyMeshNumber, topMeshNumber,      bottomsMeshNumber, shoesMeshNumber,
+            socksMeshNumber, headbandMeshNumber, sleeveMeshNumber,  wristMeshNumber,
+            faceMeshNumber,  leggingsMeshNumber};
+}
+
+ArticleNumbers PlayerAttributes::materialNumbers() const {
+    return {dummyMaterialNumber, topMaterialNumber,      bottomsMaterialNumber, shoesMaterialNumber,
+            socksMaterialNumber, headbandMaterialNumber, sleeveMaterialNumber,  wristMaterialNumber,
+            faceMaterialNumber,  leggingsMaterialNumber};
+}
+
+ArticleColors PlayerAttributes::colors() const {
+    return {dummyRGB,    topRGB,    bottomsRGB, shoesRGB, socksRGB,
+            headbandRGB, sleeveRGB, wristRGB,   faceRGB,  leggingsRGB};
+}
+
+void PlayerAttributes::setMeshNumbers(const ArticleNumbers& n) {
+    dummyMeshNumber = n[0], topMeshNumber = n[1], bottomsMeshNumber = n[2];
+    shoesMeshNumber = n[3], socksMeshNumber = n[4], headbandMeshNumber = n[5];
+    sleeveMeshNumber = n[6], wristMeshNumber = n[7], faceMeshNumber = n[8];
+    leggingsMeshNumber = n[9];
+}
+
+void PlayerAttributes::setMaterialNumbers(const ArticleNumbers& n) {
+    dummyMaterialNumber = n[0], topMaterialNumber = n[1], bottomsMaterialNumber = n[2];
+    shoesMaterialNumber = n[3], socksMaterialNumber = n[4], headbandMaterialNumber = n[5];
+    sleeveMaterialNumber = n[6], wristMaterialNumber = n[7], faceMaterialNumber = n[8];
+    leggingsMaterialNumber = n[9];
+}
+
+void PlayerAttributes::setColors(const ArticleColors& c) {
+    dummyRGB = c[0], topRGB = c[1], bottomsRGB = c[2], shoesRGB = c[3], socksRGB = c[4];
+    headbandRGB = c[5], sleeveRGB = c[6], wristRGB = c[7], faceRGB = c[8], leggingsRGB = c[9];
+}
+
+TintColor* PlayerAttributes::colorOf(std::string_view article) {
+    TintColor* all[] = {&dummyRGB,    &topRGB,    &bottomsRGB, &shoesRGB, &socksRGB,
+                        &headbandRGB, &sleeveRGB, &wristRGB,   &faceRGB,  &leggingsRGB};
+    for (std::size_t i = 0; i < kArticleCount; ++i) {
+        if (ARTICLE_NAMES[i] == article) {
+            return all[i];
+        }
+    }
+    return nullptr;
+}
+
+std::int32_t* PlayerAttributes::meshNumberOf(std::string_view article) {
+    std::int32_t* all[] = {&dummyMeshNumber,   &topMeshNumber,   &bottomsMeshNumber,
+                           &shoesMeshNumber,   &socksMeshNumber, &headbandMeshNumber,
+                           &sleeveMeshNumber,  &wristMeshNumber, &faceMeshNumber,
+                           &leggingsMeshNumber};
+    for (std::size_t i = 0; i < kArticleCount; ++i) {
+        if (ARTICLE_NAMES[i] == article) {
+            return all[i];
+        }
+    }
+    return nullptr;
 }
 
 void PlayerAttributes::setBodyProportions(int setting, int randomSeed) {

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "game/core/ClothingSource.h"
 #include "game/core/RaceVocabulary.h"
 
 namespace game {
@@ -19,9 +20,6 @@ namespace game {
 /// A recorded per-tick path. Copies of the "ghost data" group share the same arrays.
 template <class T>
 using PathArray = std::shared_ptr<std::vector<T>>;
-
-/// Red, green, blue, each 0 to 1.
-using TintColor = std::array<float, 3>;
 
 /// The nine stats of a racer, as the record names them.
 struct RacerStats {
@@ -197,14 +195,35 @@ class PlayerAttributes : public engine::Component {
     void copyAttributesFromOther(const engine::GameObject& other, std::string_view whichAttributes);
     void copyAttributesFromOther(const PlayerAttributes& other, std::string_view whichAttributes);
 
-    /// Mesh and material numbers and tints of the ten articles, applied to the renderers.
+    /// The layer of the creator's preview racer, whose outline is drawn thicker.
+    static constexpr const char* PREVIEW_RACER_LAYER = "Preview Racer";
+    /// The outline thickness of the preview racer, in world units.
+    static constexpr float PREVIEW_OUTLINE_THICKNESS = 0.012f;
+
+    /// Mesh and material numbers and tints of the ten articles (drawn for RANDOM, the default
+    /// kit of the flag for DEFAULT), applied to the renderers through the installed catalogue.
     void setClothing(int setting, int randomSeed);
     /// The eighteen scale factors, applied to the bones; updates height and weight.
     void setBodyProportions(int setting, int randomSeed);
+    /// Puts the scale factors on the bones, with no other change (a race copy takes its
+    /// template's body this way: height and weight stay as copied).
+    void applyBodyProportions();
+
+    /// The ten mesh numbers, material numbers and colours in article order.
+    ArticleNumbers meshNumbers() const;
+    ArticleNumbers materialNumbers() const;
+    ArticleColors colors() const;
+    void setMeshNumbers(const ArticleNumbers& numbers);
+    void setMaterialNumbers(const ArticleNumbers& numbers);
+    void setColors(const ArticleColors& colors);
+    /// The article's colour by its name; null for an unknown name.
+    TintColor* colorOf(std::string_view article);
+    /// The article's mesh number by its name; null for an unknown name.
+    std::int32_t* meshNumberOf(std::string_view article);
 
   private:
     bool tagBeginsWith(std::string_view prefix) const;
-    void applyBodyProportions();
+    void applyClothing();
 };
 
 }  // namespace game

@@ -10,8 +10,8 @@
 
 namespace game {
 
-/// What the main controller needs from the online parts and the character creator above it:
-/// the player's identity, score sending, other players' ghosts and the daily challenge. The
+/// What the main controller needs from the online parts above it: the player's identity,
+/// score sending, other players' ghosts and the daily challenge. The
 /// game installs the online ones; offline (and in tests) a local stand-in answers.
 class FlowServices {
   public:
@@ -64,9 +64,6 @@ class FlowServices {
     virtual std::int32_t dailyChallengeIteration() const = 0;
     virtual std::int32_t lastParticipatedIteration() const = 0;
     virtual void setLastParticipatedIteration(std::int32_t iteration) = 0;
-
-    /// The character creator's preview racer; null when there is none.
-    virtual engine::GameObject* creatorPreviewRacer() const = 0;
 };
 
 }  // namespace game

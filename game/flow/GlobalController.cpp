@@ -84,6 +84,9 @@ void GlobalController::startUp() {
         readKey(*store, keys::screenResolutionDivisor), readKey(*store, keys::opponentDifficulty));
     unlockManager->init();
     keyBindings.load(*store);
+    if (flagChooserWindowController != nullptr) {
+        flagChooserWindowController->Init();
+    }
 
     racers_backEnd.clear();
     racers_backEnd_replay.clear();

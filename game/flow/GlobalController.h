@@ -14,6 +14,7 @@
 #include "engine/ui/Color.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/RaceVocabulary.h"
+#include "game/flow/CreationHooks.h"
 #include "game/flow/FlowServices.h"
 #include "game/flow/GameCamera.h"
 #include "game/flow/KeyBindings.h"
@@ -120,6 +121,12 @@ class GlobalController : public engine::Component,
     MusicControl* musicManager = nullptr;
     /// Keys and the gamepad, read once a frame for the shortcuts; may be null.
     const engine::Input* input = nullptr;
+    /// The character creator and the flag chooser, installed by the creation layer; null in
+    /// sessions without one.
+    CharacterCreatorScreen* colorPicker = nullptr;
+    FlagChooserWindow* flagChooserWindowController = nullptr;
+    /// The character creator's preview racer (a racer object of its own, never raced).
+    engine::GameObject* previewRacer_creation = nullptr;
     /// Drives the leaderboard screen; null without the online parts.
     LeaderboardScreenHooks* leaderboardScreen = nullptr;
     ScreenSet screens;
@@ -187,7 +194,14 @@ class GlobalController : public engine::Component,
     void goStartScreen();
     void goSetupScreen() override;
     void goLeaderboardScreen();
+    /// The creator with the selected racer on its preview (the default kit of the player's
+    /// flag when no racer is selected yet).
     void goCharacterCreatorScreen();
+    /// Fills the preview racer from the stored racer `racerId` (its event-0 form).
+    void SetPreviewRacerFromPlayer(const std::string& racerId);
+    /// Leaves the creator: to the setup screen, or in the game's very first run straight into
+    /// the first race.
+    void goScreenAfterCharacterCreation();
     void goCountDownScreen(RaceMode raceMode);
     void goRaceScreen() override;
     void goFinishScreen();
@@ -287,7 +301,12 @@ class GlobalController : public engine::Component,
     /// character creator.
     void OnConfirmName();
     void SetNameInputWindowActive(bool active);
+    void SetFlagChooserWindowActive(bool active);
     std::string GetDisplayName() const;
+    /// The player's flag number under "player_flag_number"; 0 when none is stored.
+    std::int32_t GetFlagNumber() const;
+    /// The inline sprite of a flag in the game's text ("<sprite=N>"); " " for flag -1.
+    static std::string GetFlagTag(int flagNumber);
     /// `str` with everything but ASCII letters, digits and spaces removed.
     static std::string legalizeEnteredName(std::string_view str);
 

@@ -35,7 +35,6 @@ class OfflineServices : public FlowServices {
     std::int32_t dailyChallengeIteration() const override { return -1; }
     std::int32_t lastParticipatedIteration() const override;
     void setLastParticipatedIteration(std::int32_t iteration) override;
-    engine::GameObject* creatorPreviewRacer() const override { return nullptr; }
 
   private:
     engine::PreferenceStore& store_;

@@ -38,6 +38,9 @@ engine::GameObject& GlobalController::CreateDefaultRacer() {
     racer.tag = std::string(RaceVocabulary::PLAYER_TAG);
     racer.setActive(false);
     auto& att = *racer.getComponent<PlayerAttributes>();
+    // The id before the kit: the flag's kit reseeds the shared generator, so digits drawn
+    // after it would repeat from one default racer to the next.
+    att.id = RacerIds::baseId(accountId());
     // The flag first: the default colours are taken from it.
     att.flagNumber = services != nullptr ? services->GetFlagNumber() : 0;
     att.setBodyProportions(PlayerAttributes::DEFAULT, -1);
@@ -49,7 +52,6 @@ engine::GameObject& GlobalController::CreateDefaultRacer() {
     att.finishTime = -1.0f;
     att.personalBests.assign(RaceVocabulary::TotalNumberOfRaceEvents, -1.0f);
     att.racerName = services != nullptr ? services->displayName() : std::string();
-    att.id = RacerIds::baseId(accountId());
     return racer;
 }
 
@@ -130,7 +132,7 @@ engine::GameObject* GlobalController::loadSelectedPlayer() {
 }
 
 bool GlobalController::SavePlayerCustomizations() {
-    engine::GameObject* preview = services != nullptr ? services->creatorPreviewRacer() : nullptr;
+    engine::GameObject* preview = previewRacer_creation;
     const auto* look = preview != nullptr ? preview->getComponent<PlayerAttributes>() : nullptr;
     if (look == nullptr) {
         engine::log("ERROR: SavePlayerCustomizations(): no preview racer");

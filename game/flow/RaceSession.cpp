@@ -137,6 +137,14 @@ void RaceSession::installSound(SoundPlayer& sound) {
     gc_->audioController = &sound;
 }
 
+void RaceSession::installCharacterCreation(CharacterCreatorScreen& creator,
+                                           FlagChooserWindow& flags,
+                                           engine::GameObject& previewRacer) {
+    gc_->colorPicker = &creator;
+    gc_->flagChooserWindowController = &flags;
+    gc_->previewRacer_creation = &previewRacer;
+}
+
 void RaceSession::installMusic(MusicControl& music) {
     gc_->musicManager = &music;
 }

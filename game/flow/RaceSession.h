@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/text/ProfanityCensor.h"
+#include "game/flow/CreationHooks.h"
 #include "game/flow/FlowServices.h"
 #include "game/flow/MusicControl.h"
 #include "game/flow/screens/Screens.h"
@@ -94,6 +95,11 @@ class RaceSession {
     /// Makes `sound` the player of every sound the race, the countdown, the results and the
     /// hurdles ask for; it must outlive the session.
     void installSound(SoundPlayer& sound);
+    /// Makes `creator` and `flags` the character creator screen and the flag chooser of the
+    /// main controller, and `previewRacer` the creator's preview racer; all must outlive the
+    /// session (they live in its scene). Before startGame.
+    void installCharacterCreation(CharacterCreatorScreen& creator, FlagChooserWindow& flags,
+                                  engine::GameObject& previewRacer);
     /// Makes `music` the music and volume setting that start-up and the settings drive; it
     /// must outlive the session.
     void installMusic(MusicControl& music);

@@ -254,6 +254,11 @@ engine::Routine GlobalController::doTask(int taskId) {
             setupManager->UpdatePreviewRacer();
             if (firstStart) {
                 screens.creatorBackButton->setActive(true);
+                // The creator opened on the racer made before the name and flag were chosen:
+                // it shows the new one, in its flag's kit, before it is uncovered.
+                if (currentScreen == "characterCreator" && previewRacer_creation != nullptr) {
+                    SetPreviewRacerFromPlayer(setupManager->selectedRacerId);
+                }
             }
             break;
         }

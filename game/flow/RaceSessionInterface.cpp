@@ -164,6 +164,8 @@ void RaceSession::bindButtons() {
     s.finish.exit->onClick.addListener([&gc] { gc.OnButtonPressExitRace(); });
 
     s.nameWindow.confirm->onClick.addListener([&gc] { gc.OnConfirmName(); });
+    s.nameWindow.flagChooserButton->onClick.addListener(
+        [&gc] { gc.SetFlagChooserWindowActive(true); });
     s.startPlayButton->onClick.addListener([&gc] { gc.goSetupScreen(); });
     s.leaderboardBackButton->onClick.addListener([&gc] { gc.goReturnScreen(); });
     s.creatorBackButton->getComponent<engine::Button>()->onClick.addListener(

@@ -70,11 +70,6 @@ void GlobalController::goLeaderboardScreen() {
     SetCurrentScreen("leaderboard");
 }
 
-void GlobalController::goCharacterCreatorScreen() {
-    startRoutine("screenTransition", screenTransition(CHARACTER_CREATOR_SCREEN, false));
-    SetCurrentScreen("characterCreator");
-}
-
 void GlobalController::goCountDownScreen(RaceMode raceMode) {
     // Before the transition: the countdown it starts on arrival must be the new one, in the
     // new mode, even when the transition arrives at once.
@@ -198,6 +193,9 @@ void GlobalController::showScreen(const std::string& nextScreen) {
         controls->Show();
     } else if (nextScreen == CHARACTER_CREATOR_SCREEN) {
         screens.CharacterCreatorScreen->setActive(true);
+        if (colorPicker != nullptr) {
+            colorPicker->onScreenShown();
+        }
     } else if (nextScreen == FINISH_SCREEN) {
         screens.FinishScreen->setActive(true);
     } else if (nextScreen == EMPTY_SCREEN) {

@@ -126,8 +126,6 @@ class OnlineServices : public engine::Component, public FlowServices, public Rec
         tallyhub->GetDailyChallengeRecordInfo(info);
     }
 
-    engine::GameObject* creatorPreviewRacer() const override { return nullptr; }
-
   private:
     /// Where the flow's wait for a send looks: one slot per event and one for the daily
     /// challenge.

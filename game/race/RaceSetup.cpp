@@ -269,6 +269,10 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
 
         att->setPaths(PlayerAttributes::DEFAULT_PATH_LENGTH);
         att->copyAttributesFromOther(*templateAtt, "all");
+        // The copy wears the template's body and kit: the record's numbers go onto its bones
+        // and renderers (height and weight stay as copied).
+        att->applyBodyProportions();
+        att->setClothing(PlayerAttributes::FROM_THIS, -1);
         // The lane rides with the template from one race to the next.
         att->lane = templateAtt->lane;
         att->isRacing = false;

@@ -35,10 +35,15 @@ inline constexpr float kBlockBackFoot = -0.35f;
 /// The upper body: neck and shoulders above the hip, head above the neck, the upper arm.
 inline constexpr float kNeckAboveHip = 0.62f;
 inline constexpr float kHeadAboveNeck = 0.12f;
+/// The crown of the head over the head bone (which sits at the base of the skull), as the
+/// body is drawn.
+inline constexpr float kCrownAboveHead = 0.23f;
 inline constexpr float kShoulderSide = 0.20f;
 inline constexpr float kUpperArmLength = 0.30f;
 /// Arm swing amplitude, in degrees, at full stride.
 inline constexpr float kArmSwingDegrees = 55.0f;
+/// The outline drawn round every article of a racer, in world units.
+inline constexpr float kOutlineThickness = 0.008f;
 /// How far the toes reach ahead of the ankle.
 inline constexpr float kToeAhead = 0.16f;
 /// Heights over the ground of the name tag's place, of the position indicator and of the

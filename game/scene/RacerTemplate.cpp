@@ -1,10 +1,13 @@
 #include "game/scene/RacerTemplate.h"
 
+#include <array>
 #include <memory>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/PlayerAttributes.h"
 #include "game/core/WorldMeasures.h"
 #include "game/scene/AirResistance.h"
@@ -38,6 +41,8 @@ std::shared_ptr<const engine::AnimatorController> racerController() {
             c->parameters.push_back({name, Kind::Bool});
         }
         c->parameters.push_back({"leadLeg", Kind::Int});
+        // The creator's preview racer lands on its platform.
+        c->parameters.push_back({"Land", Kind::Trigger});
         for (const char* name : {"limbSpeed", "legSpeed", "armFlexL", "armExtendL", "armFlexR",
                                  "armExtendR", "horizSpeed"}) {
             c->parameters.push_back({name, Kind::Float});
@@ -65,6 +70,35 @@ RacerFootV2& makeFootCollider(engine::Scene& scene, engine::GameObject& body, co
     auto& foot = object.addComponent<RacerFootV2>();
     foot.bc = &box;
     return foot;
+}
+
+/// The ten article renderers, each on an object of its own under the body: a plain surface and
+/// the outline after it, until the record's clothing replaces them.
+void addArticleRenderers(engine::Scene& scene, engine::GameObject& body, PlayerAttributes& att) {
+    const std::array<std::pair<const char*, engine::MeshRenderer**>, kArticleCount> articles{{
+        {"Body", &att.smr_dummy},
+        {"Top", &att.smr_top},
+        {"Bottoms", &att.smr_bottoms},
+        {"Shoes", &att.smr_shoes},
+        {"Socks", &att.smr_socks},
+        {"Headband", &att.smr_headband},
+        {"Sleeve", &att.smr_sleeve},
+        {"Wrist", &att.smr_wrist},
+        {"Face", &att.smr_face},
+        {"Leggings", &att.smr_leggings},
+    }};
+    engine::Material surface;
+    surface.name = "Cloth";
+    engine::Material outline;
+    outline.name = "Outline";
+    outline.colorTint = {0.05f, 0.05f, 0.07f, 1.0f};
+    outline.outlineThickness = rig::kOutlineThickness;
+    for (const auto& [name, renderer] : articles) {
+        engine::GameObject& object = scene.createObject(name, &body);
+        auto& r = object.addComponent<engine::MeshRenderer>();
+        r.materials = {surface, outline};
+        *renderer = &r;
+    }
 }
 
 }  // namespace
@@ -207,6 +241,7 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     }
 
     addRacerHurdleParts(scene, body, anim);
+    addArticleRenderers(scene, body, attributes);
     addRacerPresentation(scene, body, head, anim);
     auto& cues = body.addComponent<RacerSoundCues>();
     cues.anim = &anim;
@@ -232,6 +267,8 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     rigPose.footLeft = &footBoneLeft;
     rigPose.upperArmRight = &upperArmRight;
     rigPose.upperArmLeft = &upperArmLeft;
+    rigPose.lowerArmRight = &lowerArmRight;
+    rigPose.lowerArmLeft = &lowerArmLeft;
     rigPose.legSide = side;
     // Stand the new racer on its feet at once: the colliders follow the posed feet.
     rigPose.pose(animator, 0.0f);

@@ -298,6 +298,71 @@ TEST_F(PlayerAttributesTest, BodyProportionsScaleTheBonesAndUpdateTheFigures) {
     EXPECT_FLOAT_EQ(r.feetX, 2.0f - 1.05f);
 }
 
+TEST_F(PlayerAttributesTest, HeightAndWeightFollowTheProportionsOnEveryCall) {
+    // From height 70 and weight 70: height x neckX^0.05 x sqrt(torsoX) x sqrt(legX), then
+    // weight x (height / 70)^2.48 x (torsoY x torsoZ)^0.8 with the new height.
+    struct Case {
+        float torsoX, torsoY, torsoZ, neckX, legX;
+        int calls;
+        float height, weight;
+    };
+    for (const Case& c : {
+             Case{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1, 70.0f, 70.0f},
+             Case{1.21f, 1.0f, 1.0f, 1.0f, 1.0f, 1, 77.0f, 88.66493f},
+             Case{1.0f, 1.0f, 1.0f, 1.0f, 1.05f, 1, 71.72866f, 74.36572f},
+             Case{1.0f, 1.2f, 0.8f, 1.5f, 1.0f, 1, 71.43361f, 71.24434f},
+             Case{1.21f, 1.0f, 1.0f, 1.0f, 1.0f, 2, 84.7f, 142.2524f},
+         }) {
+        PlayerAttributes& r = racer("Bot");
+        r.height = r.weight = 70.0f;
+        r.torsoX = c.torsoX;
+        r.torsoY = c.torsoY;
+        r.torsoZ = c.torsoZ;
+        r.neckX = c.neckX;
+        r.legX = c.legX;
+        for (int i = 0; i < c.calls; ++i) {
+            r.setBodyProportions(PlayerAttributes::FROM_THIS, -1);
+        }
+        EXPECT_NEAR(r.height, c.height, c.height * 1e-6f) << c.torsoX << " " << c.calls;
+        EXPECT_NEAR(r.weight, c.weight, c.weight * 1e-6f) << c.torsoX << " " << c.calls;
+    }
+}
+
+TEST_F(PlayerAttributesTest, ARandomBodyDrawsItsFactorsInTheFixedOrder) {
+    // Pinned for seed 2024: torsoX, torsoY, torsoZ, neckX, leg scale, in that order.
+    PlayerAttributes& r = racer("Bot");
+    r.setBodyProportions(PlayerAttributes::RANDOM, 2024);
+    struct Case {
+        const char* name;
+        float got, want;
+    };
+    const float torsoAverage = (1.030786f + 0.9945785f + 1.012527f) / 3.0f;
+    for (const Case& c : {
+             Case{"torsoX", r.torsoX, 1.030786f},
+             Case{"torsoY", r.torsoY, 0.9945785f},
+             Case{"torsoZ", r.torsoZ, 1.012527f},
+             Case{"neckX", r.neckX, 1.338489f},
+             Case{"neckY", r.neckY, 1.0f / 0.9945785f},
+             Case{"neckZ", r.neckZ, 2.0f - 1.012527f},
+             Case{"headX", r.headX, 1.0f / (1.338489f * 1.030786f)},
+             Case{"headY", r.headY, 0.9945785f},
+             Case{"headZ", r.headZ, 1.0f / (2.0f - 1.012527f)},
+             Case{"armX", r.armX, 1.020793f * (2.0f - torsoAverage)},
+             Case{"armY", r.armY, 2.0f - torsoAverage},
+             Case{"armZ", r.armZ, 2.0f - torsoAverage},
+             Case{"legX", r.legX, 1.020793f},
+             Case{"legY", r.legY, 1.0f},
+             Case{"legZ", r.legZ, 1.0f},
+             Case{"feetX", r.feetX, 1.0f},
+             Case{"feetY", r.feetY, 1.0f},
+             Case{"feetZ", r.feetZ, 1.0f},
+             Case{"height", r.height, 72.85879f},
+             Case{"weight", r.weight, 77.74034f},
+         }) {
+        EXPECT_NEAR(c.got, c.want, std::abs(c.want) * 2e-6f) << c.name;
+    }
+}
+
 TEST_F(PlayerAttributesTest, DefaultClothingNumbers) {
     PlayerAttributes& r = racer("Player");
     auto& body = scene.createObject("body", &r.gameObject()).addComponent<engine::MeshRenderer>();

@@ -38,7 +38,6 @@ class FakeServices : public game::FlowServices {
     std::string name = "Ada";
     std::int32_t flag = 12;
     std::optional<std::string> ghostText;
-    engine::GameObject* preview = nullptr;
     std::vector<Submission> submissions;
     std::vector<std::string> namesSent;
     /// Whether the sends and the ghost search have ended, as a backend would say.
@@ -82,7 +81,6 @@ class FakeServices : public game::FlowServices {
     void setLastParticipatedIteration(std::int32_t iteration) override {
         lastIteration = iteration;
     }
-    engine::GameObject* creatorPreviewRacer() const override { return preview; }
 };
 
 class FixedClock : public game::DeviceClock {

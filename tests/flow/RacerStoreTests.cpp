@@ -225,7 +225,7 @@ TEST_F(PlayerStoreTest, CustomizationsReachEveryFlatEvent) {
     look.topMeshNumber = 3;
     look.legX = 1.2f;
     look.setStats(PlayerAttributes::DEFAULT, -1);
-    services.preview = &preview;
+    gc->previewRacer_creation = &preview;
     setup->selectedRacerId = "base-custom_racer_slot1";
 
     ASSERT_TRUE(gc->SavePlayerCustomizations());

@@ -4,6 +4,8 @@
 
 #include "SetupFixture.h"
 #include "engine/random/Random.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/core/PlayerAttributes.h"
 #include "game/core/WorldMeasures.h"
 #include "game/race/UserRecords.h"
 
@@ -57,6 +59,33 @@ TEST_F(RaceSetupTest, CopiesEveryTemplateIntoTheFieldByKind) {
     EXPECT_EQ(rm->raceEventString, "100m ");
     EXPECT_EQ(results.headerStarts, 1);
     EXPECT_EQ(track.checkpoint->player, racers[0]);
+}
+
+// The copy that races is built fresh from the racer template; it must wear the template's
+// body and kit, or every racer would race and show the default build.
+TEST_F(RaceSetupTest, ARaceCopyWearsItsTemplatesBodyAndKit) {
+    std::vector<engine::GameObject*> field = makeField(1);
+    auto& look = *field[1]->getComponent<game::PlayerAttributes>();
+    look.setBodyProportions(game::PlayerAttributes::RANDOM, 41);
+    look.setClothing(game::PlayerAttributes::RANDOM, 41);
+    const auto racers = setup(field);
+
+    ASSERT_EQ(racers.size(), 2U);
+    const auto& copy = *racers[1]->getComponent<game::PlayerAttributes>();
+    ASSERT_NE(copy.torso, nullptr);
+    ASSERT_NE(copy.thighLeft, nullptr);
+    EXPECT_NE(look.torso->localScale(), engine::Vec3(1.0f)) << "the seed draws a non-default body";
+    EXPECT_EQ(copy.torso->localScale(), look.torso->localScale());
+    EXPECT_EQ(copy.neck->localScale(), look.neck->localScale());
+    EXPECT_EQ(copy.thighLeft->localScale(), look.thighLeft->localScale());
+    EXPECT_EQ(copy.footRight->localScale(), look.footRight->localScale());
+    EXPECT_FLOAT_EQ(copy.height, look.height);
+    EXPECT_FLOAT_EQ(copy.weight, look.weight);
+    ASSERT_NE(copy.smr_top, nullptr);
+    EXPECT_EQ(copy.smr_top->mesh, look.smr_top->mesh);
+    ASSERT_FALSE(copy.smr_top->materials.empty());
+    EXPECT_EQ(copy.smr_top->materials[0].colorTint, look.smr_top->materials[0].colorTint);
+    EXPECT_EQ(copy.smr_bottoms->mesh, look.smr_bottoms->mesh);
 }
 
 TEST_F(RaceSetupTest, TheFieldTakesTheMiddleLanes) {

@@ -81,12 +81,12 @@ TEST_P(PinnedResultsTest, ADrawnRaceGivesTheSameResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryEvent, PinnedResultsTest,
-    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0xff5c7ec8c4b08791ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x67954781c306b71eULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x58e2e2c6e5eb38ffULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0x1d3be287259ffdbaULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x928aa88e4272c49aULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0xace136807ddf7d7cULL}),
+    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x76d67795af82c362ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x1dc167dede7e20d7ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x7e320a821c811307ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0x390694b972a84720ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0xba1a3e0ed0d56e92ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0xbb5e23b53c48a5ebULL}),
     [](const testing::TestParamInfo<Pinned>& info) {
         return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
     });

@@ -60,9 +60,16 @@ NameWindowWidgets buildNameWindow(engine::Scene& scene, engine::GameObject& pare
                {{0.5f, 0.0f}, {0.0f, 0.0f}, {-340.0f, 490.0f}, {780.0f, 64.0f}}),
          36.0f, kInk, TextAlignment::MiddleLeft, "Send my best times to the leaderboards");
 
-    window.confirm =
-        &button(scene, names::CONFIRM_NAME_BUTTON, box,
-                {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {420.0f, 110.0f}}, "Continue (Enter)");
+    text(place(scene, "FlagLabel", box,
+               {{0.5f, 1.0f}, {1.0f, 1.0f}, {-330.0f, -40.0f}, {200.0f, 110.0f}}),
+         40.0f, kInk, TextAlignment::MiddleRight, "Flag");
+    window.flagChooserButton =
+        &button(scene, names::FLAG_CHOOSER_BUTTON, box,
+                {{0.5f, 1.0f}, {0.5f, 1.0f}, {-240.0f, -40.0f}, {160.0f, 110.0f}}, " ", 72.0f);
+    window.flagChooserButtonText = &captionOf(*window.flagChooserButton);
+    window.confirm = &button(scene, names::CONFIRM_NAME_BUTTON, box,
+                             {{0.5f, 1.0f}, {0.5f, 1.0f}, {140.0f, -40.0f}, {460.0f, 110.0f}},
+                             "Continue (Enter)");
     window.root->setActive(false);
     return window;
 }

@@ -13,31 +13,6 @@ namespace names = screen_names;
 
 constexpr engine::Color kCoverColor{0.03f, 0.04f, 0.08f, 1.0f};
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
-constexpr engine::Vec2 kTop{0.5f, 0.0f};
-constexpr engine::Vec2 kBottom{0.5f, 1.0f};
-
-/// A screen that is one panel with a title, a line and a way back.
-engine::GameObject& messageScreen(engine::Scene& scene, engine::GameObject& canvas,
-                                  const char* name, const char* title, const char* line,
-                                  const char* backName, engine::Button*& back) {
-    engine::GameObject& screen = stretched(scene, name, canvas);
-    engine::GameObject& box = place(scene, std::string(name) + "Panel", screen,
-                                    {kCentre, kCentre, {0.0f, 0.0f}, {1200.0f, 560.0f}},
-                                    {kCentre, kCentre, {0.0f, 0.0f}, {1000.0f, 640.0f}});
-    panel(box, kPanel);
-    text(place(scene, std::string(name) + "Title", box,
-               {kTop, kTop, {0.0f, 40.0f}, {1100.0f, 110.0f}},
-               {kTop, kTop, {0.0f, 40.0f}, {920.0f, 110.0f}}),
-         80.0f, kAccent, TextAlignment::MiddleCenter, title);
-    text(place(scene, std::string(name) + "Line", box,
-               {kTop, kTop, {0.0f, 180.0f}, {1100.0f, 180.0f}},
-               {kTop, kTop, {0.0f, 170.0f}, {920.0f, 280.0f}}),
-         44.0f, engine::colors::kWhite, TextAlignment::MiddleCenter, line);
-    back = &button(scene, backName, box, {kBottom, kBottom, {0.0f, -40.0f}, {360.0f, 110.0f}},
-                   "Back (Esc)");
-    screen.setActive(false);
-    return screen;
-}
 
 /// A picture over the whole of `parent`, cut to the parent's shape, that pointers pass.
 engine::Image& picture(engine::Scene& scene, const std::string& name, engine::GameObject& parent) {
@@ -76,15 +51,16 @@ ScreenSet buildScreens(engine::Scene& scene) {
 
     s.setup = layouts::buildSetupScreen(scene, canvas);
     s.SetupScreen = s.setup.root;
-    engine::Button* creatorBack = nullptr;
     s.leaderboard = layouts::buildLeaderboardScreen(scene, canvas);
     s.LeaderboardScreen = s.leaderboard.root;
     s.leaderboardBackButton = s.leaderboard.back;
-    s.CharacterCreatorScreen =
-        &messageScreen(scene, canvas, "CharacterCreatorScreen", "Your racer",
-                       "Your racer is ready in its kit.\nShapes, kits and colours are chosen here.",
-                       names::CREATOR_BACK_BUTTON, creatorBack);
+    // Only the way back: the creation layer builds the creator into the screen.
+    s.CharacterCreatorScreen = &stretched(scene, "CharacterCreatorScreen", canvas);
+    engine::Button* creatorBack =
+        &button(scene, names::CREATOR_BACK_BUTTON, *s.CharacterCreatorScreen,
+                {{0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -40.0f}, {300.0f, 100.0f}}, "Back (Esc)");
     s.creatorBackButton = &creatorBack->gameObject();
+    s.CharacterCreatorScreen->setActive(false);
     s.countdown = layouts::buildCountdownScreen(scene, canvas);
     s.CountdownScreen = s.countdown.root;
     s.race = layouts::buildRaceScreen(scene, canvas);

@@ -70,6 +70,8 @@ inline constexpr const char* EXIT_RACE_BUTTON = "ExitRaceButton";
 inline constexpr const char* NAME_FIELD = "NameField";
 inline constexpr const char* SEND_SCORES_TOGGLE = "SendScoresToggle";
 inline constexpr const char* CONFIRM_NAME_BUTTON = "ConfirmNameButton";
+/// Opens the flag chooser from the name window.
+inline constexpr const char* FLAG_CHOOSER_BUTTON = "FlagChooserButton";
 inline constexpr const char* START_PLAY_BUTTON = "StartPlayButton";
 inline constexpr const char* LEADERBOARD_BACK_BUTTON = "LeaderboardBackButton";
 // Leaderboard screen. The board buttons are the prefix followed by the event's short name
@@ -219,6 +221,9 @@ struct NameWindowWidgets {
     engine::Toggle* sendScores = nullptr;
     engine::GameObject* sendScoresCheck = nullptr;
     engine::Button* confirm = nullptr;
+    /// Opens the flag chooser; its caption shows the chosen flag.
+    engine::Button* flagChooserButton = nullptr;
+    engine::Text* flagChooserButtonText = nullptr;
 };
 
 /// One entry's row of the leaderboard screen: a button holding the entry's texts, named
@@ -295,6 +300,8 @@ struct ScreenSet {
     engine::Text* statusText = nullptr;
     engine::Text* dotdotdotText = nullptr;
     engine::GameObject* nameInputWindow = nullptr;
+    /// The character creator's way back; the rest of that screen is built into it by the
+    /// creation layer.
     engine::GameObject* creatorBackButton = nullptr;
     engine::Button* startPlayButton = nullptr;
     engine::Button* leaderboardBackButton = nullptr;

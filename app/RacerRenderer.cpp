@@ -1,0 +1,227 @@
+#include "app/RacerRenderer.h"
+
+#include <cstddef>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+
+namespace app {
+namespace {
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aAlbedo;
+layout(location = 3) in vec4 aOutline;
+uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform int uMode;
+out vec4 vAlbedo;
+out vec3 vNormal;
+out vec3 vToEye;
+void main() {
+    bool outline = uMode == 1;
+    vec3 p = aPosition + (outline ? aNormal * aOutline.w : vec3(0.0));
+    vAlbedo = outline ? vec4(aOutline.rgb, 0.0) : aAlbedo;
+    vNormal = aNormal;
+    vToEye = uEye - p;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+in vec4 vAlbedo;
+in vec3 vNormal;
+in vec3 vToEye;
+uniform vec4 uXray;
+uniform vec4 uXrayInner;
+uniform int uMode;
+out vec4 fragColor;
+const vec3 kSun = vec3(-0.45, 0.8, -0.35);
+void main() {
+    if (uMode == 1) {
+        fragColor = vec4(vAlbedo.rgb, 1.0);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(vToEye);
+    float rim = 1.0 - abs(dot(n, v));
+    if (uMode == 2) {
+        fragColor = vec4(mix(uXrayInner.rgb, uXray.rgb, rim), uXrayInner.a + uXray.a * rim * rim);
+        return;
+    }
+    vec3 base = vAlbedo.rgb;
+    vec3 l = normalize(kSun);
+    float sun = max(dot(n, l), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 24.0) * vAlbedo.a;
+    vec3 lit = base * (0.34 + 0.55 * sun + 0.2 * sky) + vec3(0.35 * spec) + base * 0.12 * rim;
+    fragColor = vec4(lit, 1.0);
+}
+)";
+
+/// Writes `data` into the bound buffer of `target`, which grows (with room to spare, so that
+/// a field does not reallocate it every frame) only when `capacity` bytes are too few.
+template <class T>
+void fill(GLenum target, GLsizeiptr& capacity, const std::vector<T>& data) {
+    const auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(T));
+    if (bytes > capacity) {
+        capacity = bytes * 2;
+        glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) {
+        glBufferSubData(target, 0, bytes, data.data());
+    }
+}
+
+/// The passes, as the shaders know them.
+constexpr GLint kSurface = 0;
+constexpr GLint kOutline = 1;
+constexpr GLint kXray = 2;
+
+}  // namespace
+
+RacerRenderer::~RacerRenderer() {
+    if (vbo_ != 0) {
+        glDeleteBuffers(1, &ibo_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteVertexArrays(1, &vao_);
+    }
+}
+
+bool RacerRenderer::init(bool gles) {
+    if (!program_.build(gles, kVertexShader, kFragmentShader)) {
+        return false;
+    }
+    viewProjection_ = program_.uniform("uViewProjection");
+    eye_ = program_.uniform("uEye");
+    xray_ = program_.uniform("uXray");
+    xrayInner_ = program_.uniform("uXrayInner");
+    mode_ = program_.uniform("uMode");
+    meshes_ = BodyMeshes::build();
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const auto stride = static_cast<GLsizei>(sizeof(PosedVertex));
+    const auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 3, offsetof(PosedVertex, position));
+    attribute(1, 3, offsetof(PosedVertex, normal));
+    attribute(2, 4, offsetof(PosedVertex, albedo));
+    attribute(3, 4, offsetof(PosedVertex, outline));
+    glBindVertexArray(0);
+    return true;
+}
+
+void RacerRenderer::pose(const BodyMeshes& meshes, const RacerDraw& racer,
+                         std::vector<PosedVertex>& vertices, std::vector<std::uint32_t>& indices) {
+    for (const MeshRange& mesh : racer.meshes) {
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        const auto first = static_cast<std::uint32_t>(mesh.firstVertex);
+        for (int i = 0; i < mesh.vertexCount; ++i) {
+            const SkinVertex& v = meshes.vertices[static_cast<std::size_t>(mesh.firstVertex + i)];
+            const glm::mat4& a = racer.bones[static_cast<std::size_t>(v.bones.x)];
+            const glm::mat4& b = racer.bones[static_cast<std::size_t>(v.bones.y)];
+            // Linear blend skinning: the two bones' matrices blended by the weight.
+            const glm::mat4 m = v.weight >= 1.0f ? a : a * v.weight + b * (1.0f - v.weight);
+            const ArticleLook& look = racer.looks[static_cast<std::size_t>(v.article)];
+            const glm::vec3 colour(v.color);
+            const glm::vec3 albedo = glm::mix(colour, colour * glm::vec3(look.tint), v.color.a);
+            vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)),
+                                glm::normalize(glm::mat3(m) * v.normal),
+                                {albedo, look.sheen},
+                                {glm::vec3(look.outlineColor), look.outline}});
+        }
+        for (int i = 0; i < mesh.count; ++i) {
+            indices.push_back(meshes.indices[static_cast<std::size_t>(mesh.first + i)] - first +
+                              base);
+        }
+    }
+}
+
+void RacerRenderer::upload(const std::vector<RacerDraw>& racers) {
+    vertices_.clear();
+    triangles_.clear();
+    spans_.clear();
+    for (const RacerDraw& r : racers) {
+        const std::size_t first = triangles_.size();
+        pose(meshes_, r, vertices_, triangles_);
+        spans_.push_back({first, triangles_.size() - first});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    fill(GL_ARRAY_BUFFER, vertexCapacity_, vertices_);
+    fill(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_, triangles_);
+}
+
+void RacerRenderer::setFrame(const glm::mat4& viewProjection, const glm::vec3& eye) {
+    glUseProgram(program_.id());
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(eye_, eye.x, eye.y, eye.z);
+    glBindVertexArray(vao_);
+}
+
+void RacerRenderer::drawSpan(const Span& span) {
+    if (span.count > 0) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(span.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(span.first * sizeof(std::uint32_t)));
+    }
+}
+
+void RacerRenderer::draw(const std::vector<RacerDraw>& racers, const glm::mat4& viewProjection,
+                         const glm::vec3& eye) {
+    setFrame(viewProjection, eye);
+    upload(racers);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glUniform1i(mode_, kSurface);
+    for (const Span& span : spans_) {
+        drawSpan(span);
+    }
+    // The outlines: the surfaces' back faces pushed out along the normals.
+    glCullFace(GL_FRONT);
+    glUniform1i(mode_, kOutline);
+    for (std::size_t i = 0; i < racers.size(); ++i) {
+        if (racers[i].outlined) {
+            drawSpan(spans_[i]);
+        }
+    }
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void RacerRenderer::drawXray(const std::vector<RacerDraw>& racers, const glm::mat4& viewProjection,
+                             const glm::vec3& eye) {
+    setFrame(viewProjection, eye);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_GREATER);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glUniform1i(mode_, kXray);
+    for (std::size_t i = 0; i < racers.size() && i < spans_.size(); ++i) {
+        const RacerDraw& r = racers[i];
+        if (!r.xray) {
+            continue;
+        }
+        glUniform4fv(xray_, 1, glm::value_ptr(r.xrayColor));
+        glUniform4fv(xrayInner_, 1, glm::value_ptr(r.xrayInnerColor));
+        drawSpan(spans_[i]);
+    }
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace app
