@@ -8,6 +8,8 @@ find_package(nlohmann_json 3.11 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Names of other scripts spelled in ASCII where a peer takes only ASCII.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
 # The service: Boost.Beast over Asio (header-only) for HTTP, libpq for PostgreSQL, hiredis for
 # the shared rank index in Redis.
 find_package(Boost 1.74 REQUIRED)

@@ -7,7 +7,7 @@ packages=(
     cmake g++ ninja-build pkg-config clang-format
     libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libstb-dev
     fonts-dejavu-core fonts-wqy-microhei iso-flags-png-320x240
-    libsqlite3-dev libpq-dev libhiredis-dev libboost-dev nlohmann-json3-dev libcpp-httplib-dev
+    libsqlite3-dev libicu-dev libpq-dev libhiredis-dev libboost-dev nlohmann-json3-dev libcpp-httplib-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libgl1-mesa-dri xvfb xauth postgresql redis-server strace
     clang libclang-rt-14-dev

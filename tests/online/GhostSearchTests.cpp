@@ -3,8 +3,6 @@
 // go on ending it as a failure that changes nothing.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <functional>
 #include <limits>
 #include <set>
@@ -13,7 +11,7 @@
 #include "game/flow/HeadlessRace.h"
 #include "game/flow/RacerIds.h"
 #include "game/online/world/WorldSeeder.h"
-#include "tests/online/FakeService.h"
+#include "tests/online/FakeServiceTest.h"
 #include "tests/online/OnlineFixture.h"
 
 namespace online_test {
@@ -139,30 +137,8 @@ INSTANTIATE_TEST_SUITE_P(EmbeddedService, GhostSearchTest,
                          ::testing::Values(ServiceKind::Embedded));
 
 /// Searches against a service whose board the test sets.
-class GhostSearchAgainstAFakeTest : public ::testing::Test {
+class GhostSearchAgainstAFakeTest : public FakeServiceTest {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("sprintline-search-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        engine::Log::clear();
-        engine::Log::setEcho(false);
-    }
-    void TearDown() override {
-        game_.reset();
-        engine::Log::setEcho(true);
-        std::filesystem::remove_all(dir_);
-    }
-    Installation& start() {
-        game_.reset();
-        game_ = std::make_unique<Installation>(dir_ / "game", fake_->url(), "install-a");
-        game_->session().startGame();
-        EXPECT_TRUE(game_->runUntil([this] { return game_->tallyhub().loggedIn; }));
-        game_->runFrames(30);
-        return *game_;
-    }
     /// A board of five: the player's own entry (its id in `ownId`) on top, four others with
     /// ghosts, and the count.
     void boardOfFive(const std::string& ownId) {
@@ -181,10 +157,6 @@ class GhostSearchAgainstAFakeTest : public ::testing::Test {
         fake_->setOwnEntry("100m", FakeService::entry(fake_->account, 0, -95000, "Me"));
         fake_->setTitle("Player Count 100m", "5");
     }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<FakeService> fake_ = std::make_unique<FakeService>();
-    std::unique_ptr<Installation> game_;
 };
 
 TEST_F(GhostSearchAgainstAFakeTest, OnABoardOfFiveThePlayersOwnEntryInAnotherCaseIsLeftOut) {

@@ -3,15 +3,11 @@
 // than any reply, ghosts that do not decode. The game shows sane text and never crashes.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "game/flow/HeadlessRace.h"
 #include "game/flow/RacerIds.h"
 #include "game/online/BoardText.h"
 #include "game/online/LeaderboardEntryButtonController.h"
-#include "tests/online/FakeService.h"
+#include "tests/online/FakeServiceTest.h"
 #include "tests/online/OnlineFixture.h"
 
 namespace online_test {
@@ -22,29 +18,8 @@ using json = nlohmann::json;
 constexpr game::RaceEvent k100m = RaceVocabulary::RACE_EVENT_100M;
 const std::string kHuge(10 * 1024 * 1024, 'x');
 
-class HostileServiceTest : public ::testing::Test {
+class HostileServiceTest : public FakeServiceTest {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("sprintline-hostile-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        engine::Log::clear();
-        engine::Log::setEcho(false);
-    }
-    void TearDown() override {
-        game_.reset();
-        engine::Log::setEcho(true);
-        std::filesystem::remove_all(dir_);
-    }
-    Installation& start() {
-        game_ = std::make_unique<Installation>(dir_ / "game", fake_.url(), "install-a");
-        game_->session().startGame();
-        EXPECT_TRUE(game_->runUntil([this] { return game_->tallyhub().loggedIn; }));
-        game_->runFrames(30);
-        return *game_;
-    }
     void showBoard(game::RaceEvent event) {
         game::LeaderboardManager& lbm = game_->leaderboards();
         lbm.SetLeaderboard(event);
@@ -61,24 +36,20 @@ class HostileServiceTest : public ::testing::Test {
         }
         return names;
     }
-
-    std::filesystem::path dir_;
-    FakeService fake_;
-    std::unique_ptr<Installation> game_;
 };
 
 TEST_F(HostileServiceTest, NamesThatWouldBreakThePageOrTheRichTextShowAsPlainNames) {
-    fake_.setBoard("100m", {FakeService::entry("P0", 0, -100000, "A*b:c<color=red>"),
-                            FakeService::entry("P1", 1, -101000, kHuge),
-                            FakeService::entry("P:2", 2, -102000, "Colon id"),
-                            FakeService::entry(std::string(65, 'P'), 3, -103000, "Long id"),
-                            FakeService::entry("P4", 4, -104000, "Ok")});
-    fake_.setPlayerData("P0", {{"RacerName_100m", "<sprite=1>*:" + kHuge},
-                               {"Date_100m", "<i>3/7/2024</i>"},
-                               {"FlagNumber", "12*3"}});
+    fake_->setBoard("100m", {FakeService::entry("P0", 0, -100000, "A*b:c<color=red>"),
+                             FakeService::entry("P1", 1, -101000, kHuge),
+                             FakeService::entry("P:2", 2, -102000, "Colon id"),
+                             FakeService::entry(std::string(65, 'P'), 3, -103000, "Long id"),
+                             FakeService::entry("P4", 4, -104000, "Ok")});
+    fake_->setPlayerData("P0", {{"RacerName_100m", "<sprite=1>*:" + kHuge},
+                                {"Date_100m", "<i>3/7/2024</i>"},
+                                {"FlagNumber", "12*3"}});
     // Data larger than any reply: the read fails, and the entry shows what it shows unread.
-    fake_.setPlayerData("P4", {{"RacerName_100m", kHuge}, {"Date_100m", kHuge}});
-    fake_.setPlayerData("P1", {{"RacerName_100m", "Fine"}, {"FlagNumber", "-7"}});
+    fake_->setPlayerData("P4", {{"RacerName_100m", kHuge}, {"Date_100m", kHuge}});
+    fake_->setPlayerData("P1", {{"RacerName_100m", "Fine"}, {"FlagNumber", "-7"}});
     Installation& game = start();
 
     const auto page = game.tallyhub().getLeaderboard(k100m, 0, 10, false);
@@ -96,7 +67,7 @@ TEST_F(HostileServiceTest, NamesThatWouldBreakThePageOrTheRichTextShowAsPlainNam
     EXPECT_EQ(entries[2].date, " ");
 
     // The player's own name as the service reports it goes into the ids of new racers.
-    fake_.setOwnEntry("100m", FakeService::entry(fake_.account, 9, -1, "Ev:il-*" + kHuge));
+    fake_->setOwnEntry("100m", FakeService::entry(fake_->account, 9, -1, "Ev:il-*" + kHuge));
     const auto own = game.tallyhub().getThisUserLeaderboardInfo(k100m, false);
     ASSERT_TRUE(game.runUntil([&] { return own->done(); }));
     EXPECT_EQ(game.tallyhub().thisUserDisplayName, "Evil" + std::string(21, 'x'));
@@ -128,7 +99,7 @@ TEST_F(HostileServiceTest, RepliesThatDoNotReadFailTheirCallAndShowNoConnection)
                                               R"(","position":0,"value":-100000}]})"},
     };
     for (const Case& c : cases) {
-        fake_.setRaw(backend::routes::kLeaderboard, c.body);
+        fake_->setRaw(backend::routes::kLeaderboard, c.body);
         start();
         showBoard(k100m);
         EXPECT_TRUE(game_->leaderboards().widgets.noConnectionIndicator->activeSelf()) << c.what;
@@ -163,10 +134,10 @@ TEST_F(HostileServiceTest, GhostsThatCannotBeRacedAreNotKeptAndNamesAreCleaned) 
     for (std::size_t i = 0; i < std::size(candidates); ++i) {
         entries.push_back(FakeService::entry(candidates[i].id, static_cast<std::int64_t>(i),
                                              -100000 - static_cast<std::int32_t>(i)));
-        fake_.setPlayerData(candidates[i].id, candidates[i].data);
+        fake_->setPlayerData(candidates[i].id, candidates[i].data);
     }
-    fake_.setBoard("100m", entries);
-    fake_.setTitle("Player Count 100m", "5");
+    fake_->setBoard("100m", entries);
+    fake_->setTitle("Player Count 100m", "5");
     Installation& game = start();
     for (const Candidate& candidate : candidates) {
         const auto entry = game.tallyhub().getLeaderboardEntryInfo(k100m, candidate.id, 0, false);
@@ -177,13 +148,13 @@ TEST_F(HostileServiceTest, GhostsThatCannotBeRacedAreNotKeptAndNamesAreCleaned) 
     // Every entry a decodable ghost now, but one that does not decode: the search keeps the
     // racers it can race, each under a name the game cleans like any other player's.
     for (const Candidate& candidate : candidates) {
-        fake_.setPlayerData(
+        fake_->setPlayerData(
             candidate.id,
             {{"RacerData_100m", good}, {"RacerName_100m", "Any"}, {"FlagNumber", "1"}});
     }
-    fake_.setPlayerData("BADFLAG", {{"RacerData_100m", "x:y&not a length:0"},
-                                    {"RacerName_100m", "Garbled"},
-                                    {"FlagNumber", "1"}});
+    fake_->setPlayerData("BADFLAG", {{"RacerData_100m", "x:y&not a length:0"},
+                                     {"RacerName_100m", "Garbled"},
+                                     {"FlagNumber", "1"}});
     game.services().FetchNewGhosts(k100m, false);
     ASSERT_TRUE(game.runUntil([&] { return game.services().ghostFetchFinished(); }));
     const std::string saved = game::readKey(game.store(), game::keys::savedRacerIdsOfEvent(k100m));

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/random/Random.h"
+#include "engine/text/Transliteration.h"
 #include "game/core/GhostText.h"
 #include "game/core/NumberForms.h"
 #include "game/core/RacerFields.h"
@@ -71,17 +72,38 @@ std::string daysBefore(const std::string& today, int days) {
     return dateText(std::chrono::sys_days{date} - std::chrono::days{days});
 }
 
-std::string displayNameOf(const std::string& racerName, int index) {
+}  // namespace
+
+std::string simulatedDisplayName(std::string_view racerName, int index) {
     std::string name;
-    for (char c : racerName) {
-        const bool legal =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
-        if (legal && name.size() < kMaxDisplayName) {
-            name += c;
+    bool wordStart = true;
+    for (char c : engine::asciiTransliteration(racerName)) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool legal = letter || (c >= '0' && c <= '9');
+        if (!legal) {
+            // Anything else separates words, once.
+            wordStart = true;
+            continue;
+        }
+        if (wordStart && !name.empty()) {
+            name += ' ';
+        }
+        if (wordStart && c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+        name += c;
+        wordStart = false;
+    }
+    if (name.size() > kMaxDisplayName) {
+        name.resize(kMaxDisplayName);
+        while (!name.empty() && name.back() == ' ') {
+            name.pop_back();
         }
     }
     return name.empty() ? std::string(kFallbackName) + " " + std::to_string(index) : name;
 }
+
+namespace {
 
 /// One race of up to eight players in one event.
 struct RaceTask {
@@ -126,7 +148,7 @@ void takeRun(SimulatedPlayer& player, RaceEvent raceEvent, const HeadlessRacerRe
         }
         player.racerName = fields->racerName;
         player.flagNumber = fields->flagNumber;
-        player.displayName = displayNameOf(fields->racerName, player.index);
+        player.displayName = simulatedDisplayName(fields->racerName, player.index);
     }
     engine::Random draw(mixSeed(
         settings.seed, kDateDraw,

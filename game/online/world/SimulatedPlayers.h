@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/RaceVocabulary.h"
@@ -63,6 +64,11 @@ inline constexpr int SIMULATED_PLAYERS_PER_RACE = 8;
 
 /// Runs the world's races and returns its players in index order.
 std::vector<SimulatedPlayer> simulatePlayers(const SimulatedWorldSettings& settings);
+
+/// The display name a simulated player types: its racer's name in the letters, digits and
+/// spaces a display name takes, other scripts spelled in Latin ("Đức Siêu" → "Duc Sieu"),
+/// each word capitalised, at most 25 characters; "Runner " + `index` when nothing is left.
+std::string simulatedDisplayName(std::string_view racerName, int index);
 
 /// Today's date in UTC as month/day/year, as the service dates records.
 std::string todayUtc();
