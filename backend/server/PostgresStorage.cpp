@@ -182,8 +182,7 @@ class PostgresStorage::Borrowed {
     Borrowed(Borrowed&&) = default;
     ~Borrowed() {
         if (connection_) {
-            std::lock_guard lock(owner_->readersMutex_);
-            owner_->idleReaders_.push_back(std::move(connection_));
+            owner_->idleReaders_.giveBack(std::move(connection_));
         }
     }
     Connection* operator->() { return connection_.get(); }
@@ -347,13 +346,8 @@ Result<std::unique_ptr<PostgresStorage>> PostgresStorage::open(const std::string
 }
 
 Result<PostgresStorage::Borrowed> PostgresStorage::reader() {
-    {
-        std::lock_guard lock(readersMutex_);
-        if (!idleReaders_.empty()) {
-            auto connection = std::move(idleReaders_.back());
-            idleReaders_.pop_back();
-            return Borrowed(*this, std::move(connection));
-        }
+    if (auto idle = idleReaders_.take()) {
+        return Borrowed(*this, std::move(idle));
     }
     auto connection = connect();
     if (!connection) {

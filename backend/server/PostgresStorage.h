@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend/server/Clock.h"
+#include "backend/server/IdlePool.h"
 #include "backend/server/Storage.h"
 
 namespace backend {
@@ -52,8 +53,7 @@ class PostgresStorage final : public Storage {
     LogSink log_;
     std::unique_ptr<Connection> writer_;
     std::mutex writerMutex_;
-    std::mutex readersMutex_;
-    std::vector<std::unique_ptr<Connection>> idleReaders_;
+    IdlePool<Connection> idleReaders_;
 };
 
 }  // namespace backend

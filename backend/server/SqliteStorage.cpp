@@ -216,8 +216,7 @@ class SqliteStorage::Borrowed {
     Borrowed(Borrowed&&) = default;
     ~Borrowed() {
         if (connection_) {
-            std::lock_guard lock(owner_->readersMutex_);
-            owner_->idleReaders_.push_back(std::move(connection_));
+            owner_->idleReaders_.giveBack(std::move(connection_));
         }
     }
     Connection& operator*() { return connection_ ? *connection_ : *owner_->writer_; }
@@ -454,13 +453,8 @@ Result<SqliteStorage::Borrowed> SqliteStorage::reader() {
     if (inMemory_) {
         return Borrowed(*this);
     }
-    {
-        std::lock_guard lock(readersMutex_);
-        if (!idleReaders_.empty()) {
-            auto connection = std::move(idleReaders_.back());
-            idleReaders_.pop_back();
-            return Borrowed(*this, std::move(connection));
-        }
+    if (auto idle = idleReaders_.take()) {
+        return Borrowed(*this, std::move(idle));
     }
     auto connection = connect();
     if (!connection) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/server/Clock.h"
+#include "backend/server/IdlePool.h"
 #include "backend/server/Storage.h"
 
 namespace backend {
@@ -60,8 +61,7 @@ class SqliteStorage final : public Storage {
     /// Guards writer_ and nextSeq_.
     std::mutex writerMutex_;
     std::int64_t nextSeq_ = 1;
-    std::mutex readersMutex_;
-    std::vector<std::unique_ptr<Connection>> idleReaders_;
+    IdlePool<Connection> idleReaders_;
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool stopping_ = false;

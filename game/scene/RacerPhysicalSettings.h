@@ -11,15 +11,18 @@ namespace game::racer_settings {
 /// Mass of the racer's rigid body. The running model's forces (the launch, the feet's pushes)
 /// move it; heavy enough that a sprinter comes out of the blocks as a real one does, about
 /// 1.9 s to 10 m, and reaches top speed past halfway.
-inline constexpr float kMass = 0.48f;
+inline constexpr float kMass = 0.49f;
 /// Linear drag of the racer's body; ground friction is the running model's own force.
 inline constexpr float kDrag = 0.0f;
-/// The running model's ground friction coefficient (force per unit of horizontal speed).
-inline constexpr float kFrictionMagnitude = 0.09f;
+/// The running model's ground friction coefficient (force per unit of horizontal speed). A
+/// bot's pushes grow with the square of its difficulty; a drag mostly linear in the speed
+/// holds a weak bot's speed down about as much as the difficulty intends (time near the
+/// reference over the difficulty), where a quadratic one would let it run too fast.
+inline constexpr float kFrictionMagnitude = 0.11f;
 /// Air resistance (force per squared unit of horizontal speed): with the friction above it
-/// sets the top speeds (a difficulty-1 sprinter's near 12 m/s), the quadratic share
-/// spreading the speeds of weak and strong racers as their difficulty intends.
-inline constexpr float kAirResistance = 0.0011f;
+/// sets the top speeds (a difficulty-1 sprinter's near 12 m/s); kept small, as the friction
+/// above shapes the difficulty's spread.
+inline constexpr float kAirResistance = 0.0002f;
 
 /// Extra gravity, a force (10 × this each step). What it adds to the world's weight pulls a
 /// racer who lifts over a hurdle back down: it sets what a cleared hurdle costs.

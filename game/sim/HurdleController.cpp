@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/sim/HurdleFeedback.h"
+#include "game/sim/HurdleManager.h"
 #include "game/sim/HurdleParticles.h"
 #include "game/sim/PlayerAnimationV2.h"
 
@@ -18,6 +19,13 @@ constexpr engine::Color kClearFlashColour{0.0f, 1.0f, 0.0f, 1.0f};
 
 void HurdleController::onTriggerEnter(engine::Collider& other) {
     if (anim == nullptr || !other.gameObject().compareTag(HURDLE_TAG)) {
+        return;
+    }
+    // A racer meets only its own lane's hurdles: another lane's, knocked over into this one,
+    // must not change the run, which depends on the racer's own inputs whatever the field.
+    const engine::GameObject* hurdle = other.gameObject().parent();
+    if (anim->attributes != nullptr &&
+        (hurdle == nullptr || !HurdleManager::IsInLane(*hurdle, anim->attributes->lane))) {
         return;
     }
     if (other.gameObject().name == CLEAR_COLLIDER_NAME) {

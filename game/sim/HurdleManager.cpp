@@ -55,6 +55,10 @@ void HurdleManager::OnRaceInit(int raceEvent, int raceMode,
     SetHurdlesVisibility(raceMode, racers, player);
 }
 
+bool HurdleManager::IsInLane(const engine::GameObject& hurdle, int lane) {
+    return hurdle.name.starts_with(lanePrefix(lane));
+}
+
 std::vector<engine::GameObject*> HurdleManager::GetAllHurdlesForLane(int lane) const {
     std::vector<engine::GameObject*> hurdles;
     if (currentHurdlesSet == nullptr) {

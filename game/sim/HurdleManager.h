@@ -49,6 +49,8 @@ class HurdleManager : public engine::Component {
     /// every racer stands in its lane.
     void OnRaceInit(int raceEvent, int raceMode, const std::vector<engine::GameObject*>& racers,
                     const engine::GameObject* player);
+    /// Whether `hurdle`, a child of a hurdle set, stands in `lane` (1-based).
+    static bool IsInLane(const engine::GameObject& hurdle, int lane);
     /// Every hurdle of the current set in `lane` (1-based); empty without a set.
     std::vector<engine::GameObject*> GetAllHurdlesForLane(int lane) const;
     /// The probe targets on the layer `layerName` among the hurdles of `lane` and their

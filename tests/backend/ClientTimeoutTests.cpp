@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +12,7 @@
 
 #include "backend/client/BackendClient.h"
 #include "backend/protocol/Routes.h"
+#include "tests/support/SilentSocket.h"
 
 namespace backend::test {
 namespace {
@@ -26,28 +23,7 @@ using namespace std::chrono_literals;
 /// instead of hanging it; no assertion depends on how long a wait takes.
 constexpr auto kGiveUp = 60s;
 
-/// A port that takes connections into the kernel's queue and never reads or answers.
-class SilentSocket {
-  public:
-    SilentSocket() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd_, 64) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-            ADD_FAILURE() << "cannot listen on loopback";
-        }
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentSocket() { close(fd_); }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-  private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using test_support::SilentSocket;
 
 /// A service that answers a login and then, while silenced, holds every other call without
 /// a word until it is released.

@@ -45,7 +45,9 @@ BotTimes botTimes(game::RaceEvent event, float difficulty, const std::vector<int
     return times;
 }
 
-const std::vector<int> kSeeds{2, 11};
+// Six fields (42 bots): two fields' mean strays by more than a percent from the mean over
+// many seeds, as much as the band leaves between the 100 m and the 200 m.
+const std::vector<int> kSeeds{1, 2, 3, 4, 5, 6};
 
 struct Reference {
     game::RaceEvent event;
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(EveryEvent, CalibrationTest,
                          });
 
 // The field of a short sprint stays close, and the bots at the difficulty floor run about
-// the reference time over their difficulty, as the difficulty formula intends (within 5 %).
+// the reference time over their difficulty, as the difficulty formula intends (within 3 %).
 TEST(CalibrationFloorTest, HundredMetreFieldIsCloseAndTheFloorRunsTheReferenceOverIt) {
     const BotTimes top = botTimes(RaceVocabulary::RACE_EVENT_100M, 1.0f, kSeeds);
     EXPECT_LT(top.widestRace, 1.0f);
@@ -88,7 +90,7 @@ TEST(CalibrationFloorTest, HundredMetreFieldIsCloseAndTheFloorRunsTheReferenceOv
     const BotTimes floor = botTimes(RaceVocabulary::RACE_EVENT_100M, kFloor, kSeeds);
     EXPECT_EQ(floor.unfinished, 0);
     const double aimed = 9.55 / kFloor;
-    EXPECT_NEAR(floor.mean, aimed, aimed * 0.05);
+    EXPECT_NEAR(floor.mean, aimed, aimed * 0.03);
 }
 
 }  // namespace

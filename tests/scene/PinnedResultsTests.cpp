@@ -81,12 +81,12 @@ TEST_P(PinnedResultsTest, ADrawnRaceGivesTheSameResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryEvent, PinnedResultsTest,
-    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x76d67795af82c362ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0x1dc167dede7e20d7ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x7e320a821c811307ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0x390694b972a84720ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0xba1a3e0ed0d56e92ULL},
-                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0xbb5e23b53c48a5ebULL}),
+    testing::Values(Pinned{RaceVocabulary::RACE_EVENT_60M, 0x2115e81ffc664b20ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_100M, 0xe9da0af2d026af0bULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_200M, 0x9db3881647ae3605ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400M, 0x680036a483e4f9ecULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_110MH, 0x1b83bcd58df28397ULL},
+                    Pinned{RaceVocabulary::RACE_EVENT_400MH, 0x1653b1f8004d8c5dULL}),
     [](const testing::TestParamInfo<Pinned>& info) {
         return "Event" + RaceVocabulary::RaceEventToString(info.param.event);
     });

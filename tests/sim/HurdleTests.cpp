@@ -41,9 +41,11 @@ constexpr engine::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 /// a splinter burst, and its clearance zone.
 class HurdleTest : public sim_test::RacerFixture {
   protected:
-    game::PlayerAnimationV2& racer(const std::string& tag) {
+    /// A racer in `lane`; the fixture's hurdle stands in lane 4.
+    game::PlayerAnimationV2& racer(const std::string& tag, int lane = 4) {
         game::PlayerAnimationV2& anim = makeRacer(tag, RaceVocabulary::RACE_EVENT_110MH);
         anim.hurdleFeedback = &feedback;
+        anim.attributes->lane = lane;
         return anim;
     }
     game::HurdleController& volumeOf(game::PlayerAnimationV2& anim) {
@@ -127,6 +129,21 @@ TEST_F(HurdleTest, OnlyThePlayersCleanClearanceFlashesGreenAndCheers) {
     EXPECT_FLOAT_EQ(feedback.flashes[0].strength, 0.3f);
     EXPECT_EQ(feedback.sounds, std::vector<int>{game::HurdleFeedback::QUICK_CHEER});
     EXPECT_EQ(particles.plays, 0);
+}
+
+// Another lane's hurdle, knocked over into this racer's way, neither slows nor flashes, and
+// is not toppled again: a run stays the same whatever the other lanes hold.
+TEST_F(HurdleTest, AnotherLanesHurdleIsNoHurdleOfThisRacer) {
+    game::PlayerAnimationV2& anim = racer("Player", 5);
+    volumeOf(anim).onTriggerEnter(bar);
+    volumeOf(anim).onTriggerEnter(*clear.getComponent<engine::BoxCollider>());
+
+    EXPECT_TRUE(feedback.flashes.empty());
+    EXPECT_FALSE(anim.isRoutineRunning("ApplyHurdleSlowdown"));
+    EXPECT_EQ(particles.plays, 0);
+    EXPECT_TRUE(clear.activeSelf());
+    scene.physics().step(0.01f);
+    EXPECT_FLOAT_EQ(frame.getComponent<engine::RigidBody>()->angularVelocity().x, 0.0f);
 }
 
 TEST_F(HurdleTest, UntaggedCollidersAreNoHurdle) {
