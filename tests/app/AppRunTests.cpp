@@ -221,7 +221,9 @@ TEST_F(AppRun, ARunOnAJitteredDisplayIsTheSameRunAndRacesAgainToItsTick) {
     };
     const auto play = [this](const std::string& clock) {
         fs::remove_all(dir / "data");
-        EXPECT_EQ(run("--name Tester --event 100m --player scripted --size 320x180 --frames 1500 " +
+        // The run's determinism is under test, not the picture: the low quality draws faster.
+        EXPECT_EQ(run("--name Tester --event 100m --player scripted --size 320x180 --frames 1500 "
+                      "--quality low " +
                       clock),
                   0)
             << output;
