@@ -20,6 +20,7 @@
 #include "app/InputMapper.h"
 #include "app/Renderer.h"
 #include "app/SceneDrawer.h"
+#include "app/Stadium.h"
 #include "app/UiRenderer.h"
 #include "app/Window.h"
 #include "app/WorldLoading.h"
@@ -37,10 +38,15 @@
 #include "game/flow/LegControls.h"
 #include "game/flow/LoadingImageController.h"
 #include "game/flow/RaceSession.h"
+#include "game/flow/SettingsManager.h"
 #include "game/flow/SystemClock.h"
 #include "game/online/InstallationId.h"
 #include "game/online/OnlineSession.h"
+#include "game/present/BigScreen.h"
+#include "game/present/CameraController.h"
+#include "game/present/EnvironmentController.h"
 #include "game/present/SessionAudio.h"
+#include "game/present/SpectatorController.h"
 
 namespace app {
 namespace {
@@ -76,14 +82,6 @@ bool writeScreenshot(const std::string& file, int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
-}
-
-/// The camera's ear: at its eye, its right the screen's right.
-Listener listenerAt(const Camera& camera) {
-    const glm::vec3 look = camera.target - camera.eye;
-    const glm::vec3 right = glm::cross(look, glm::vec3(0.0f, 1.0f, 0.0f));
-    const float length = glm::length(right);
-    return {camera.eye, length > 1e-5f ? right / length : glm::vec3(1.0f, 0.0f, 0.0f)};
 }
 
 /// The local world on this machine, kept in `localWorld`; its URL, or nothing when it cannot
@@ -197,6 +195,16 @@ int runApp(const Options& options) {
     game::RaceSession session(settings);
     static_cast<void>(game::installAudio(session));
     static_cast<void>(game::installCharacterCreation(session));
+    static_cast<void>(game::installCamera(session));
+    static_cast<void>(game::installEnvironment(session));
+    static_cast<void>(game::installBigScreen(session));
+    {
+        std::vector<engine::Vec3> seats;
+        for (const Seat& seat : seatsOf(layoutStadium())) {
+            seats.push_back(seat.position);
+        }
+        static_cast<void>(game::installSpectators(session, seats));
+    }
     if (options.scriptedPlayer) {
         auto& player =
             session.scene().createObject("ScriptedPlayer").addComponent<game::ScriptedPlayer>();
@@ -238,19 +246,22 @@ int runApp(const Options& options) {
         last = now;
         return !closed;
     };
-    // Draws the frame; returns its camera.
+    // Draws the frame; returns its view.
     const auto draw = [&] {
         int pw = 0, ph = 0;
         window.drawableSize(pw, ph);
-        const Camera camera = drawer.camera(session, {pw, ph});
-        renderer.beginFrame(pw, ph, camera);
-        drawer.draw(session, renderer, camera);
+        session.scene().screen().setSize(pw, ph);
+        // The settings window's choice, unless the command line made one for this run.
+        const bool highQuality = options.highQuality.value_or(session.settings().renderQuality);
+        renderer.setQuality({highQuality, highQuality});
+        const View view = drawer.view(session, {pw, ph});
+        drawer.render(session, renderer, view, pw, ph);
         if (!options.hideInterface) {
-            ui.draw(session.scene(), {pw, ph},
-                    drawer.nametags(session, renderer, camera,
-                                    {static_cast<float>(pw), static_cast<float>(ph)}));
+            ui.draw(
+                session.scene(), {pw, ph},
+                drawer.nametags(session, view, {static_cast<float>(pw), static_cast<float>(ph)}));
         }
-        return camera;
+        return view;
     };
 
     if (localWorld && options.worldPlayers > 0) {
@@ -289,6 +300,12 @@ int runApp(const Options& options) {
         online.loginId = loginId;
         static_cast<void>(game::installOnline(session, online));
     }
+    {
+        // The camera's resolution divisor divides the drawable's size from the start.
+        int pw = 0, ph = 0;
+        window.drawableSize(pw, ph);
+        session.scene().screen().setSize(pw, ph);
+    }
     session.startGame();
 
     std::vector<double> frameCosts;
@@ -317,9 +334,9 @@ int runApp(const Options& options) {
             session.runFrame(engine::FixedFrameClock::kFrameSeconds);
         }
         poses.apply(session.scene(), static_cast<float>(frameClock.blend()));
-        const Camera camera = draw();
+        const View view = draw();
         // The sound of the frames run: as much game time as they covered.
-        mixer.update(session.scene(), listenerAt(camera),
+        mixer.update(session.scene(), {view.eye, view.right},
                      ran * engine::FixedFrameClock::kFrameSeconds);
         poses.restore();
         frameCosts.push_back(

@@ -25,6 +25,7 @@ AutoPilot::AutoPilot(const Options& options, game::RaceSession& session, engine:
       nameDone_(options.name.empty()),
       event_(options.raceEvent),
       presses_(options.presses),
+      keys_(options.keys),
       readsTips_(options.scriptedPlayer) {}
 
 void AutoPilot::beforeFrame(int frame) {
@@ -37,6 +38,21 @@ void AutoPilot::beforeFrame(int frame) {
             enterName();
         } else if (event_) {
             startEvent();
+        }
+    }
+    engine::Input& input = session_.input();
+    for (const KeyPress& press : keys_) {
+        // Down for the frame asked, up again in the next.
+        if (press.frame == frame) {
+            if (press.shift) {
+                input.keyDown(engine::Key::LeftShift);
+            }
+            input.keyDown(press.key);
+        } else if (press.frame + 1 == frame) {
+            input.keyUp(press.key);
+            if (press.shift) {
+                input.keyUp(engine::Key::LeftShift);
+            }
         }
     }
     for (const Press& press : presses_) {

@@ -10,9 +10,10 @@
 namespace app {
 
 /// Plays the command line's part of a session, as a person would through the interface: the
-/// name on a first start, the event to start, and the buttons to click at given frames; with
-/// the scripted player it also closes the first-time tips and the welcome window. Each step
-/// is tried again every few frames until the game takes it (buttons have a cooldown).
+/// name on a first start, the event to start, the buttons to click and the keys to press at
+/// given frames; with the scripted player it also closes the first-time tips and the welcome
+/// window. The name, the event and the tips are tried again every few frames until the game
+/// takes them (buttons have a cooldown).
 class AutoPilot {
   public:
     AutoPilot(const Options& options, game::RaceSession& session, engine::UiInput& ui);
@@ -34,6 +35,7 @@ class AutoPilot {
     bool nameDone_ = true;
     std::optional<game::RaceEvent> event_;
     std::vector<Press> presses_;
+    std::vector<KeyPress> keys_;
     bool readsTips_ = false;
     int failures_ = 0;
 };

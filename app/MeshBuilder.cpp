@@ -18,9 +18,9 @@ constexpr int kDiscSegments = 14;
 
 void MeshBuilder::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 normal,
                            glm::vec4 color) {
-    vertices_.push_back({a, normal, color});
-    vertices_.push_back({b, normal, color});
-    vertices_.push_back({c, normal, color});
+    vertices_.push_back({a, normal, color, surface_});
+    vertices_.push_back({b, normal, color, surface_});
+    vertices_.push_back({c, normal, color, surface_});
 }
 
 void MeshBuilder::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color) {
@@ -105,10 +105,13 @@ void MeshBuilder::ground(glm::vec2 a, glm::vec2 b, glm::vec2 c, float height, gl
 }
 
 void MeshBuilder::prism(const std::array<glm::vec2, 4>& footprint, float bottom, float top,
-                        glm::vec4 color) {
+                        glm::vec4 color, unsigned sides) {
     ground(footprint[0], footprint[1], footprint[2], footprint[3], top, color);
     const glm::vec2 middle = (footprint[0] + footprint[1] + footprint[2] + footprint[3]) * 0.25f;
     for (std::size_t i = 0; i < footprint.size(); ++i) {
+        if ((sides & (1u << i)) == 0) {
+            continue;
+        }
         const glm::vec2 a = footprint[i];
         const glm::vec2 b = footprint[(i + 1) % footprint.size()];
         // Either winding of the footprint gives sides lit from outside.

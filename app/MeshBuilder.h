@@ -10,11 +10,22 @@
 
 namespace app {
 
-/// One vertex as the scene shader takes it: world position, normal and colour.
+/// What the scene shader makes of a vertex's colour.
+enum class Surface : int {
+    /// Lit as it is.
+    Plain = 0,
+    /// The track's surface: the colour is a shade of the theme's track colour.
+    Track = 1,
+    /// A floodlight's lamp: lit at night.
+    Lamp = 2,
+};
+
+/// One vertex as the scene shader takes it: world position, normal, colour and surface.
 struct Vertex {
     glm::vec3 position;
     glm::vec3 normal;
     glm::vec4 color;
+    float surface = 0.0f;
 };
 
 /// Collects flat-shaded triangles in world space. The scenery is built once into one; the
@@ -22,6 +33,8 @@ struct Vertex {
 class MeshBuilder {
   public:
     void clear() { vertices_.clear(); }
+    /// The surface of the triangles added from now on (Plain at first).
+    void setSurface(Surface surface) { surface_ = static_cast<float>(surface); }
     const std::vector<Vertex>& vertices() const { return vertices_; }
     std::size_t size() const { return vertices_.size(); }
 
@@ -45,8 +58,11 @@ class MeshBuilder {
     /// A flat triangle on y = `height` (corners x and z), facing up.
     void ground(glm::vec2 a, glm::vec2 b, glm::vec2 c, float height, glm::vec4 color);
     /// A block with straight sides standing on the four-cornered `footprint` (x and z, in
-    /// turn round it), from y = `bottom` to `top`; open underneath.
-    void prism(const std::array<glm::vec2, 4>& footprint, float bottom, float top, glm::vec4 color);
+    /// turn round it), from y = `bottom` to `top`; open underneath. `sides` picks the sides
+    /// built, bit i the side from corner i to corner i + 1 (a side that a neighbour always
+    /// hides need not be drawn).
+    void prism(const std::array<glm::vec2, 4>& footprint, float bottom, float top, glm::vec4 color,
+               unsigned sides = 0xF);
     /// A flat ellipse on y = `height` (contact shadows), facing up.
     void disc(glm::vec3 centre, float radiusX, float radiusZ, glm::vec4 color);
 
@@ -55,6 +71,7 @@ class MeshBuilder {
     void quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color);
 
     std::vector<Vertex> vertices_;
+    float surface_ = 0.0f;
 };
 
 }  // namespace app

@@ -45,6 +45,35 @@ std::optional<T> framed(std::string_view value) {
     return item;
 }
 
+/// "FRAME:KEY" with KEY a letter or a digit, or "Shift+" and one.
+std::optional<KeyPress> keyPress(std::string_view value) {
+    const auto colon = value.find(':');
+    KeyPress press;
+    if (colon == std::string_view::npos || !number(value.substr(0, colon), press.frame) ||
+        press.frame < 1) {
+        return std::nullopt;
+    }
+    std::string_view key = value.substr(colon + 1);
+    if (key.starts_with("Shift+")) {
+        press.shift = true;
+        key.remove_prefix(6);
+    }
+    if (key.size() != 1) {
+        return std::nullopt;
+    }
+    const char c = key.front();
+    if (c >= 'A' && c <= 'Z') {
+        press.key = static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (c - 'A'));
+    } else if (c >= 'a' && c <= 'z') {
+        press.key = static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (c - 'a'));
+    } else if (c >= '0' && c <= '9') {
+        press.key = static_cast<engine::Key>(static_cast<int>(engine::Key::Digit0) + (c - '0'));
+    } else {
+        return std::nullopt;
+    }
+    return press;
+}
+
 }  // namespace
 
 const char* const kUsage =
@@ -79,6 +108,10 @@ const char* const kUsage =
     "  --event EVENT      start EVENT as soon as the setup screen shows: 60m, 100m, 200m,\n"
     "                     400m, 110mH or 400mH\n"
     "  --press FRAME:NAME click the button named NAME at frame FRAME (repeatable)\n"
+    "  --key FRAME:KEY    press KEY (a letter or digit, or Shift+ and one) at frame FRAME\n"
+    "                     (repeatable)\n"
+    "  --quality Q        high: shadows and anti-aliasing; low: neither, for slow machines\n"
+    "                     (default: the stored choice, high at first)\n"
     "  --frames N         run N frames at the fixed frame time of 1/60 s, print the median\n"
     "                     frame cost, then stop\n"
     "  --jitter SEED      with --frames: the display frames last 4 to 50 ms each, drawn\n"
@@ -96,6 +129,10 @@ const char* const kUsage =
     "                         hurdles or 400 m hurdles\n"
     "  D                      on the setup screen: the daily challenge (online)\n"
     "  R                      in a race: restart it\n"
+    "  C                      in a race: the next camera view\n"
+    "  Q, E                   in a replay: the previous, the next racer in lane order\n"
+    "  T, Shift+T             on the setup screen: the next, the previous look of the\n"
+    "                         stadium (sunny, pink, overcast, night, dusk)\n"
     "  Enter, V               on the finish screen: race again, watch the replay\n"
     "  arrows, Tab, Enter     move through a screen's buttons and choose one\n"
     "  Esc                    close a window, quit the race, leave the finish screen,\n"
@@ -146,6 +183,15 @@ ParsedOptions parseOptions(int argc, char** argv) {
             if (ok) {
                 o.presses.push_back(*press);
             }
+        } else if (flag == "--key") {
+            const std::optional<KeyPress> key = keyPress(value);
+            ok = ok && key.has_value();
+            if (ok) {
+                o.keys.push_back(*key);
+            }
+        } else if (flag == "--quality") {
+            ok = ok && (value == "high" || value == "low");
+            o.highQuality = value == "high";
         } else if (flag == "--server") {
             ok = ok && (value.starts_with("http://") || value.starts_with("https://"));
             o.server = value;

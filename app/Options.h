@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Key.h"
 #include "game/core/RaceVocabulary.h"
 
 namespace app {
@@ -20,6 +21,14 @@ struct Press {
     std::string button;
 };
 
+/// A key to press (down in that frame, up in the next) at a given frame, with Shift held
+/// when asked.
+struct KeyPress {
+    int frame = 0;
+    engine::Key key = engine::Key::A;
+    bool shift = false;
+};
+
 /// The command line of sprintline.
 struct Options {
     /// Start this event as soon as the setup screen shows; unset, the player chooses.
@@ -27,6 +36,9 @@ struct Options {
     /// On a first start, answer the name window with this name and go on to the setup screen.
     std::string name;
     std::vector<Press> presses;
+    std::vector<KeyPress> keys;
+    /// Shadows and anti-aliasing for this run; unset, the stored "Render Quality".
+    std::optional<bool> highQuality;
     /// The backend is never reached (no login, no uploads, no socket at all).
     bool offline = false;
     /// A shared game-backend service, "http://host:port"; empty: the local world, a service

@@ -155,9 +155,12 @@ void RacerRenderer::upload(const std::vector<RacerDraw>& racers) {
         pose(meshes_, r, vertices_, triangles_);
         spans_.push_back({first, triangles_.size() - first});
     }
+    // The index buffer is the vertex array's: bound with it.
+    glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     fill(GL_ARRAY_BUFFER, vertexCapacity_, vertices_);
     fill(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_, triangles_);
+    glBindVertexArray(0);
 }
 
 void RacerRenderer::setFrame(const glm::mat4& viewProjection, const glm::vec3& eye) {
@@ -177,18 +180,27 @@ void RacerRenderer::drawSpan(const Span& span) {
 void RacerRenderer::draw(const std::vector<RacerDraw>& racers, const glm::mat4& viewProjection,
                          const glm::vec3& eye) {
     setFrame(viewProjection, eye);
-    upload(racers);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glUniform1i(mode_, kSurface);
-    for (const Span& span : spans_) {
-        drawSpan(span);
+    // The stencil marks where a racer with an x-ray is seen (its clothes over its body
+    // included), so that its x-ray goes only where none of it shows.
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+        if (i < racers.size() && racers[i].xray) {
+            glEnable(GL_STENCIL_TEST);
+        } else {
+            glDisable(GL_STENCIL_TEST);
+        }
+        drawSpan(spans_[i]);
     }
+    glDisable(GL_STENCIL_TEST);
     // The outlines: the surfaces' back faces pushed out along the normals.
     glCullFace(GL_FRONT);
     glUniform1i(mode_, kOutline);
-    for (std::size_t i = 0; i < racers.size(); ++i) {
+    for (std::size_t i = 0; i < racers.size() && i < spans_.size(); ++i) {
         if (racers[i].outlined) {
             drawSpan(spans_[i]);
         }
@@ -208,6 +220,10 @@ void RacerRenderer::drawXray(const std::vector<RacerDraw>& racers, const glm::ma
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glUniform1i(mode_, kXray);
+    // Each hidden pixel once: the stencil counts it, so overlapping parts do not darken.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     for (std::size_t i = 0; i < racers.size() && i < spans_.size(); ++i) {
         const RacerDraw& r = racers[i];
         if (!r.xray) {
@@ -217,6 +233,7 @@ void RacerRenderer::drawXray(const std::vector<RacerDraw>& racers, const glm::ma
         glUniform4fv(xrayInner_, 1, glm::value_ptr(r.xrayInnerColor));
         drawSpan(spans_[i]);
     }
+    glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);

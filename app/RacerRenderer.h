@@ -51,7 +51,10 @@ class RacerRenderer {
 
     [[nodiscard]] bool init(bool gles);
     const BodyMeshes& meshes() const { return meshes_; }
-    /// Surfaces, then outlines (of those outlined), of every racer; depth tested and written.
+    /// Poses this frame's racers, once for all the frame's pictures.
+    void upload(const std::vector<RacerDraw>& racers);
+    /// Surfaces, then outlines (of those outlined), of every racer last uploaded; depth tested
+    /// and written.
     void draw(const std::vector<RacerDraw>& racers, const glm::mat4& viewProjection,
               const glm::vec3& eye);
     /// The x-ray of the racers that ask for it, over everything drawn so far; the racers
@@ -79,7 +82,6 @@ class RacerRenderer {
         std::size_t count = 0;
     };
 
-    void upload(const std::vector<RacerDraw>& racers);
     void setFrame(const glm::mat4& viewProjection, const glm::vec3& eye);
     void drawSpan(const Span& span);
 

@@ -12,6 +12,7 @@
 #include "app/PreviewFraming.h"
 #include "app/Stadium.h"
 #include "engine/math/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +23,7 @@
 #include "game/flow/RaceSession.h"
 #include "game/flow/SetupManager.h"
 #include "game/flow/SetupPreview.h"
+#include "game/present/DelayedCamera.h"
 #include "game/race/RaceManager.h"
 #include "game/scene/HurdleSets.h"
 #include "game/scene/RacerRigSettings.h"
@@ -35,9 +37,12 @@ namespace rig = game::rig_settings;
 namespace hm = game::hurdle_measures;
 using game::measures::toUnits;
 
-/// Scenery is drawn this far from the eye at most (world units); past it the near stands
-/// hide everything the view could reach.
-constexpr float kSceneryReach = 200.0f;
+/// The cameras that draw into textures draw every this many frames.
+constexpr int kTextureFrameInterval = 2;
+/// The setup screen's preview and the creator's are framed with these vertical fields of
+/// view (degrees).
+constexpr float kPreviewFieldOfView = 30.0f;
+constexpr float kCreatorFieldOfView = 36.0f;
 /// The hurdle's mesh in the app's catalogue: its bar in stripes, and the uprights.
 constexpr const char* kHurdleMesh = "Hurdle";
 constexpr int kBarStripes = 5;
@@ -120,9 +125,13 @@ bool racerDraw(const engine::GameObject& racer, const BodyMeshes& meshes, MeshDe
     return true;
 }
 
-void addShade(MeshBuilder& shades, const engine::GameObject& racer, bool isPlayer) {
+/// The racer's contact shade when `contact` (when there are no shadows to stand it on the
+/// ground), and the player's marker ring round its feet.
+void addShade(MeshBuilder& shades, const engine::GameObject& racer, bool isPlayer, bool contact) {
     const glm::vec3 ground{racer.position().x, 0.012f, racer.position().z};
-    shades.disc(ground, toUnits(0.35f), toUnits(0.55f), {0.0f, 0.0f, 0.0f, 0.38f});
+    if (contact) {
+        shades.disc(ground, toUnits(0.35f), toUnits(0.55f), {0.0f, 0.0f, 0.0f, 0.38f});
+    }
     if (isPlayer) {
         // The player's marker: a ring on the track around its feet.
         shades.disc(ground + glm::vec3(0, 0.002f, 0), toUnits(0.5f), toUnits(0.7f),
@@ -163,14 +172,12 @@ bool SceneDrawer::creatorShown(const game::RaceSession& race) {
     return screen != nullptr && screen->activeSelf() && race.gc().previewRacer_creation != nullptr;
 }
 
-Camera SceneDrawer::creatorCamera(const game::RaceSession& race) const {
-    Camera c;
+View SceneDrawer::creatorView(const game::RaceSession& race, float aspect) {
     const glm::vec3 at = race.gc().previewRacer_creation->position();
     // The racer a little left of the middle, between the article list and the palettes.
-    c.target = at + glm::vec3(0.35f, toUnits(0.95f), 0.0f);
-    c.eye = at + glm::vec3(0.35f, toUnits(1.25f), toUnits(4.4f));
-    c.fieldOfView = 36.0f;
-    return c;
+    const glm::vec3 target = at + glm::vec3(0.35f, toUnits(0.95f), 0.0f);
+    const glm::vec3 eye = at + glm::vec3(0.35f, toUnits(1.25f), toUnits(4.4f));
+    return View::lookingAt(eye, target, kCreatorFieldOfView, 0.3f, 1400.0f, aspect);
 }
 
 bool SceneDrawer::init(game::RaceSession& race, Renderer& renderer, bool gles) {
@@ -179,8 +186,46 @@ bool SceneDrawer::init(game::RaceSession& race, Renderer& renderer, bool gles) {
     }
     platform_ = race.scene().find("PreviewPlatform");
     layout_ = layoutStadium();
+    game_.find(race);
     StadiumMesh stadium = buildStadium(layout_);
+    {
+        // The board's frame and legs join the scenery as a chunk of their own.
+        MeshBuilder frames;
+        game_.addBoardFrames(frames);
+        if (frames.size() > 0) {
+            SceneryChunk chunk;
+            chunk.first = static_cast<GLint>(stadium.vertices.size());
+            chunk.count = static_cast<GLsizei>(frames.size());
+            chunk.min = chunk.max = frames.vertices().front().position;
+            for (const Vertex& v : frames.vertices()) {
+                chunk.min = glm::min(chunk.min, v.position);
+                chunk.max = glm::max(chunk.max, v.position);
+            }
+            stadium.vertices.insert(stadium.vertices.end(), frames.vertices().begin(),
+                                    frames.vertices().end());
+            stadium.chunks.push_back(chunk);
+        }
+    }
     renderer.setScenery(stadium.vertices, std::move(stadium.chunks));
+    std::vector<CrowdVertex> crowd;
+    crowd.reserve(stadium.seats.size() * 4);
+    for (std::size_t i = 0; i < stadium.seats.size(); ++i) {
+        const Seat& seat = stadium.seats[i];
+        for (const glm::vec2 corner :
+             {glm::vec2(-1, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+            crowd.push_back({seat.position,
+                             corner,
+                             seat.shirt,
+                             seat.skin,
+                             seat.facing,
+                             {seat.shoulders, static_cast<float>(i)}});
+        }
+    }
+    renderer.setLines(stadium.lines);
+    renderer.setCrowd(crowd);
+    renderer.setLamps(stadium.lamps);
+    rings_.clear();
+    rings_.resize(game_.delayedCameras().size());
     blocks_.clear();
     hurdles_ = nullptr;
     for (engine::GameObject* o : race.scene().objects()) {
@@ -192,24 +237,6 @@ bool SceneDrawer::init(game::RaceSession& race, Renderer& renderer, bool gles) {
         }
     }
     return true;
-}
-
-Camera SceneDrawer::camera(const game::RaceSession& race, glm::ivec2 pixels) {
-    if (creatorShown(race)) {
-        return creatorCamera(race);
-    }
-    const Camera side = camera_.follow(race, layout_);
-    const game::PreviewCameraSetup* preview = race.gc().previewCamera_setup;
-    if (preview == nullptr || !preview->gameObject().activeInHierarchy() ||
-        preview->frame == nullptr) {
-        return side;
-    }
-    auto* canvas = race.screens().canvas->getComponent<engine::Canvas>();
-    canvas->fitToScreen({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
-    const engine::Rect r = preview->frame->getComponent<engine::RectTransform>()->canvasRect();
-    const float s = canvas->scale();
-    return framePreview(*preview, {r.x * s, r.y * s, r.width * s, r.height * s}, pixels,
-                        side.fieldOfView);
 }
 
 void SceneDrawer::addBlocks() {
@@ -235,20 +262,19 @@ void SceneDrawer::addBlocks() {
     }
 }
 
-void SceneDrawer::addRacers(const game::RaceSession& race, const Camera& camera,
-                            int viewportHeight) {
+void SceneDrawer::addRacers(const game::RaceSession& race, const View& view, int viewportHeight,
+                            bool shades) {
     const game::RaceManager& rm = race.raceManager();
     const BodyMeshes& meshes = racers_.meshes();
     // Pixels that one world unit covers at one unit from the eye.
-    const float pixelsPerUnit = static_cast<float>(viewportHeight) * 0.5f /
-                                std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float pixelsPerUnit = static_cast<float>(viewportHeight) * 0.5f * view.projection[1][1];
     std::size_t n = 0;
     const auto add = [&](const engine::GameObject& racer, std::optional<MeshDetail> detail) {
         if (draws_.size() <= n) {
             draws_.emplace_back();
         }
         const float scale =
-            pixelsPerUnit / std::max(glm::distance(camera.eye, racer.position()), 0.01f);
+            pixelsPerUnit / std::max(glm::distance(view.eye, racer.position()), 0.01f);
         RacerDraw& draw = draws_[n];
         if (!racerDraw(racer, meshes, detail.value_or(detailFor(kRacerHeight * scale)), draw)) {
             return;
@@ -277,28 +303,50 @@ void SceneDrawer::addRacers(const game::RaceSession& race, const Camera& camera,
         for (const engine::GameObject* racer : rm.racers) {
             if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed()) {
                 add(*racer, std::nullopt);
-                addShade(shades_, *racer, racer == rm.player);
+                addShade(shades_, *racer, racer == rm.player, shades);
                 effects_.add(*racer, time, seeThrough_);
             }
         }
         const engine::GameObject* preview = race.setup().previewRacer;
         if (preview != nullptr && preview->activeInHierarchy()) {
             add(*preview, std::nullopt);
-            addShade(shades_, *preview, false);
+            addShade(shades_, *preview, false, shades);
         }
     }
     draws_.resize(n);
 }
 
-std::vector<WorldLabel> SceneDrawer::nametags(const game::RaceSession& race,
-                                              const Renderer& renderer, const Camera& camera,
+View SceneDrawer::view(const game::RaceSession& race, glm::ivec2 pixels) const {
+    const float aspect =
+        pixels.y > 0 ? static_cast<float>(pixels.x) / static_cast<float>(pixels.y) : 1.0f;
+    if (creatorShown(race)) {
+        return creatorView(race, aspect);
+    }
+    const game::PreviewCameraSetup* preview = race.gc().previewCamera_setup;
+    if (preview != nullptr && preview->gameObject().activeInHierarchy() &&
+        preview->frame != nullptr) {
+        // The setup screen's preview camera: the racer on its spot, in the screen's frame.
+        auto* canvas = race.screens().canvas->getComponent<engine::Canvas>();
+        canvas->fitToScreen({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
+        const engine::Rect r = preview->frame->getComponent<engine::RectTransform>()->canvasRect();
+        const float s = canvas->scale();
+        const PreviewView framed = framePreview(
+            *preview, {r.x * s, r.y * s, r.width * s, r.height * s}, pixels, kPreviewFieldOfView);
+        return View::lookingAt(framed.eye, framed.target, kPreviewFieldOfView, 0.3f, 1400.0f,
+                               aspect);
+    }
+    const engine::Camera* main = game_.screenCamera();
+    return main != nullptr ? GameScene::viewOf(*main, aspect) : View{};
+}
+
+std::vector<WorldLabel> SceneDrawer::nametags(const game::RaceSession& race, const View& view,
                                               glm::vec2 pixels) const {
     std::vector<std::pair<float, WorldLabel>> found;
     for (const engine::GameObject* racer : race.raceManager().racers) {
         WorldLabel label;
         if (racer != nullptr && racer->activeInHierarchy() && !racer->isDestroyed() &&
-            effects_.label(*racer, renderer.viewProjection(), camera.eye, pixels, label)) {
-            found.emplace_back(glm::distance(racer->position(), camera.eye), label);
+            effects_.label(*racer, view.viewProjection, view.eye, pixels, label)) {
+            found.emplace_back(glm::distance(racer->position(), view.eye), label);
         }
     }
     // The farthest first, so that nearer tags cover them.
@@ -311,7 +359,7 @@ std::vector<WorldLabel> SceneDrawer::nametags(const game::RaceSession& race,
     return labels;
 }
 
-void SceneDrawer::addHurdles(const game::RaceSession& race, const Camera& camera) {
+void SceneDrawer::addHurdles(const game::RaceSession& race, const glm::vec3& eye) {
     const engine::GameObject* set = hurdles_ != nullptr ? hurdles_->currentHurdlesSet : nullptr;
     const hm::HurdleSetMeasures* measures = hm::ForEvent(race.raceManager().raceEvent);
     if (set == nullptr || set->isDestroyed() || measures == nullptr) {
@@ -333,7 +381,7 @@ void SceneDrawer::addHurdles(const game::RaceSession& race, const Camera& camera
         if (tint.a >= 1.0f) {
             addHurdle(solid_, frame, measures->height, tint);
         } else {
-            seeThrough.push_back({glm::distance(frame.position(), camera.eye), &frame, tint});
+            seeThrough.push_back({glm::distance(frame.position(), eye), &frame, tint});
         }
     }
     std::sort(seeThrough.begin(), seeThrough.end(),
@@ -343,17 +391,85 @@ void SceneDrawer::addHurdles(const game::RaceSession& race, const Camera& camera
     }
 }
 
-void SceneDrawer::draw(const game::RaceSession& race, Renderer& renderer, const Camera& camera) {
-    renderer.drawScenery(kSceneryReach);
+void SceneDrawer::buildMeshes(const game::RaceSession& race, const View& view, int height,
+                              bool shades) {
     solid_.clear();
     shades_.clear();
     seeThrough_.clear();
     addBlocks();
-    addHurdles(race, camera);
-    addRacers(race, camera, renderer.viewportHeight());
-    renderer.drawDynamic(solid_, shades_, seeThrough_,
-                         [&] { racers_.draw(draws_, renderer.viewProjection(), camera.eye); });
-    racers_.drawXray(draws_, renderer.viewProjection(), camera.eye);
+    addHurdles(race, view.eye);
+    addRacers(race, view, height, shades);
+    racers_.upload(draws_);
+}
+
+void SceneDrawer::render(const game::RaceSession& race, Renderer& renderer, const View& mainView,
+                         int width, int height) {
+    const engine::Screen& screen = race.scene().screen();
+    const float seconds = static_cast<float>(race.scene().time().time());
+    const engine::GameObject* target = race.camera().currentTarget();
+    const glm::vec3 focus =
+        target != nullptr ? target->position() : mainView.eye + mainView.forward * 15.0f;
+
+    buildMeshes(race, mainView, height, !renderer.quality().shadows);
+    // The racers in every pass: their surfaces and outlines with the rest, their x-ray last.
+    const PassDraw racers = [this](const PassContext& pass) {
+        const glm::vec3 eye = pass.view != nullptr ? pass.view->eye : glm::vec3(0.0f);
+        // The meshes wind counter-clockwise as a right-handed picture sees them; the world
+        // is drawn as it is (left-handed), which turns the winding round.
+        glFrontFace(GL_CW);
+        if (pass.kind == PassContext::Kind::XRay) {
+            racers_.drawXray(draws_, pass.viewProjection, eye);
+        } else {
+            racers_.draw(draws_, pass.viewProjection, eye);
+        }
+        glFrontFace(GL_CCW);
+    };
+    renderer.beginFrame(game_.lighting(seconds), game_.spectators(seconds),
+                        {&solid_, &shades_, &seeThrough_}, game_.pictures(), focus, racers);
+
+    // The pictures drawn into textures are small and seen from afar: every other frame is
+    // enough for them, and halves their share of the frame.
+    const bool textures = frames_++ % kTextureFrameInterval == 0;
+    const auto& delayed = game_.delayedCameras();
+    const auto sized = [width, height](const engine::Camera& camera) {
+        const int w = std::max(1, static_cast<int>(static_cast<float>(width) * camera.targetScale));
+        const int h =
+            std::max(1, static_cast<int>(static_cast<float>(height) * camera.targetScale));
+        return glm::ivec2(w, h);
+    };
+    const auto aspect = [](glm::ivec2 size) {
+        return static_cast<float>(size.x) / static_cast<float>(size.y);
+    };
+    for (const engine::Camera* camera :
+         textures ? game_.textureCameras() : std::vector<const engine::Camera*>{}) {
+        // A delayed camera's picture goes straight into its ring, below.
+        if (std::any_of(delayed.begin(), delayed.end(),
+                        [camera](const auto* d) { return d->renderCamera == camera; })) {
+            continue;
+        }
+        const glm::ivec2 size = sized(*camera);
+        renderer.renderToTexture(camera->targetTexture, size.x, size.y,
+                                 GameScene::viewOf(*camera, aspect(size)), racers);
+    }
+    for (std::size_t i = 0; i < delayed.size(); ++i) {
+        const game::DelayedCamera& d = *delayed[i];
+        if (d.frames.empty()) {
+            continue;
+        }
+        const engine::Camera* camera = d.renderCamera;
+        if (textures && camera != nullptr && camera->isActiveAndEnabled()) {
+            const glm::ivec2 size = sized(*camera);
+            renderer.renderInto(
+                rings_[i].drawInto(d.capturedFrameIndex, d.bufferSize, size.x, size.y),
+                GameScene::viewOf(*camera, aspect(size)), racers);
+        } else {
+            rings_[i].repeat(d.capturedFrameIndex, d.bufferSize);
+        }
+        renderer.setTexture(d.outputTexture, rings_[i].texture(d.renderedFrameIndex));
+    }
+    const int divisor = screen.resolutionDivisor();
+    renderer.renderToScreen(mainView, std::max(1, width / divisor), std::max(1, height / divisor),
+                            width, height, racers);
 }
 
 }  // namespace app

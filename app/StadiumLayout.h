@@ -69,8 +69,9 @@ struct StadiumLayout {
     float infieldHalfWidth(float z) const;
 };
 
-/// The run-off, the strip of track surface outside the lanes, this many world units wide.
-inline constexpr float kRunOff = 3.0f;
+/// The run-off, the strip of track surface outside the lanes, this many world units wide:
+/// room for the side camera, which runs beside lane 8 at up to about 6.5 units outside it.
+inline constexpr float kRunOff = 8.0f;
 
 /// The loop step `metres` along lane 1's measurement line, counter-clockwise from the finish
 /// line.

@@ -56,6 +56,25 @@ float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
     return glm::dot(axis, glm::cross(from, to)) < 0.0f ? -angle : angle;
 }
 
+Quat lookRotation(const Vec3& forward, const Vec3& up) {
+    const float length = glm::length(forward);
+    if (!(length > 1e-6f)) {
+        return Quat{1.0f, 0.0f, 0.0f, 0.0f};
+    }
+    const Vec3 z = forward / length;
+    Vec3 x = glm::cross(up, z);
+    if (glm::length(x) < 1e-6f) {
+        // Looking straight along `up`: the world's +z is the picture's up.
+        x = glm::cross(Vec3{0.0f, 0.0f, 1.0f}, z);
+        if (glm::length(x) < 1e-6f) {
+            x = Vec3{1.0f, 0.0f, 0.0f};
+        }
+    }
+    x = glm::normalize(x);
+    const Vec3 y = glm::cross(z, x);
+    return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
 std::optional<float> rayEntry(const Vec3& origin, const Vec3& direction, float length,
                               const OrientedBox& box) {
     // Slabs along the box's own axes.

@@ -32,6 +32,9 @@ float yawOfYawOnly(const Quat& rotation);
 float pitchOfPitchOnly(const Quat& rotation);
 /// Signed angle in degrees from `from` to `to` measured around `axis`.
 float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
+/// The rotation that turns +z onto `forward` and +y as near `up` as it can go. A zero
+/// `forward` gives no rotation; for a `forward` along `up` the world's +z is the up.
+Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3{0.0f, 1.0f, 0.0f});
 
 /// A box in world space: its centre, its rotation and its half extents along its own axes.
 struct OrientedBox {

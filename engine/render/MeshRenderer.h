@@ -18,6 +18,8 @@ struct Material {
     float outlineThickness = 0.0f;
     /// Draw order among materials; higher draws later.
     int renderQueue = 2000;
+    /// Name of a render texture (a camera's target) shown on the surface; empty: none.
+    std::string texture{};
 };
 
 /// Draws a named mesh with a list of materials (the first is the surface, a second one an

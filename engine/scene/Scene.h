@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Screen.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -56,6 +57,9 @@ class Scene {
     const Time& time() const { return time_; }
     PhysicsWorld& physics() { return *physics_; }
     RoutineRunner& routines() { return routines_; }
+    /// The display the scene is shown on (plain state; the app keeps its size current).
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
 
     /// Adds a call made at the very start of every frame (before any fixed step).
     void addFrameStartHook(std::function<void()> hook);
@@ -88,6 +92,7 @@ class Scene {
     void destroyPending();
 
     Time time_;
+    Screen screen_;
     // Declared before the objects so that it outlives every collider that refers to it.
     std::unique_ptr<PhysicsWorld> physics_;
     RoutineRunner routines_;

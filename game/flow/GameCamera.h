@@ -1,29 +1,46 @@
 #pragma once
 
+#include <string>
+
 #include "engine/scene/Component.h"
 #include "game/race/RaceHooks.h"
 
 namespace game {
 
-/// The race camera as the main controller drives it: what the race needs, plus the stored
-/// settings it starts from.
+/// The race camera as the main controller and the settings drive it: what the race needs,
+/// the stored settings it starts from, the settings window's sliders, the start views and
+/// the race screen's camera and racer-view buttons.
 class GameCamera : public RaceCamera {
   public:
+    using RaceCamera::setCameraFocus;
+
     /// The start-up settings: view distance, stretch, resolution divisor and the two modes.
     virtual void init(float distance, float stretch, int resolutionDivisor, int gameplayMode,
                       int replayMode) = 0;
-    /// The settings window's sliders, applied at once: the following distance (0.1 to 1),
-    /// the image's horizontal stretch (0 to 1) and the divisor of the render resolution.
+    /// The side view's distance, clamped to 0.1 to 1.
     virtual void setCameraDistance(float distance) = 0;
+    /// The picture's horizontal stretch, used clamped to 0 to 1.
     virtual void SetScreenStretch(float stretch) = 0;
+    /// The 3D view renders at the screen's size divided by `divisor` (1 and up).
     virtual void SetScreenResolutionFromDivisor(int divisor) = 0;
+    /// Follows the start marker of that name ("60m Start", "100m Start", "200m Start",
+    /// "400m Start", "110mH Start"; "400mH Start" is the 400 m's); any other does nothing.
+    virtual void setCameraFocus(const std::string& marker, int cameraMode) = 0;
+    /// The next mode of the list for `raceMode` (live or replay), kept as that mode's choice.
+    virtual void cycleCameraMode(int raceMode) = 0;
+    /// The next (`direction` true) or previous racer of the race's lane order, in the
+    /// replay mode.
+    virtual void CycleRacerView(bool direction) = 0;
+    /// The mode chosen for live races.
+    virtual int gameplayCameraMode() const = 0;
 };
 
-/// The camera's target and modes, for a shell that draws its own views of them (the app's
-/// side camera follows the target) and for headless runs.
+/// The camera's target and modes without a camera: the stand-in for headless runs, which
+/// keeps what it is told and has no mode lists to cycle through.
 class CameraFocus : public engine::Component, public GameCamera {
   public:
     engine::GameObject* target = nullptr;
+    int mode = STATIONARY;
     int gameplayMode = 0;
     int replayMode = 0;
     float distance = 0.6f;
@@ -38,16 +55,25 @@ class CameraFocus : public engine::Component, public GameCamera {
         gameplayMode = cameraGameplayMode;
         replayMode = cameraReplayMode;
     }
-    /// The settings are kept as given, for a shell that applies them.
-    void setCameraDistance(float d) override { distance = d; }
-    void SetScreenStretch(float s) override { stretch = s; }
+    void setCameraDistance(float cameraDistance) override { distance = cameraDistance; }
+    void SetScreenStretch(float screenStretch) override { stretch = screenStretch; }
     void SetScreenResolutionFromDivisor(int divisor) override { resolutionDivisor = divisor; }
-    /// Follows `focus`; the modes stay as set (the shell draws one view of every mode).
-    void setCameraFocus(engine::GameObject* focus, int) override { target = focus; }
-    /// The start view: no racer to follow.
-    void setCameraFocusOnStart() override { target = nullptr; }
+    void setCameraFocus(engine::GameObject* focus, int cameraMode) override {
+        target = focus;
+        mode = cameraMode;
+    }
+    /// No markers here: the start view follows nothing.
+    void setCameraFocus(const std::string&, int cameraMode) override {
+        target = nullptr;
+        mode = cameraMode;
+    }
+    void setCameraFocusOnStart() override { setCameraFocus(std::string(), STATIONARY); }
+    void cycleCameraMode(int) override {}
+    void CycleRacerView(bool) override {}
     engine::GameObject* currentTarget() const override { return target; }
-    int currentCameraMode() const override { return gameplayMode; }
+    const engine::GameObject* cameraObject() const override { return nullptr; }
+    int currentCameraMode() const override { return mode; }
+    int gameplayCameraMode() const override { return gameplayMode; }
     int replayCameraMode() const override { return replayMode; }
 };
 

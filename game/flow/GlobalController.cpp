@@ -51,7 +51,7 @@ void GlobalController::startUp() {
     scene().time().setTimeScale(DEFAULT_TIME_SCALE);
     screens.TransitionScreen->setActive(true);
     screens.transitionCover->color.a = 1.0f;
-    cameraController->setCameraFocusOnStart();
+    cameraController->setCameraFocus("100m Start", CameraModeIds::STATIONARY_SLOW);
 
     readFirstTimeFlags();
     firstStart = !hasInitialSetup || !store->hasKey(keys::displayName.name);
@@ -77,6 +77,9 @@ void GlobalController::startUp() {
     raceManager->cameraController = cameraController;
     if (musicManager != nullptr) {
         musicManager->init(readKey(*store, keys::audioVolume), !hasInitialSetup);
+    }
+    if (environmentController != nullptr) {
+        environmentController->init(readKey(*store, keys::theme));
     }
     setupManager->init();
     settingsManager->init(
@@ -134,13 +137,29 @@ void GlobalController::readKeys() {
     const auto pressed = [this](Key key) { return input->getKeyDown(key); };
     const auto pad = [this](GamepadButton button) { return input->getButtonDown(button); };
     if (screens.RaceUI->activeInHierarchy() && keyPressAgo >= cooldown_keyPress) {
+        const bool replay = raceManager->raceMode == RaceVocabulary::RACE_MODE_REPLAY;
         if (pressed(keyBindings.key(KeyBindings::Restart)) || pad(GamepadButton::North)) {
             keyPressAgo = 0.0f;
             restartRaceNoPBCheck();
         } else if (pressed(Key::Escape) || pad(GamepadButton::Back)) {
             keyPressAgo = 0.0f;
             raceManager->quitRace();
+        } else if (pressed(Key::C) || pad(GamepadButton::West)) {
+            // The camera key works in live races too, where the button is hidden.
+            keyPressAgo = 0.0f;
+            cameraController->cycleCameraMode(raceManager->raceMode);
+        } else if (replay &&
+                   (pressed(Key::Q) || pressed(Key::E) || pad(GamepadButton::LeftShoulder) ||
+                    pad(GamepadButton::RightShoulder))) {
+            // A replay needs no legs: the shoulder buttons choose the racer seen.
+            keyPressAgo = 0.0f;
+            cameraController->CycleRacerView(pressed(Key::E) || pad(GamepadButton::RightShoulder));
         }
+        return;
+    }
+    if (screens.CountdownScreen->activeSelf() && (pressed(Key::C) || pad(GamepadButton::West))) {
+        // The view can be chosen at the marks as well, before the gun.
+        cameraController->cycleCameraMode(raceManager->raceMode);
         return;
     }
     readScreenKeys();
@@ -177,6 +196,10 @@ void GlobalController::readScreenKeys() {
         }
         if (pressed(Key::Escape)) {
             exitGame();
+        }
+        if (pressed(Key::T) && environmentController != nullptr) {
+            const bool back = input->getKey(Key::LeftShift) || input->getKey(Key::RightShift);
+            back ? environmentController->prevTheme() : environmentController->nextTheme();
         }
     } else if (screens.FinishScreen->activeSelf()) {
         if (enter || pressed(keyBindings.key(KeyBindings::Restart))) {

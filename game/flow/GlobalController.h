@@ -17,6 +17,7 @@
 #include "game/flow/CreationHooks.h"
 #include "game/flow/FlowServices.h"
 #include "game/flow/GameCamera.h"
+#include "game/flow/GameEnvironment.h"
 #include "game/flow/KeyBindings.h"
 #include "game/flow/LeaderboardScreenHooks.h"
 #include "game/flow/MusicControl.h"
@@ -115,6 +116,8 @@ class GlobalController : public engine::Component,
     Controls* controls = nullptr;
     /// What the camera follows and its modes.
     GameCamera* cameraController = nullptr;
+    /// The stadium's theme; may be null (headless, nothing to show).
+    GameEnvironment* environmentController = nullptr;
     /// Plays sounds by id; may be null (silent).
     SoundPlayer* audioController = nullptr;
     /// The music and the volume setting; may be null (no music).
@@ -262,6 +265,10 @@ class GlobalController : public engine::Component,
     void OnButtonPressWatchReplay();
     void OnButtonPressGoToLeaderboardFromRaceFinishScreen();
     void OnButtonPressExitRace();
+    /// The race screen's camera button: the next camera mode of the race's mode list.
+    void OnButtonPressCycleCamera();
+    /// The race screen's racer-view buttons: the next (`direction` true) or previous racer.
+    void OnButtonPressCycleRacerView(bool direction);
     /// True (and the cooldown restarted) when the last accepted press is more than
     /// COOLDOWN_BUTTON_PRESS ago.
     bool acceptButtonPress();

@@ -26,6 +26,10 @@ bool KeyBindings::isReserved(engine::Key key) {
         case Key::RightArrow:
         case Key::UpArrow:
         case Key::DownArrow:
+        // The camera and the racer view of a race.
+        case Key::C:
+        case Key::Q:
+        case Key::E:
             return true;
         default:
             // The digits start the events on the setup screen.

@@ -77,6 +77,8 @@ inline const FloatKey audioVolume{"Audio Volume", 0.6f};
 inline const IntKey cameraGameplayMode{"Camera Gameplay Mode", 0};
 inline const IntKey cameraReplayMode{"Camera Replay Mode", 0};
 inline const IntKey theme{"Theme", 0};
+/// The picture's quality: 1 with shadows and anti-aliasing, 0 without (slow machines).
+inline const IntKey renderQuality{"Render Quality", 1};
 inline const IntKey requestedAppStoreReview{"Requested App Store Review", 0};
 /// "Key Binding " + a remappable action's name ("Right leg"): the name of its key (KeyBindings).
 TextKey keyBinding(std::string_view action);

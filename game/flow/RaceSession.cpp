@@ -11,6 +11,7 @@
 #include "game/flow/NameInputWindowController.h"
 #include "game/flow/OfflineServices.h"
 #include "game/flow/ScreenPresenter.h"
+#include "game/flow/SettingsManager.h"
 #include "game/flow/SetupManager.h"
 #include "game/flow/TaskManager.h"
 #include "game/race/CountdownController.h"
@@ -73,6 +74,7 @@ RaceSession::RaceSession(const RaceSessionSettings& settings)
     setup_->store = &store_;
     setup_->editButton = &screens.setup.editButton->gameObject();
     setup_->playerButtonText = screens.setup.slotLabel;
+    setup_->camera = camera_;
     for (std::size_t type = 0; type < screens.setup.opponentButtons.size(); ++type) {
         auto& colour =
             screens.setup.opponentButtons[type]->gameObject().addComponent<SetupButtonController>();
@@ -135,6 +137,18 @@ void RaceSession::installSound(SoundPlayer& sound) {
     rm_->sound = &sound;
     countdown_->sound = &sound;
     gc_->audioController = &sound;
+}
+
+void RaceSession::installCamera(GameCamera& camera) {
+    camera_ = &camera;
+    rm_->cameraController = &camera;
+    gc_->cameraController = &camera;
+    setup_->camera = &camera;
+    settings_->camera = &camera;
+}
+
+void RaceSession::installEnvironment(GameEnvironment& environment) {
+    gc_->environmentController = &environment;
 }
 
 void RaceSession::installCharacterCreation(CharacterCreatorScreen& creator,

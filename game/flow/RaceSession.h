@@ -20,6 +20,8 @@ namespace game {
 
 class CameraFocus;
 class Controls;
+class GameCamera;
+class GameEnvironment;
 class MenuNavigator;
 class SettingsManager;
 class TipsManager;
@@ -79,11 +81,13 @@ class RaceSession {
     ResultSheet& resultSheet() { return *sheet_; }
     SetupManager& setup() { return *setup_; }
     const SetupManager& setup() const { return *setup_; }
+    /// The race camera: a stand-in that only keeps its target and modes until a camera is
+    /// installed.
+    GameCamera& camera() { return *camera_; }
+    const GameCamera& camera() const { return *camera_; }
     SettingsManager& settings() { return *settings_; }
     TipsManager& tips() { return *tips_; }
     MenuNavigator& navigator() { return *navigator_; }
-    CameraFocus& camera() { return *camera_; }
-    const CameraFocus& camera() const { return *camera_; }
     HurdleManager& hurdles() { return *hurdles_; }
     const HurdleManager& hurdles() const { return *hurdles_; }
     const ScreenSet& screens() const;
@@ -95,6 +99,12 @@ class RaceSession {
     /// Makes `sound` the player of every sound the race, the countdown, the results and the
     /// hurdles ask for; it must outlive the session.
     void installSound(SoundPlayer& sound);
+    /// Makes `camera` the race camera of the race, the main controller and the setup screen;
+    /// it must outlive the session. Before the game starts.
+    void installCamera(GameCamera& camera);
+    /// Makes `environment` the stadium's theme, shown from start-up on; it must outlive the
+    /// session. Before the game starts.
+    void installEnvironment(GameEnvironment& environment);
     /// Makes `creator` and `flags` the character creator screen and the flag chooser of the
     /// main controller, and `previewRacer` the creator's preview racer; all must outlive the
     /// session (they live in its scene). Before startGame.
@@ -142,7 +152,7 @@ class RaceSession {
     SettingsManager* settings_ = nullptr;
     TipsManager* tips_ = nullptr;
     MenuNavigator* navigator_ = nullptr;
-    CameraFocus* camera_ = nullptr;
+    GameCamera* camera_ = nullptr;
     HurdleManager* hurdles_ = nullptr;
 };
 

@@ -77,7 +77,7 @@ void GlobalController::startRaceSetup(RaceEvent raceEvent, RaceMode raceMode, bo
                                                        : replay
                                                            ? racers_backEnd_replay
                                                            : std::vector<engine::GameObject*>{};
-    const int mode = live     ? cameraController->currentCameraMode()
+    const int mode = live     ? cameraController->gameplayCameraMode()
                      : replay ? cameraController->replayCameraMode()
                               : 0;
     screens.countdown.eventTitle->text = eventTitle(raceEvent);
@@ -171,13 +171,13 @@ void GlobalController::restartRace() {
         return;
     }
     static_cast<void>(
-        writeKey(*store, keys::cameraGameplayMode, cameraController->currentCameraMode()));
+        writeKey(*store, keys::cameraGameplayMode, cameraController->gameplayCameraMode()));
     startRaceAsLive(false);
 }
 
 void GlobalController::restartRaceNoPBCheck() {
     static_cast<void>(
-        writeKey(*store, keys::cameraGameplayMode, cameraController->currentCameraMode()));
+        writeKey(*store, keys::cameraGameplayMode, cameraController->gameplayCameraMode()));
     startRaceAsLive(false);
 }
 
@@ -302,7 +302,7 @@ engine::Routine GlobalController::doTask(int taskId) {
         case TaskIds::SAVE_DEFAULT_CAMERA_MODES:
             SetStatusMessage("");
             static_cast<void>(
-                writeKey(*store, keys::cameraGameplayMode, cameraController->currentCameraMode()));
+                writeKey(*store, keys::cameraGameplayMode, cameraController->gameplayCameraMode()));
             static_cast<void>(
                 writeKey(*store, keys::cameraReplayMode, cameraController->replayCameraMode()));
             break;
@@ -370,6 +370,18 @@ void GlobalController::OnButtonPressSkipReplay() {
     if (acceptButtonPress()) {
         raceManager->EnableFinishLine(false);
         goFinishScreen();
+    }
+}
+
+void GlobalController::OnButtonPressCycleCamera() {
+    if (acceptButtonPress()) {
+        cameraController->cycleCameraMode(raceManager->raceMode);
+    }
+}
+
+void GlobalController::OnButtonPressCycleRacerView(bool direction) {
+    if (acceptButtonPress()) {
+        cameraController->CycleRacerView(direction);
     }
 }
 

@@ -156,6 +156,11 @@ void RaceSession::bindButtons() {
     s.race.restartButton->onClick.addListener([&gc] { gc.OnButtonPressRestart(); });
     s.race.quitButton->onClick.addListener([&gc] { gc.OnButtonPressQuitRace(); });
     s.race.skipReplayButton->onClick.addListener([&gc] { gc.OnButtonPressSkipReplay(); });
+    s.race.cameraButton->onClick.addListener([&gc] { gc.OnButtonPressCycleCamera(); });
+    s.race.racerViewLeftButton->onClick.addListener(
+        [&gc] { gc.OnButtonPressCycleRacerView(false); });
+    s.race.racerViewRightButton->onClick.addListener(
+        [&gc] { gc.OnButtonPressCycleRacerView(true); });
 
     s.finish.raceAgain->onClick.addListener([&gc] { gc.OnButtonPressRaceAgain(); });
     s.finish.watchReplay->onClick.addListener([&gc] { gc.OnButtonPressWatchReplay(); });

@@ -203,7 +203,7 @@ void GlobalController::showScreen(const std::string& nextScreen) {
     } else if (nextScreen == START_SCREEN) {
         screens.StartScreen->setActive(true);
         loadingImageController->OnStartScreenLoad();
-        setupManager->setSelectedRaceEvent(RaceVocabulary::RACE_EVENT_100M);
+        setupManager->setSelectedRaceEvent(RaceVocabulary::RACE_EVENT_100M, false);
     } else if (nextScreen == COUNTDOWN_SCREEN) {
         screens.CountdownScreen->setActive(true);
         controls->Show();
@@ -263,11 +263,13 @@ engine::Routine GlobalController::fadeFlash(engine::Color colour, float opacity,
 }
 
 void GlobalController::startFlash() {
+    screens.screenFlash->sprite.clear();
     startRoutine(kFlashRoutine, fadeFlash(kStartFlashColor, 1.0f, kStartFlashFadePerSecond));
 }
 
 void GlobalController::ScreenFlashHurdle(const engine::Color& colour, float strength) {
     stopRoutine(kFlashRoutine);
+    screens.screenFlash->sprite = sprites::HURDLE_FLASH;
     startRoutine(kFlashRoutine, fadeFlash(colour, strength, kHurdleFlashFadePerSecond));
 }
 
@@ -294,6 +296,7 @@ engine::Routine GlobalController::celebratoryFlash() {
 
 void GlobalController::CelebratoryFlashStart() {
     stopRoutine(kFlashRoutine);
+    screens.screenFlash->sprite.clear();
     startRoutine("celebratoryFlash", celebratoryFlash());
 }
 
@@ -328,6 +331,7 @@ engine::Routine GlobalController::falseStartFlash() {
 
 void GlobalController::FalseStartFlashStart() {
     stopRoutine(kFlashRoutine);
+    screens.screenFlash->sprite.clear();
     startRoutine(kFlashRoutine, falseStartFlash());
     screens.race.notice->text = kFalseStartNotice;
 }

@@ -41,6 +41,8 @@ void SettingsManager::init(float camD, float screenStch, int screenResDiv, float
     window.screenStretch.slider->setValueWithoutNotify(screenStch);
     window.resolutionDivisor.slider->setValueWithoutNotify(static_cast<float>(screenResDiv));
     window.opponentDifficulty.slider->setValueWithoutNotify(oppDiff);
+    renderQuality = readKey(*store, keys::renderQuality) != 0;
+    window.renderQuality->setIsOnWithoutNotify(renderQuality);
     showValues();
 }
 
@@ -57,6 +59,19 @@ void SettingsManager::bindWindow() {
         window.keyButtons[a]->onClick.addListener(
             [this, a] { listenForKey(static_cast<KeyBindings::Action>(a)); });
     }
+    window.renderQuality->onValueChanged.addListener([this](bool on) { renderQuality = on; });
+    window.previousTheme->onClick.addListener([this] {
+        if (gc->environmentController != nullptr) {
+            gc->environmentController->prevTheme();
+        }
+        showValues();
+    });
+    window.nextTheme->onClick.addListener([this] {
+        if (gc->environmentController != nullptr) {
+            gc->environmentController->nextTheme();
+        }
+        showValues();
+    });
     window.save->onClick.addListener([this] {
         static_cast<void>(saveSettings());
         hide();
@@ -142,6 +157,7 @@ bool SettingsManager::saveSettings() {
     ok = writeKey(*store, keys::preventLeaderboardSend,
                   gc->userChoicePreventLeaderboardSend ? 1 : 0) &&
          ok;
+    ok = writeKey(*store, keys::renderQuality, renderQuality ? 1 : 0) && ok;
     ok = keyBindings->save(*store) && ok;
     // Kept with the rest, or a volume the player chose would be gone at the next start.
     if (gc->musicManager != nullptr) {
@@ -204,6 +220,9 @@ void SettingsManager::showValues() {
         std::to_string(
             static_cast<int>(std::lround(window.opponentDifficulty.slider->value() * 100.0f))) +
         " %";
+    window.themeName->text = gc->environmentController != nullptr
+                                 ? gc->environmentController->currentThemeName()
+                                 : std::string();
     for (std::size_t a = 0; a < window.keyButtons.size(); ++a) {
         const auto action = static_cast<KeyBindings::Action>(a);
         widgets::captionOf(*window.keyButtons[a]).text =

@@ -17,9 +17,10 @@ class GlobalController;
 class SetupManager;
 
 /// The settings window: the camera's distance, stretch and resolution divisor and the
-/// opponents' difficulty on sliders, the include-my-ghost and send-scores toggles, and the
-/// keys. Slider moves apply at once; the difficulty counts when the slider is let go of;
-/// nothing is stored until saveSettings.
+/// opponents' difficulty on sliders, the include-my-ghost, send-scores and picture-quality
+/// toggles, the stadium's look and the keys. Slider moves and the quality apply at once; the
+/// difficulty counts when the slider is let go of; nothing is stored until saveSettings, but
+/// the stadium's look, which the environment stores at each step.
 class SettingsManager : public engine::Component {
   public:
     static constexpr const char* KEYS_HINT =
@@ -45,9 +46,11 @@ class SettingsManager : public engine::Component {
     float screenStretch = 1.0f;
     std::int32_t screenResolutionDivisor = 1;
     float opponentDifficulty = 1.0f;
+    /// Shadows and smooth edges in the picture (the shell draws by it).
+    bool renderQuality = true;
 
     int executionOrder() const override;
-    /// The stored values, onto the sliders.
+    /// The stored values, onto the sliders (and the stored picture quality, onto its toggle).
     void init(float camD, float screenStch, int screenResDiv, float oppDiff);
     /// Binds the window's widgets to the operations below; once, after `window` is set.
     void bindWindow();

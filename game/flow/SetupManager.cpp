@@ -18,7 +18,7 @@ const std::array<std::string, 11> SetupManager::playerButtonTexts{
 void SetupManager::init() {
     opponentType = GetPreferredOpponentType();
     opponentCount = DEFAULT_OPPONENT_COUNT;
-    setSelectedRaceEvent(RaceVocabulary::RACE_EVENT_100M);
+    setSelectedRaceEvent(RaceVocabulary::RACE_EVENT_100M, false);
     raceEvents = RaceVocabulary::GetAllRaceEventsArray();
     const std::string& slot0 = RacerIds::CUSTOM_PLAYER_SLOT_KEYS.front();
     if (store->hasKey(slot0)) {
@@ -27,8 +27,11 @@ void SetupManager::init() {
     }
 }
 
-void SetupManager::setSelectedRaceEvent(RaceEvent raceEvent) {
+void SetupManager::setSelectedRaceEvent(RaceEvent raceEvent, bool setCamera) {
     selectedRaceEvent = raceEvent;
+    if (setCamera && camera != nullptr && RaceVocabulary::IsRaceEvent(raceEvent)) {
+        camera->setCameraFocusOnStart();
+    }
 }
 
 void SetupManager::SetSelectedRacerId(const std::string& slotKey) {

@@ -12,6 +12,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "game/core/RaceVocabulary.h"
+#include "game/race/RaceHooks.h"
 #include "game/race/SetupHooks.h"
 
 namespace game {
@@ -36,6 +37,8 @@ class SetupManager : public engine::Component, public SetupChoices {
     engine::GameObject* editButton = nullptr;
     /// Shows the selected slot's label; may be null.
     engine::Text* playerButtonText = nullptr;
+    /// Looks at the selected event's start when the event changes; may be null.
+    RaceCamera* camera = nullptr;
     /// Loads the racers (the main controller); must outlive this.
     GlobalController* gc = nullptr;
     /// Holds the difficulty setting; must outlive this.
@@ -65,7 +68,10 @@ class SetupManager : public engine::Component, public SetupChoices {
     /// The start-up state: the stored opponent preference, seven opponents, the 100 m, and
     /// slot 0 when the store holds it (with its preview).
     void init();
-    void setSelectedRaceEvent(RaceEvent raceEvent);
+    /// Selects the event and points the camera at its start.
+    void setSelectedRaceEvent(RaceEvent raceEvent) { setSelectedRaceEvent(raceEvent, true); }
+    /// Selects the event; with `setCamera` the camera looks at its start.
+    void setSelectedRaceEvent(RaceEvent raceEvent, bool setCamera);
     /// Selects the slot stored under `slotKey`; its id, or NOT_IN_MEMORY when absent.
     void SetSelectedRacerId(const std::string& slotKey);
     /// The edit button shows unless slot 0 is selected.

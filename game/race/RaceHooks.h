@@ -20,17 +20,35 @@ class RaceFlow {
     virtual bool HasRequestedAppStoreReview() const = 0;
 };
 
-/// The race camera, as the race loop uses it.
-class RaceCamera {
-  public:
-    /// The camera mode that looks from the followed racer's eyes.
+/// The race camera's modes by id, as stored under "Camera Gameplay Mode" and "Camera Replay
+/// Mode".
+struct CameraModeIds {
+    static constexpr int STATIONARY = 0;
+    static constexpr int STATIONARY_SLOW = 1;
+    static constexpr int SIDE_RIGHT = 2;
+    static constexpr int SIDE_LEFT = 3;
+    static constexpr int ISOMETRIC = 4;
+    static constexpr int TV = 5;
+    /// The mode that looks from the followed racer's eyes.
     static constexpr int FIRSTPERSON = 6;
+    static constexpr int THIRDPERSON = 7;
+    static constexpr int TOPDOWN = 8;
+    static constexpr int MODE_COUNT = 9;
+};
+
+/// The race camera, as the race loop uses it.
+class RaceCamera : public CameraModeIds {
+  public:
     virtual ~RaceCamera() = default;
     virtual void setCameraFocus(engine::GameObject* target, int cameraMode) = 0;
     virtual void setCameraFocusOnStart() = 0;
     /// The object the camera follows, or null.
     virtual engine::GameObject* currentTarget() const = 0;
+    /// The object the picture is seen from (what faces the camera turns to it), or null.
+    virtual const engine::GameObject* cameraObject() const = 0;
+    /// The mode the camera is in now.
     virtual int currentCameraMode() const = 0;
+    /// The mode chosen for replays.
     virtual int replayCameraMode() const = 0;
 };
 

@@ -279,6 +279,7 @@ std::vector<engine::GameObject*> RaceManager::setupRace(
 
         anim->raceManager = this;
         anim->controls = controls;
+        anim->raceCamera = cameraController != nullptr ? cameraController->cameraObject() : nullptr;
         anim->recordedInputs = kind == PLAYER_TAG ? recordedPlayerInputs : nullptr;
         anim->init(event);
         anim->mode = PlayerAnimationV2::Set;

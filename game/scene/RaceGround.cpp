@@ -9,6 +9,13 @@
 #include "game/sim/HurdleManager.h"
 
 namespace game {
+namespace {
+
+/// The finish stand-in coasts on from the player's speed at the line and slows to a stop
+/// about 12 m (at 10 m/s) past it, still on the track; the view that follows it stays inside.
+constexpr float kFinishStandInDrag = 0.8f;
+
+}  // namespace
 
 RaceGround buildRaceGround(engine::Scene& scene, engine::PreferenceStore& store) {
     RaceGround ground{buildStadium(scene)};
@@ -18,10 +25,11 @@ RaceGround buildRaceGround(engine::Scene& scene, engine::PreferenceStore& store)
     rm.racerFactory = makeRacerFromTemplate;
     rm.RacersFieldParent = &scene.createObject("RacersField");
     engine::GameObject& holder = scene.createObject("FinishPlaceHolder");
-    // It coasts on past the line with the player's speed, touching nothing.
+    // It coasts on past the line with the player's speed, touching nothing, and slows down.
     auto& holderBody = holder.addComponent<engine::RigidBody>();
     holderBody.setUseGravity(false);
     holderBody.setSelfDriven(true);
+    holderBody.setDrag(kFinishStandInDrag);
     rm.finishPlaceHolder = &holder;
     ground.rm = &rm;
 

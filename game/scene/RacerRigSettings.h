@@ -40,6 +40,9 @@ inline constexpr float kHeadAboveNeck = 0.12f;
 inline constexpr float kCrownAboveHead = 0.23f;
 inline constexpr float kShoulderSide = 0.20f;
 inline constexpr float kUpperArmLength = 0.30f;
+/// The eyes (the first-person view's point), above and ahead of the head bone.
+inline constexpr float kEyesAboveHead = 0.1f;
+inline constexpr float kEyesAheadOfHead = 0.12f;
 /// Arm swing amplitude, in degrees, at full stride.
 inline constexpr float kArmSwingDegrees = 55.0f;
 /// The outline drawn round every article of a racer, in world units.

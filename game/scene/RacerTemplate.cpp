@@ -148,6 +148,8 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     neck.setLocalPosition({0.0f, toUnits(rig::kNeckAboveHip), 0.0f});
     engine::GameObject& head = scene.createObject("Head", &neck);
     head.setLocalPosition({0.0f, toUnits(rig::kHeadAboveNeck), 0.0f});
+    scene.createObject(kHeadCameraName, &head)
+        .setLocalPosition({0.0f, toUnits(rig::kEyesAboveHead), toUnits(rig::kEyesAheadOfHead)});
     const float shoulder = toUnits(rig::kShoulderSide);
     engine::GameObject& upperArmRight = scene.createObject("UpperArmRight", &spine);
     upperArmRight.setLocalPosition({shoulder, toUnits(rig::kNeckAboveHip), 0.0f});

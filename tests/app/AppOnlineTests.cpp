@@ -148,9 +148,11 @@ class AppOnline : public ::testing::Test {
     /// A new user's race: the name window answered, the 100 m run by the scripted player, in
     /// a local world of no simulated players unless `more` asks for some.
     std::vector<std::string> race(std::vector<std::string> more = {}) const {
-        std::vector<std::string> args{"--data-dir", data().string(), "--name",   "Ada",
-                                      "--event",    "100m",          "--player", "scripted",
-                                      "--size",     "320x180",       "--frames", kRaceFrames};
+        std::vector<std::string> args{"--data-dir", data().string(), "--name", "Ada", "--event",
+                                      "100m", "--player", "scripted", "--size", "320x180",
+                                      "--frames", kRaceFrames,
+                                      // The online parts are under test, not the picture.
+                                      "--quality", "low"};
         if (std::find(more.begin(), more.end(), "--world-players") == more.end()) {
             args.insert(args.end(), {"--world-players", "0"});
         }

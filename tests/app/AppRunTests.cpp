@@ -59,14 +59,14 @@ struct Picture {
         return static_cast<double>(differing) / static_cast<double>(rgba.size() / 4);
     }
     /// The share of the pixels between (x0, y0) and (x1, y1), given as fractions of the width
-    /// and height from the top left, that have the track's red.
+    /// and height from the top left, that have the track's red, in the sun or in shadow.
     double trackShare(double x0, double y0, double x1, double y1) const {
         std::size_t red = 0;
         std::size_t all = 0;
         for (auto y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
             for (auto x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
                 const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-                red += p[0] > 140 && p[1] < 100 && p[2] < 90 ? 1 : 0;
+                red += p[0] > 60 && p[0] > 1.7 * p[1] && p[0] > 1.7 * p[2] ? 1 : 0;
                 ++all;
             }
         }
@@ -165,8 +165,8 @@ TEST_F(AppRun, AScriptedHundredIsShotAtTheMarksMidRaceAndAtTheResultSheet) {
 
 TEST_F(AppRun, TheCameraFollowsTheRacerRoundEitherBend) {
     // The 200 m starts on bend 2 and the 400 m on bend 1; 1 s and 3 s after the gun the player
-    // is still on its bend. A first race puts the player in the outer lane, so the camera
-    // beside it looks across the other lanes.
+    // is still on its bend. A first race puts the player in the outer lane; the side camera
+    // runs outside it and looks in across the other lanes.
     ASSERT_EQ(run("--name Tester --frames 100"), 0) << output;
     for (const std::string event : {"200m", "400m"}) {
         const fs::path early = dir / (event + "-early.png");
@@ -181,8 +181,8 @@ TEST_F(AppRun, TheCameraFollowsTheRacerRoundEitherBend) {
         const Picture atThree(late);
         for (const Picture* p : {&atOne, &atThree}) {
             ASSERT_EQ(p->width, 640) << event;
-            // Below the racer, between the leg buttons.
-            EXPECT_GT(p->trackShare(0.32, 0.6, 0.68, 0.88), 0.6) << event << ": the track in view";
+            // Below the racer's feet and its marker ring, between the leg buttons.
+            EXPECT_GT(p->trackShare(0.32, 0.82, 0.68, 0.98), 0.6) << event << ": the track in view";
         }
         EXPECT_GT(atThree.differenceFrom(atOne), 0.05) << event << ": the camera follows";
     }
@@ -221,7 +221,9 @@ TEST_F(AppRun, ARunOnAJitteredDisplayIsTheSameRunAndRacesAgainToItsTick) {
     };
     const auto play = [this](const std::string& clock) {
         fs::remove_all(dir / "data");
-        EXPECT_EQ(run("--name Tester --event 100m --player scripted --size 320x180 --frames 1500 " +
+        // The run's determinism is under test, not the picture: the low quality draws faster.
+        EXPECT_EQ(run("--name Tester --event 100m --player scripted --size 320x180 --frames 1500 "
+                      "--quality low " +
                       clock),
                   0)
             << output;

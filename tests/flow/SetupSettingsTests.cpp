@@ -44,6 +44,8 @@ class SetupSettingsTest : public FlowFixture {
         }
     }
     void click(const std::string& name) { ASSERT_TRUE(engine::ui::clickButton(*scene, name)); }
+    /// The headless session's camera: the stand-in that keeps what it is told.
+    game::CameraFocus& camera() { return dynamic_cast<game::CameraFocus&>(session->camera()); }
     void tapKey(engine::Key key) {
         session->input().keyDown(key);
         frames(1);
@@ -181,8 +183,8 @@ TEST_F(SetupSettingsTest, SlidersApplyAtOnceAndOnlySavedSettingsSurviveARestart)
     settings().show();
     window().cameraDistance.slider->setValue(0.3f);
     window().resolutionDivisor.slider->setValue(2.2f);
-    EXPECT_FLOAT_EQ(session->camera().distance, 0.3f) << "applied through the camera at once";
-    EXPECT_EQ(session->camera().resolutionDivisor, 2) << "whole numbers";
+    EXPECT_FLOAT_EQ(camera().distance, 0.3f) << "applied through the camera at once";
+    EXPECT_EQ(camera().resolutionDivisor, 2) << "whole numbers";
     frames(1);
     EXPECT_EQ(window().resolutionDivisor.value->text, "2");
     click(names::SAVE_SETTINGS_BUTTON);
@@ -191,13 +193,13 @@ TEST_F(SetupSettingsTest, SlidersApplyAtOnceAndOnlySavedSettingsSurviveARestart)
     settings().show();
     window().screenStretch.slider->setValue(0.25f);
     click(names::CLOSE_SETTINGS_BUTTON);
-    EXPECT_FLOAT_EQ(session->camera().stretch, 0.25f) << "closing keeps what was applied";
+    EXPECT_FLOAT_EQ(camera().stretch, 0.25f) << "closing keeps what was applied";
 
     restart();
     EXPECT_EQ(store->getInt(keys::screenResolutionDivisor.name), 2);
-    EXPECT_EQ(session->camera().resolutionDivisor, 2);
-    EXPECT_FLOAT_EQ(session->camera().distance, 0.3f);
-    EXPECT_FLOAT_EQ(session->camera().stretch, 1.0f) << "never saved";
+    EXPECT_EQ(camera().resolutionDivisor, 2);
+    EXPECT_FLOAT_EQ(camera().distance, 0.3f);
+    EXPECT_FLOAT_EQ(camera().stretch, 1.0f) << "never saved";
     EXPECT_FLOAT_EQ(session->screens().settingsWindow.resolutionDivisor.slider->value(), 2.0f);
 }
 

@@ -45,6 +45,7 @@ struct FakeCamera : game::RaceCamera {
     }
     void setCameraFocusOnStart() override { ++startViews; }
     engine::GameObject* currentTarget() const override { return target; }
+    const engine::GameObject* cameraObject() const override { return nullptr; }
     int currentCameraMode() const override { return mode; }
     int replayCameraMode() const override { return 7; }
 };

@@ -41,6 +41,9 @@ inline constexpr const char* VOLUME_SLIDER = "VolumeSlider";
 inline constexpr const char* MUTE_BUTTON = "MuteButton";
 inline constexpr const char* INCLUDE_GHOST_TOGGLE = "IncludeGhostToggle";
 inline constexpr const char* SEND_SCORES_SETTING_TOGGLE = "SendScoresSettingToggle";
+inline constexpr const char* RENDER_QUALITY_TOGGLE = "RenderQualityToggle";
+inline constexpr const char* PREVIOUS_THEME_BUTTON = "PreviousThemeButton";
+inline constexpr const char* NEXT_THEME_BUTTON = "NextThemeButton";
 inline constexpr const char* KEY_BINDING_PREFIX = "KeyBinding_";
 inline constexpr const char* SAVE_SETTINGS_BUTTON = "SaveSettingsButton";
 inline constexpr const char* CLOSE_SETTINGS_BUTTON = "CloseSettingsButton";
@@ -87,6 +90,13 @@ inline constexpr const char* LEADERBOARD_MY_RANK = "LeaderboardMyRank";
 /// The character creator's way back (hidden on a first start until the racer exists).
 inline constexpr const char* CREATOR_BACK_BUTTON = "Back Button";
 }  // namespace screen_names
+
+/// Sprite names of the app's catalogue that the screens use.
+namespace sprites {
+/// The hurdle flash: the colour glows in from the picture's edges and leaves its middle
+/// clear, so the racer stays in sight.
+inline constexpr const char* HURDLE_FLASH = "HurdleFlash";
+}  // namespace sprites
 
 /// The race screen: clock, speedometer with the energy meter, the split panel, the false
 /// start notice, and the in-race buttons (RaceUI: restart and quit; in replays the skip,
@@ -178,6 +188,12 @@ struct SettingsWindowWidgets {
     engine::Button* mute = nullptr;
     engine::Toggle* includeGhost = nullptr;
     engine::Toggle* sendScores = nullptr;
+    /// Shadows and smooth edges (off for slow machines).
+    engine::Toggle* renderQuality = nullptr;
+    /// The stadium's look: its name between the steps back and on.
+    engine::Button* previousTheme = nullptr;
+    engine::Text* themeName = nullptr;
+    engine::Button* nextTheme = nullptr;
     /// By KeyBindings::Action.
     std::array<engine::Button*, KeyBindings::ActionCount> keyButtons{};
     /// Says what the key buttons do, or that the window waits for a key.

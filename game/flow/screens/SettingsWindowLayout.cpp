@@ -15,9 +15,12 @@ namespace names = screen_names;
 constexpr Vec2 kTopLeft{0.0f, 0.0f};
 constexpr Vec2 kLandscapeBox{1480.0f, 1000.0f};
 constexpr Vec2 kPortraitBox{1000.0f, 1580.0f};
-/// Rows of the view and opponent settings, and of the keys.
-constexpr float kSliderRow = 116.0f;
+/// Rows of the view and opponent settings, of the toggles and of the keys (the keys stand
+/// closer in portrait, where they share the one column).
+constexpr float kSliderRow = 104.0f;
+constexpr float kToggleRow = 70.0f;
 constexpr float kKeyRow = 84.0f;
+constexpr float kPortraitKeyRow = 64.0f;
 
 Placement at(Vec2 position, Vec2 size) {
     return {kTopLeft, kTopLeft, position, size};
@@ -100,33 +103,61 @@ SettingsWindowWidgets buildSettingsWindow(engine::Scene& scene, engine::GameObje
     placeInPortrait(
         settings.mute->gameObject(),
         at(rowAt(40.0f, 130.0f, 4) + Vec2{column - kMuteWidth, 52.0f}, {kMuteWidth, 56.0f}));
+    const auto toggleAt = [](int row) {
+        return Vec2{40.0f, 660.0f + static_cast<float>(row) * kToggleRow};
+    };
     settings.includeGhost = &toggleRow(scene, box, names::INCLUDE_GHOST_TOGGLE, "Race my own ghost",
-                                       {40.0f, 712.0f}, {40.0f, 712.0f});
+                                       toggleAt(0), toggleAt(0));
     settings.sendScores =
         &toggleRow(scene, box, names::SEND_SCORES_SETTING_TOGGLE,
-                   "Send my best times to the leaderboards", {40.0f, 790.0f}, {40.0f, 790.0f});
+                   "Send my best times to the leaderboards", toggleAt(1), toggleAt(1));
+    settings.renderQuality = &toggleRow(scene, box, names::RENDER_QUALITY_TOGGLE,
+                                        "Shadows and smooth edges", toggleAt(2), toggleAt(2));
+
+    // The stadium's look: under the keys in landscape, under the toggles in portrait.
+    const Vec2 themeAt{800.0f, 760.0f};
+    const Vec2 themeAtPortrait{40.0f, 880.0f};
+    text(place(scene, "ThemeLabel", box, at(themeAt, {200.0f, 64.0f}),
+               at(themeAtPortrait, {300.0f, 64.0f})),
+         36.0f, kInk, TextAlignment::MiddleLeft, "Stadium");
+    settings.previousTheme = &button(scene, names::PREVIOUS_THEME_BUTTON, box,
+                                     at(themeAt + Vec2{210.0f, 0.0f}, {80.0f, 64.0f}), "<", 40.0f);
+    placeInPortrait(settings.previousTheme->gameObject(),
+                    at(themeAtPortrait + Vec2{440.0f, 0.0f}, {80.0f, 64.0f}));
+    settings.themeName =
+        &text(place(scene, "ThemeName", box, at(themeAt + Vec2{300.0f, 0.0f}, {250.0f, 64.0f}),
+                    at(themeAtPortrait + Vec2{530.0f, 0.0f}, {300.0f, 64.0f})),
+              36.0f, kInk, TextAlignment::MiddleCenter);
+    settings.nextTheme = &button(scene, names::NEXT_THEME_BUTTON, box,
+                                 at(themeAt + Vec2{560.0f, 0.0f}, {80.0f, 64.0f}), ">", 40.0f);
+    placeInPortrait(settings.nextTheme->gameObject(),
+                    at(themeAtPortrait + Vec2{840.0f, 0.0f}, {80.0f, 64.0f}));
 
     const Vec2 keysAt{800.0f, 130.0f};
-    const Vec2 keysAtPortrait{40.0f, 866.0f};
+    const Vec2 keysAtPortrait{40.0f, 956.0f};
     text(place(scene, "KeysTitle", box, at(keysAt, {640.0f, 50.0f}),
                at(keysAtPortrait, {column, 50.0f})),
          40.0f, kInk, TextAlignment::MiddleLeft, "<b>Keys</b>");
     for (std::size_t a = 0; a < KeyBindings::ActionCount; ++a) {
         const float y = 66.0f + static_cast<float>(a) * kKeyRow;
+        const float yPortrait = 60.0f + static_cast<float>(a) * kPortraitKeyRow;
         const std::string name = names::KEY_BINDING_PREFIX + std::to_string(a);
         text(place(scene, name + "Label", box, at(keysAt + Vec2{0.0f, y}, {300.0f, 70.0f}),
-                   at(keysAtPortrait + Vec2{0.0f, y}, {500.0f, 70.0f})),
+                   at(keysAtPortrait + Vec2{0.0f, yPortrait}, {500.0f, 58.0f})),
              36.0f, kInk, TextAlignment::MiddleLeft,
              KeyBindings::label(static_cast<KeyBindings::Action>(a)));
         engine::Button& key =
             button(scene, name, box, at(keysAt + Vec2{320.0f, y}, {320.0f, 70.0f}), "", 36.0f);
-        placeInPortrait(key.gameObject(), at(keysAtPortrait + Vec2{600.0f, y}, {320.0f, 70.0f}));
+        placeInPortrait(key.gameObject(),
+                        at(keysAtPortrait + Vec2{600.0f, yPortrait}, {320.0f, 58.0f}));
         settings.keyButtons[a] = &key;
     }
     const float hintY = 66.0f + static_cast<float>(KeyBindings::ActionCount) * kKeyRow;
+    const float hintYPortrait =
+        60.0f + static_cast<float>(KeyBindings::ActionCount) * kPortraitKeyRow;
     settings.keysHint =
-        &text(place(scene, "KeysHint", box, at(keysAt + Vec2{0.0f, hintY}, {640.0f, 200.0f}),
-                    at(keysAtPortrait + Vec2{0.0f, hintY}, {column, 96.0f})),
+        &text(place(scene, "KeysHint", box, at(keysAt + Vec2{0.0f, hintY}, {640.0f, 124.0f}),
+                    at(keysAtPortrait + Vec2{0.0f, hintYPortrait}, {column, 110.0f})),
               30.0f, kInk, TextAlignment::UpperLeft);
 
     settings.save =
