@@ -170,6 +170,13 @@ int runApp(const Options& options) {
                      dir.string().c_str());
     }
 
+    // A first start on a CPU rasteriser takes the low picture quality: there the shadows and
+    // smooth edges cost more than a frame; the settings window turns them on.
+    if (store.isOpen() && !store.hasKey(game::keys::renderQuality.name) &&
+        window.softwareRasterizer()) {
+        static_cast<void>(game::writeKey(store, game::keys::renderQuality, 0));
+    }
+
     // Declared before the session, which must stop calling it first.
     std::unique_ptr<backend::EmbeddedServer> localWorld;
     std::optional<std::string> service =

@@ -1,6 +1,7 @@
 #include "app/Window.h"
 
 #include <algorithm>
+#include <string>
 
 #include <epoxy/gl.h>
 
@@ -54,6 +55,20 @@ bool Window::open(const std::string& title, int width, int height) {
         }
     }
     return true;
+}
+
+bool Window::softwareRasterizer() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer == nullptr) {
+        return false;
+    }
+    const std::string name(renderer);
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+        if (name.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace app

@@ -27,6 +27,9 @@ class Window {
     const std::string& error() const { return error_; }
     /// The context is OpenGL ES (the shaders take the ES version line).
     bool gles() const { return gles_; }
+    /// The context draws on the CPU (Mesa's llvmpipe or softpipe, SwiftShader): a device for
+    /// the low picture quality.
+    bool softwareRasterizer() const;
     void size(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
     void drawableSize(int& width, int& height) const {
         SDL_GL_GetDrawableSize(window_, &width, &height);
