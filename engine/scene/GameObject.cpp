@@ -53,17 +53,26 @@ void GameObject::updateWorld() const {
         world_.position = above.position + above.rotation * (above.scale * localPosition_);
         world_.rotation = above.rotation * localRotation_;
         world_.scale = above.scale * localScale_;
+        parent_->validBelow_ |= kWorldValid;
     }
     valid_ |= kWorldValid;
 }
 
 void GameObject::updateScale() const {
-    world_.scale = parent_ == nullptr ? localScale_ : parent_->worldScale() * localScale_;
+    if (parent_ == nullptr) {
+        world_.scale = localScale_;
+    } else {
+        world_.scale = parent_->worldScale() * localScale_;
+        parent_->validBelow_ |= kScaleValid;
+    }
     valid_ |= kScaleValid;
 }
 
 void GameObject::updateActive() const {
     activeInHierarchy_ = active_ && (parent_ == nullptr || parent_->activeInHierarchy());
+    if (parent_ != nullptr) {
+        parent_->validBelow_ |= kActiveValid;
+    }
     valid_ |= kActiveValid;
 }
 
@@ -76,6 +85,10 @@ void GameObject::invalidate(std::uint8_t parts) {
     }
     valid_ &= static_cast<std::uint8_t>(~parts);
     ++changes_;
+    if ((validBelow_ & parts) == 0) {
+        return;
+    }
+    validBelow_ &= static_cast<std::uint8_t>(~parts);
     for (GameObject* child : children_) {
         child->invalidate(parts);
     }

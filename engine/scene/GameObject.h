@@ -201,6 +201,9 @@ class GameObject {
     std::uint32_t structureChanges_ = 0;
     std::uint32_t localChanges_ = 0;
     mutable std::uint8_t valid_ = 0;
+    /// The parts some child may hold valid (a child that works a part out marks it here):
+    /// marking stops early when no child does.
+    mutable std::uint8_t validBelow_ = 0;
     mutable bool activeInHierarchy_ = true;
     bool active_ = true;
     bool destroyed_ = false;
