@@ -50,21 +50,30 @@ void RigidBody::awake() {
     proxy_ = &world_->impl().addBody(*this);
 }
 
+void RigidBody::settingsChanged() {
+    if (proxy_ != nullptr) {
+        world_->impl().noteBodyChanged(*proxy_);
+    }
+}
+
 void RigidBody::setMass(float mass) {
     if (acceptable(*this, "mass", mass, 0.0f, false)) {
         settings_.mass = mass;
+        settingsChanged();
     }
 }
 
 void RigidBody::setDrag(float drag) {
     if (acceptable(*this, "drag", drag, 0.0f, true)) {
         settings_.drag = drag;
+        settingsChanged();
     }
 }
 
 void RigidBody::setAngularDrag(float angularDrag) {
     if (acceptable(*this, "angular drag", angularDrag, 0.0f, true)) {
         settings_.angularDrag = angularDrag;
+        settingsChanged();
     }
 }
 
@@ -79,6 +88,7 @@ bool RigidBody::isSleeping() const {
 void RigidBody::sleep() {
     if (proxy_ != nullptr && settings_.canSleep) {
         proxy_->sleepRequested = true;
+        world_->impl().noteBodyChanged(*proxy_);
     }
 }
 

@@ -36,6 +36,15 @@ void GameObject::setLocalScale(const Vec3& scale) {
     }
 }
 
+void GameObject::setLayer(int layer) {
+    if (layer != layer_) {
+        layer_ = layer;
+        if (watcher_ != nullptr) {
+            watcher_->objectChanged();
+        }
+    }
+}
+
 void GameObject::setActive(bool active) {
     if (active == active_) {
         return;
@@ -85,6 +94,9 @@ void GameObject::invalidate(std::uint8_t parts) {
     }
     valid_ &= static_cast<std::uint8_t>(~parts);
     ++changes_;
+    if (watcher_ != nullptr) {
+        watcher_->objectChanged();
+    }
     if ((validBelow_ & parts) == 0) {
         return;
     }

@@ -71,6 +71,8 @@ struct BodyProxy {
     /// The object's change count as the last sync (or the simulation's write-back) left it.
     bool seen = false;
     bool seenActive = false;
+    /// In the world's list of what the next sync looks at.
+    bool dirty = false;
     std::uint32_t seenObjectChanges = 0;
     /// The settings Bullet's body has now.
     RigidBody::Settings applied;

@@ -47,7 +47,34 @@ ColliderProxy& WorldImpl::addCollider(Collider& collider) {
     auto proxy = std::make_unique<ColliderProxy>(collider, id, filter_);
     ColliderProxy& added = *proxy;
     colliders_.push_back(std::move(proxy));
+    watch(collider.gameObject()).colliders.push_back(&added);
+    markDirty(added);
     return added;
+}
+
+WorldImpl::Watch& WorldImpl::watch(GameObject& object) {
+    auto& slot = watches_[&object];
+    if (slot == nullptr) {
+        slot = std::make_unique<Watch>(*this);
+        object.setWatcher(slot.get());
+    }
+    return *slot;
+}
+
+void WorldImpl::unwatchIfEmpty(GameObject& object, Watch& watch) {
+    if (watch.colliders.empty() && watch.bodies.empty()) {
+        object.setWatcher(nullptr);
+        watches_.erase(&object);
+    }
+}
+
+void WorldImpl::Watch::objectChanged() {
+    for (ColliderProxy* collider : colliders) {
+        world->markDirty(*collider);
+    }
+    for (BodyProxy* body : bodies) {
+        world->markDirty(*body);
+    }
 }
 
 void WorldImpl::removeCollider(ColliderProxy& proxy) {
@@ -61,6 +88,15 @@ void WorldImpl::removeCollider(ColliderProxy& proxy) {
         refreshPairs(*body.rigid);
         body.childrenChanged = true;
         childrenChanged_ = true;
+        markDirty(body);
+    }
+    if (proxy.dirty) {
+        std::erase(dirtyColliders_, &proxy);
+    }
+    GameObject& object = proxy.collider->gameObject();
+    if (const auto found = watches_.find(&object); found != watches_.end()) {
+        std::erase(found->second->colliders, &proxy);
+        unwatchIfEmpty(object, *found->second);
     }
     tracker_.forget(proxy.id);
     filter_.forget(proxy.id);
@@ -74,7 +110,9 @@ BodyProxy& WorldImpl::addBody(RigidBody& body) {
     BodyProxy& added = *proxy;
     bodies_.push_back(std::move(proxy));
     bodiesChanged_ = true;
-    const GameObject& object = body.gameObject();
+    GameObject& object = body.gameObject();
+    watch(object).bodies.push_back(&added);
+    markDirty(added);
     if (!bodyOn_.emplace(&object, &body).second) {
         log("ERROR: \"" + object.name + "\" already has a RigidBody; its colliders keep the first");
     }
@@ -103,6 +141,14 @@ void WorldImpl::removeBody(BodyProxy& body) {
     }
     ++structureStamp_;
     std::erase(unsyncedBounds_, body.rigid.get());
+    if (body.dirty) {
+        std::erase(dirtyBodies_, &body);
+    }
+    GameObject& object = body.body->gameObject();
+    if (const auto found = watches_.find(&object); found != watches_.end()) {
+        std::erase(found->second->bodies, &body);
+        unwatchIfEmpty(object, *found->second);
+    }
     bodiesChanged_ = true;
     eraseById(bodies_, body.id);
 }
