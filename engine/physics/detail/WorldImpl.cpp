@@ -109,7 +109,6 @@ BodyProxy& WorldImpl::addBody(RigidBody& body) {
     auto proxy = std::make_unique<BodyProxy>(body, id);
     BodyProxy& added = *proxy;
     bodies_.push_back(std::move(proxy));
-    bodiesChanged_ = true;
     GameObject& object = body.gameObject();
     watch(object).bodies.push_back(&added);
     markDirty(added);
@@ -133,6 +132,7 @@ void WorldImpl::removeBody(BodyProxy& body) {
     }
     if (body.inWorld) {
         world_->removeRigidBody(body.rigid.get());
+        leftWorld(body);
     }
     forgetParked(body);
     if (const auto found = bodyOn_.find(&body.body->gameObject());
@@ -149,7 +149,6 @@ void WorldImpl::removeBody(BodyProxy& body) {
         std::erase(found->second->bodies, &body);
         unwatchIfEmpty(object, *found->second);
     }
-    bodiesChanged_ = true;
     eraseById(bodies_, body.id);
 }
 
@@ -172,18 +171,18 @@ void WorldImpl::step(float seconds) {
         }
         body->clearPending();
     }
-    gatherPlanesAndBodies();
+    gatherPlanes();
     unparkWoken();
-    ground_.beforeStep(bodyList_, planes_, filter_, world_->getSolverInfo(), seconds,
+    ground_.beforeStep(inWorld_, planes_, filter_, world_->getSolverInfo(), seconds,
                        ContactTracker::kContactDistance);
     // Bullet brings the bounds of every moving object up to date itself.
     unsyncedBounds_.clear();
     world_->setHoldsDynamicBodies(std::any_of(
-        bodyList_.begin(), bodyList_.end(),
+        inWorld_.begin(), inWorld_.end(),
         [](const BodyProxy* b) { return b->inWorld && b->isDynamic() && !b->selfDriven(); }));
     world_->stepSimulation(seconds, 0);
-    for (BodyProxy* body : bodyList_) {
-        if (body->inWorld && body->selfDriven()) {
+    for (BodyProxy* body : inWorld_) {
+        if (body->selfDriven()) {
             body->advance(seconds);
         }
     }
@@ -233,22 +232,26 @@ bool WorldImpl::mayPark(const BodyProxy& body) const {
 }
 
 void WorldImpl::parkSleepers() {
-    for (auto& body : bodies_) {
+    parking_.clear();
+    for (BodyProxy* body : inWorld_) {
         if (!body->parked && mayPark(*body)) {
-            btVector3 min;
-            btVector3 max;
-            body->rigid->getAabb(min, max);
-            body->parkedLeaf = parkedTree_.insert(btDbvtVolume::FromMM(min, max), body.get());
-            body->parkedLayers = 0;
-            for (const ColliderProxy* child : body->children) {
-                body->parkedLayers |= Layers::bit(child->layer);
-            }
-            world_->removeRigidBody(body->rigid.get());
-            std::erase(unsyncedBounds_, body->rigid.get());
-            body->inWorld = false;
-            body->parked = true;
-            body->unparkRequested = false;
+            parking_.push_back(body);
         }
+    }
+    for (BodyProxy* body : parking_) {
+        btVector3 min;
+        btVector3 max;
+        body->rigid->getAabb(min, max);
+        body->parkedLeaf = parkedTree_.insert(btDbvtVolume::FromMM(min, max), body);
+        body->parkedLayers = 0;
+        for (const ColliderProxy* child : body->children) {
+            body->parkedLayers |= Layers::bit(child->layer);
+        }
+        world_->removeRigidBody(body->rigid.get());
+        std::erase(unsyncedBounds_, body->rigid.get());
+        leftWorld(*body);
+        body->parked = true;
+        body->unparkRequested = false;
     }
 }
 
@@ -267,7 +270,20 @@ void WorldImpl::unpark(BodyProxy& body) {
     world_->addRigidBody(body.rigid.get(), kAllFilter, kAllFilter);
     // Bullet wakes what it adds; a body brought back for a ray or a trigger sleeps on.
     body.rigid->forceActivationState(state);
+    joinedWorld(body);
+}
+
+void WorldImpl::joinedWorld(BodyProxy& body) {
     body.inWorld = true;
+    const auto at =
+        std::lower_bound(inWorld_.begin(), inWorld_.end(), body.id,
+                         [](const BodyProxy* b, std::uint64_t wanted) { return b->id < wanted; });
+    inWorld_.insert(at, &body);
+}
+
+void WorldImpl::leftWorld(BodyProxy& body) {
+    body.inWorld = false;
+    std::erase(inWorld_, &body);
 }
 
 void WorldImpl::unparkWoken() {
@@ -302,8 +318,8 @@ void WorldImpl::unparkWoken() {
         parkedTree_.collideTV(parkedTree_.m_root,
                               btDbvtVolume::FromMM(handle->m_aabbMin, handle->m_aabbMax), reached);
     };
-    for (auto& body : bodies_) {
-        if (body->inWorld && body->rigid->isActive() && !body->children.empty()) {
+    for (BodyProxy* body : inWorld_) {
+        if (body->rigid->isActive() && !body->children.empty()) {
             std::uint32_t meets = 0;
             for (const ColliderProxy* child : body->children) {
                 meets |= filter_.layerMask(child->layer);
@@ -321,7 +337,7 @@ void WorldImpl::unparkWoken() {
     }
 }
 
-void WorldImpl::gatherPlanesAndBodies() {
+void WorldImpl::gatherPlanes() {
     if (colliderListsStale_) {
         colliderListsStale_ = false;
         planes_.clear();
@@ -335,20 +351,10 @@ void WorldImpl::gatherPlanesAndBodies() {
             }
         }
     }
-    if (bodiesChanged_) {
-        bodiesChanged_ = false;
-        bodyList_.clear();
-        for (auto& body : bodies_) {
-            bodyList_.push_back(body.get());
-        }
-    }
 }
 
 void WorldImpl::writeBackBodies() {
-    for (auto& body : bodies_) {
-        if (!body->inWorld) {
-            continue;
-        }
+    for (BodyProxy* body : inWorld_) {
         if (!body->isDynamic()) {
             body->velocityIntoStep = body->rigid->getLinearVelocity();
             continue;

@@ -146,7 +146,10 @@ class WorldImpl {
     /// Drops the body from the parked ones (it is not in Bullet's world).
     void forgetParked(BodyProxy& body);
     bool mayPark(const BodyProxy& body) const;
-    void gatherPlanesAndBodies();
+    void gatherPlanes();
+    /// Keeps the list of the bodies in Bullet's world as they join and leave it.
+    void joinedWorld(BodyProxy& body);
+    void leftWorld(BodyProxy& body);
     void updateGroundPlane(ColliderProxy& proxy);
 
     // Bullet's parts, in the order they depend on each other; the filter is declared first
@@ -175,15 +178,17 @@ class WorldImpl {
     ContactTracker tracker_;
     EventDispatch dispatch_;
     GroundContacts ground_;
-    /// The ground planes and the bodies in creation order, gathered again when they change.
+    /// The ground planes in creation order, gathered again when they change.
     std::vector<ColliderProxy*> planes_;
     /// The triggers that move with a body, gathered with the planes.
     std::vector<ColliderProxy*> movingTriggers_;
     /// The parked bodies' bounds, for finding the ones that something moving reaches.
     btDbvt parkedTree_;
-    std::vector<BodyProxy*> bodyList_;
+    /// The bodies in Bullet's world, in creation order: what each step walks.
+    std::vector<BodyProxy*> inWorld_;
+    /// The bodies about to be parked (kept for its storage).
+    std::vector<BodyProxy*> parking_;
     bool colliderListsStale_ = true;
-    bool bodiesChanged_ = true;
     /// A body changed the colliders it holds since the last sync.
     bool childrenChanged_ = true;
     /// The body registered on each object. Looked up only, never iterated: the map's order

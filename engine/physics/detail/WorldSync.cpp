@@ -307,7 +307,7 @@ void WorldImpl::syncBody(BodyProxy& body) {
     if (!active) {
         if (body.inWorld) {
             world_->removeRigidBody(body.rigid.get());
-            body.inWorld = false;
+            leftWorld(body);
         }
         forgetParked(body);
         // Its colliders left with it (they are inactive too); they come back through the
@@ -341,7 +341,7 @@ void WorldImpl::syncBody(BodyProxy& body) {
     if (!body.inWorld && !body.parked) {
         body.teleport(pose);
         world_->addRigidBody(body.rigid.get(), kAllFilter, kAllFilter);
-        body.inWorld = true;
+        joinedWorld(body);
         body.refilter = false;
     } else if (position != body.knownPosition || rotation != body.knownRotation) {
         if (body.isDynamic()) {
