@@ -18,12 +18,17 @@ bool isFinite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+[[gnu::noinline]] void refuseVector(const RigidBody& body, const char* what) {
+    log(std::string("ERROR: ") + what + " of \"" + body.gameObject().name +
+        "\" ignored: not a finite vector");
+}
+
+// Checked on every force a racer adds: the logging stays out of line.
 bool acceptable(const RigidBody& body, const char* what, const Vec3& v) {
     if (isFinite(v)) {
         return true;
     }
-    log(std::string("ERROR: ") + what + " of \"" + body.gameObject().name +
-        "\" ignored: not a finite vector");
+    refuseVector(body, what);
     return false;
 }
 

@@ -117,9 +117,14 @@ const TouchEvents& ContactTracker::update(btDispatcher& dispatcher, const Collis
             points_.push_back(point);
         }
     }
-    // By pair; a pair's points keep the order the manifolds gave them.
-    std::stable_sort(found_.begin(), found_.end(),
-                     [](const Found& x, const Found& y) { return x.key < y.key; });
+    // By pair; a pair's points keep the order the manifolds gave them. A step finds a few
+    // runs, mostly in order already: an insertion sort keeps them stable without the
+    // buffer a stable sort would allocate every step.
+    for (std::size_t i = 1; i < found_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && found_[j].key < found_[j - 1].key; --j) {
+            std::swap(found_[j], found_[j - 1]);
+        }
+    }
     nextTriggers_.clear();
     nextContacts_.clear();
     for (std::size_t i = 0; i < found_.size();) {
