@@ -127,6 +127,7 @@ void RigidBody::addForce(const Vec3& force, ForceMode mode) {
         return;
     }
     const btVector3 f = detail::toBullet(force);
+    proxy_->hasPending = true;
     switch (mode) {
         case ForceMode::Force:
             proxy_->pendingAcceleration += f / settings_.mass;
@@ -148,6 +149,7 @@ void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
         return;
     }
     const btMatrix3x3& inverseInertia = proxy_->rigid->getInvInertiaTensorWorld();
+    proxy_->hasPending = true;
     switch (mode) {
         case ForceMode::Force:
             proxy_->pendingAngularAcceleration += inverseInertia * detail::toBullet(torque);

@@ -102,6 +102,9 @@ struct BodyProxy {
     btVector3 pendingVelocityChange{0, 0, 0};
     btVector3 pendingAngularAcceleration{0, 0, 0};
     btVector3 pendingAngularVelocityChange{0, 0, 0};
+    /// Something was added to them since they were last cleared (they may still add up to
+    /// zero); without it they are zero, and a resting prop need not look at them.
+    bool hasPending = false;
 };
 
 }  // namespace engine::detail
