@@ -5,6 +5,7 @@
 
 #include "engine/random/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "game/core/SoundIds.h"
 #include "game/sim/Controls.h"
@@ -254,14 +255,18 @@ void PlayerAnimationV2::runMode() {
     quickness = std::max(quickness, 0.95f);
 
     if (animator != nullptr) {
-        const float limb = quickness * quicknessMod * (1.0f - 0.125f * hurdleWeight);
-        animator->setFloat(ids().limbSpeed, limb);
-        animator->setFloat(ids().legSpeed,
-                           quickness * quicknessMod * (1.0f - 0.25f * hurdleWeight));
-        animator->setFloat(ids().armFlexL, limb * armFlexL);
-        animator->setFloat(ids().armExtendL, limb * armExtendL);
-        animator->setFloat(ids().armFlexR, limb * armFlexR);
-        animator->setFloat(ids().armExtendR, limb * armExtendR);
+        const AnimatorIds& id = ids();
+        // The legs' cadence places the feet, whose colliders carry the racer; the arms and
+        // the limbs' speed only show.
+        animator->setFloat(id.legSpeed, quickness * quicknessMod * (1.0f - 0.25f * hurdleWeight));
+        if (scene().shown()) {
+            const float limb = quickness * quicknessMod * (1.0f - 0.125f * hurdleWeight);
+            animator->setFloat(id.limbSpeed, limb);
+            animator->setFloat(id.armFlexL, limb * armFlexL);
+            animator->setFloat(id.armExtendL, limb * armExtendL);
+            animator->setFloat(id.armFlexR, limb * armFlexR);
+            animator->setFloat(id.armExtendR, limb * armExtendR);
+        }
     }
 
     if (speedHoriz >= 5.0f && !showDust) {
@@ -426,9 +431,10 @@ void PlayerAnimationV2::applyInput(int tick) {
         return;
     }
     if (animator != nullptr) {
-        animator->setBool(ids().input, rightInput || leftInput);
-        animator->setBool(ids().right, rightInput);
-        animator->setBool(ids().left, leftInput);
+        const AnimatorIds& id = ids();
+        animator->setBool(id.input, rightInput || leftInput);
+        animator->setBool(id.right, rightInput);
+        animator->setBool(id.left, leftInput);
     }
     if (rightFootScript != nullptr) {
         rightFootScript->input = rightInput;
