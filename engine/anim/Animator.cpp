@@ -89,34 +89,6 @@ Animator::Parameter* Animator::lookup(ParameterId id, ParameterKind kind) {
     return const_cast<Parameter*>(std::as_const(*this).lookup(id, kind));
 }
 
-void Animator::setBool(ParameterId id, bool value) {
-    if (Parameter* p = lookup(id, ParameterKind::Bool)) {
-        p->flag = value;
-    }
-}
-
-bool Animator::getBool(ParameterId id) const {
-    const Parameter* p = lookup(id, ParameterKind::Bool);
-    return p != nullptr && p->flag;
-}
-
-void Animator::setInteger(ParameterId id, int value) {
-    if (Parameter* p = lookup(id, ParameterKind::Int)) {
-        p->number = static_cast<float>(value);
-    }
-}
-
-void Animator::setFloat(ParameterId id, float value) {
-    if (Parameter* p = lookup(id, ParameterKind::Float)) {
-        p->number = value;
-    }
-}
-
-float Animator::getFloat(ParameterId id) const {
-    const Parameter* p = lookup(id, ParameterKind::Float);
-    return p != nullptr ? p->number : 0.0f;
-}
-
 void Animator::setBool(std::string_view name, bool value) {
     if (Parameter* p = lookup(name, ParameterKind::Bool)) {
         p->flag = value;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -63,11 +65,30 @@ class Animator : public Component {
     ParameterId parameterId(std::string_view name, ParameterKind kind) const;
     /// Changes whenever parameters are declared anew; ids from another layout are refused.
     std::uint32_t parameterLayout() const { return layout_; }
-    void setBool(ParameterId id, bool value);
-    bool getBool(ParameterId id) const;
-    void setInteger(ParameterId id, int value);
-    void setFloat(ParameterId id, float value);
-    float getFloat(ParameterId id) const;
+    // Called for every racer every step: the check of a good id is inline.
+    void setBool(ParameterId id, bool value) {
+        if (Parameter* p = find(id, ParameterKind::Bool)) {
+            p->flag = value;
+        }
+    }
+    bool getBool(ParameterId id) const {
+        const Parameter* p = find(id, ParameterKind::Bool);
+        return p != nullptr && p->flag;
+    }
+    void setInteger(ParameterId id, int value) {
+        if (Parameter* p = find(id, ParameterKind::Int)) {
+            p->number = static_cast<float>(value);
+        }
+    }
+    void setFloat(ParameterId id, float value) {
+        if (Parameter* p = find(id, ParameterKind::Float)) {
+            p->number = value;
+        }
+    }
+    float getFloat(ParameterId id) const {
+        const Parameter* p = find(id, ParameterKind::Float);
+        return p != nullptr ? p->number : 0.0f;
+    }
 
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
@@ -124,6 +145,20 @@ class Animator : public Component {
     const Parameter* lookup(std::string_view name, ParameterKind kind) const;
     Parameter* lookup(ParameterId id, ParameterKind kind);
     const Parameter* lookup(ParameterId id, ParameterKind kind) const;
+    /// The parameter of a good id at once; any other id goes to lookup, which refuses it.
+    const Parameter* find(ParameterId id, ParameterKind kind) const {
+        if (id.layout == layout_ && id.index >= 0 &&
+            static_cast<std::size_t>(id.index) < parameters_.size()) {
+            const Parameter& p = parameters_[static_cast<std::size_t>(id.index)].value;
+            if (p.kind == kind) {
+                return &p;
+            }
+        }
+        return lookup(id, kind);
+    }
+    Parameter* find(ParameterId id, ParameterKind kind) {
+        return const_cast<Parameter*>(std::as_const(*this).find(id, kind));
+    }
 
     // A handful of parameters: a vector searched in order beats a tree of strings.
     std::vector<NamedParameter> parameters_;

@@ -20,6 +20,12 @@ float yawOf(const engine::GameObject& object) {
                                        : engine::eulerFromQuat(rotation).y;
 }
 
+/// The turn from the centre-to-racer direction to the tangent, the same every step.
+const engine::Quat& tangentTurn() {
+    static const engine::Quat turn = engine::angleAxis(kTangentTurn, engine::kUp);
+    return turn;
+}
+
 /// A share of a sweep, 0 for a sweep that has no extent yet.
 float progress(float done, float span) {
     return span != 0.0f ? done / span : 0.0f;
@@ -128,7 +134,7 @@ void OrientationController::updateRotationsAndProgress() {
 }
 
 void OrientationController::updatePlayerRotation() {
-    sphere->setRotation(sphere->rotation() * engine::angleAxis(kTangentTurn, engine::kUp));
+    sphere->setRotation(sphere->rotation() * tangentTurn());
     const engine::Quat turned = sphere->rotation();
     sphereEulersLeft = engine::isYawOnly(turned) ? engine::Vec3{0.0f, yawOf(*sphere), 0.0f}
                                                  : engine::eulerFromQuat(turned);

@@ -290,9 +290,15 @@ float PlayerAnimationV2::rootPitch() const {
     // The lean turns the root about its own right axis only, under a body that turns about
     // the vertical only: then the world pitch is the root's own.
     const engine::GameObject* body = root->parent();
-    if (engine::isPitchOnly(root->localRotation()) &&
-        (body == nullptr || engine::isYawOnly(body->rotation()))) {
-        return engine::pitchOfPitchOnly(root->localRotation());
+    const engine::Quat& lean = root->localRotation();
+    if (engine::isPitchOnly(lean) && (body == nullptr || engine::isYawOnly(body->rotation()))) {
+        // Most steps leave the lean as it was.
+        if (!pitchKnown_ || !engine::sameBits(lean, pitchOf_)) {
+            pitchOf_ = lean;
+            pitch_ = engine::pitchOfPitchOnly(lean);
+            pitchKnown_ = true;
+        }
+        return pitch_;
     }
     return root->eulerAngles().x;
 }
@@ -655,13 +661,14 @@ void PlayerAnimationV2::hide() {
 }
 
 void PlayerAnimationV2::turnTowardsY(float y) {
+    const engine::Quat heading = engine::angleAxis(y, engine::kUp);
     for (engine::GameObject* o : {&gameObject(), gyro}) {
         if (o == nullptr) {
             continue;
         }
         if (engine::isYawOnly(o->rotation())) {
             // No pitch or roll to keep.
-            o->setRotation(engine::angleAxis(y, engine::kUp));
+            o->setRotation(heading);
         } else {
             engine::Vec3 e = o->eulerAngles();
             e.y = y;

@@ -237,6 +237,11 @@ class PlayerAnimationV2 : public engine::Component {
 
     bool footCollidersSynced_ = false;
     AnimatorIds ids_;
+    /// The root's last pitch-only lean and its pitch, which rootPitch gives again while the
+    /// lean stays as it was.
+    mutable engine::Quat pitchOf_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable float pitch_ = 0.0f;
+    mutable bool pitchKnown_ = false;
 
     engine::Routine setPositionRoutine();
     void rotateRoot(float degreesAboutRight);
