@@ -203,9 +203,11 @@ void PlayerAnimationV2::HandlePhysics() {
     }
     adjustRotation();
     updateLayerWeights();
-    applyFriction();
+    // Nothing between the friction and the speed caps turns the racer.
+    const engine::Vec3 forward = heading();
+    applyFriction(forward);
     applyPowerModifiers();
-    applySpeedModifiers();
+    applySpeedModifiers(forward);
     speedHoriz_lastFrame = speedHoriz;
     if (isRunningHurdleEvent) {
         updateHurdleDragTimes();
@@ -360,8 +362,15 @@ void PlayerAnimationV2::updateLayerWeights() {
     setAnimationLayers();
 }
 
+engine::Vec3 PlayerAnimationV2::heading() const {
+    return gyro != nullptr ? gyro->forward() : gameObject().forward();
+}
+
 void PlayerAnimationV2::applyFriction() {
-    const engine::Vec3 heading = gyro != nullptr ? gyro->forward() : gameObject().forward();
+    applyFriction(heading());
+}
+
+void PlayerAnimationV2::applyFriction(const engine::Vec3& heading) {
     friction = -heading * speedHoriz * frictionMagnitude;
     if (groundContact()) {
         rb->addForce(friction);
@@ -401,8 +410,11 @@ void PlayerAnimationV2::applyPowerModifiers() {
 }
 
 void PlayerAnimationV2::applySpeedModifiers() {
+    applySpeedModifiers(heading());
+}
+
+void PlayerAnimationV2::applySpeedModifiers(const engine::Vec3& heading) {
     engine::Vec3 v = rb->velocity();
-    const engine::Vec3 heading = gyro != nullptr ? gyro->forward() : gameObject().forward();
     if ((heading.z > 0.0f && v.z < 0.0f) || (heading.z <= 0.0f && v.z > 0.0f)) {
         v.z = 0.0f;
     }
@@ -588,8 +600,7 @@ engine::Routine PlayerAnimationV2::launch(bool leadLegLaunch) {
     }
     const engine::Vec3 U = engine::kUp * (launch_power * 0.35f);
     for (int i = 0; i < kLaunchPulses; ++i) {
-        const engine::Vec3 heading = gyro != nullptr ? gyro->forward() : gameObject().forward();
-        rb->addForce(P * (heading + U));
+        rb->addForce(P * (heading() + U));
         co_await engine::seconds(step);
     }
     for (int i = 0; i < kLaunchSettleWaits; ++i) {
