@@ -672,14 +672,14 @@ void PlayerAnimationV2::hide() {
 }
 
 void PlayerAnimationV2::turnTowardsY(float y) {
-    const engine::Quat heading = engine::angleAxis(y, engine::kUp);
+    const engine::Quat turn = engine::angleAxis(y, engine::kUp);
     for (engine::GameObject* o : {&gameObject(), gyro}) {
         if (o == nullptr) {
             continue;
         }
         if (engine::isYawOnly(o->rotation())) {
             // No pitch or roll to keep.
-            o->setRotation(heading);
+            o->setRotation(turn);
         } else {
             engine::Vec3 e = o->eulerAngles();
             e.y = y;
