@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
         settings.seed = 1;
         settings.botDifficulty = 1.0f;
         settings.hurdleInput = game::hurdleScript(event, 1.6f, 0.4f);
+        // The race is timed, not its ghosts: nobody reads them here.
+        settings.encodeGhosts = false;
         const auto start = std::chrono::steady_clock::now();
         result = game::runHeadlessRace(settings);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

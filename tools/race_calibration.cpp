@@ -72,6 +72,8 @@ game::HeadlessRaceSettings botField(RaceEvent event, int seed, float difficulty)
     settings.withPlayer = false;
     settings.botDifficulty = difficulty;
     settings.seed = seed;
+    // The difficulty and split reports read times only.
+    settings.encodeGhosts = false;
     return settings;
 }
 

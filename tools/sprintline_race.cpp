@@ -286,6 +286,7 @@ int main(int argc, char** argv) {
         game::HeadlessRaceSettings settings = options->race;
         settings.seed = seed;
         settings.ghostTexts = ghostTexts;
+        settings.encodeGhosts = !options->saveGhostDir.empty();
         const game::HeadlessRaceResult result = game::runHeadlessRace(settings);
         for (const std::string& refused : result.refusedGhosts) {
             std::fprintf(stderr, "sprintline-race: skipping %s\n", refused.c_str());

@@ -236,14 +236,23 @@ std::string encodePathData(const PlayerAttributes& racer, RaceEvent raceEvent) {
 }
 
 std::string encodeGhostText(const PlayerAttributes& racer, RaceEvent raceEvent) {
-    std::string text = encodeRacerData(racer);
+    return joinGhostText(encodeRacerData(racer), encodePathData(racer, raceEvent));
+}
+
+std::string joinGhostText(std::string_view racerData, std::string_view pathData) {
+    std::string text(racerData);
     text += kGhostTextSeparator;
-    text += encodePathData(racer, raceEvent);
+    text += pathData;
     return text;
 }
 
 std::string encodeScorePackage(const PlayerAttributes& racer, RaceEvent raceEvent,
                                std::int32_t newTotalScore) {
+    return encodeScorePackage(racer, raceEvent, newTotalScore, encodeGhostText(racer, raceEvent));
+}
+
+std::string encodeScorePackage(const PlayerAttributes& racer, RaceEvent raceEvent,
+                               std::int32_t newTotalScore, std::string_view ghostText) {
     std::string package = formatInteger(raceEvent);
     package += kScorePackageSeparator;
     appendReal(package, bestOf(racer, raceEvent));
@@ -252,7 +261,7 @@ std::string encodeScorePackage(const PlayerAttributes& racer, RaceEvent raceEven
     package += kScorePackageSeparator;
     appendInteger(package, racer.flagNumber);
     package += kScorePackageSeparator;
-    package += encodeGhostText(racer, raceEvent);
+    package += ghostText;
     package += kScorePackageSeparator;
     appendInteger(package, newTotalScore);
     return package;

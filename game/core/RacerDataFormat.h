@@ -29,12 +29,17 @@ std::string encodePathData(const PlayerAttributes& racer, RaceEvent raceEvent);
 /// The racer data string, "&" and the path data string for `raceEvent`: how a racer travels
 /// with a score and comes back as another player's ghost.
 std::string encodeGhostText(const PlayerAttributes& racer, RaceEvent raceEvent);
+/// The same from a racer data and a path data string already written.
+std::string joinGhostText(std::string_view racerData, std::string_view pathData);
 
 /// Event id, the racer's best for that event (-1 when it has none), racerName, flagNumber, the
 /// ghost text and `newTotalScore`, joined by "#". The caller passes kNoNewTotalScore unless the
 /// total score beats the stored one.
 std::string encodeScorePackage(const PlayerAttributes& racer, RaceEvent raceEvent,
                                std::int32_t newTotalScore);
+/// The same with the racer's ghost text for `raceEvent` already written.
+std::string encodeScorePackage(const PlayerAttributes& racer, RaceEvent raceEvent,
+                               std::int32_t newTotalScore, std::string_view ghostText);
 
 /// Fills `racer` from a racer data string (80 fields, or the older 65) and a path data string.
 /// `replacementId`, when given (a downloaded ghost), becomes the id whatever field 0 holds.

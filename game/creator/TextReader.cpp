@@ -59,9 +59,19 @@ std::string TextReader::getRandomBotName() {
         engine::log("ERROR: getRandomBotName(): the first names cannot be read");
         return {};
     }
-    const std::vector<std::string_view> pieces = split(*text, '\n');
-    const auto last = static_cast<std::int32_t>(pieces.size()) - 1;
-    std::string_view name = pieces[static_cast<std::size_t>(engine::sharedRandom().range(0, last))];
+    // The table is large and one piece is wanted: count the pieces, then find the drawn one.
+    const std::string_view all = *text;
+    std::int32_t last = 0;
+    for (std::size_t at = all.find('\n'); at != std::string_view::npos;
+         at = all.find('\n', at + 1)) {
+        ++last;
+    }
+    std::int32_t index = engine::sharedRandom().range(0, last);
+    std::size_t start = 0;
+    for (; index > 0; --index) {
+        start = all.find('\n', start) + 1;
+    }
+    std::string_view name = all.substr(start, all.find('\n', start) - start);
     if (!name.empty() && name.back() == '\r') {
         name.remove_suffix(1);
     }

@@ -232,7 +232,9 @@ HeadlessRaceResult HeadlessRace::result() {
         line.energy = anim.energy;
         if (anim.finished) {
             line.crossingTime = static_cast<float>(att.pathLength) / measures::kTicksPerSecond;
-            line.ghostText = finisherGhostText(att, settings_.raceEvent);
+            if (settings_.encodeGhosts) {
+                line.ghostText = finisherGhostText(att, settings_.raceEvent);
+            }
         }
         result.racers.push_back(std::move(line));
     }

@@ -76,6 +76,9 @@ struct HeadlessRaceSettings {
     /// Draws what only shows (the racers' drawn pose, their name tags) as the app does; the
     /// results are the same either way.
     bool shown = false;
+    /// Writes each finisher's ghost text into the result (a whole recorded run a finisher);
+    /// off, every `ghostText` stays empty and the race costs less to sum up.
+    bool encodeGhosts = true;
 };
 
 /// A hurdle script that drags from `before` metres ahead of each hurdle of `event` until
@@ -98,7 +101,7 @@ struct HeadlessRacerResult {
     /// `time` shows the recorded run; this is when it really crossed.
     float crossingTime = -1.0f;
     /// A finisher's ghost text for the race's event, its best there being this run; empty
-    /// for a racer that did not finish.
+    /// for a racer that did not finish, or when the settings leave ghosts out.
     std::string ghostText;
 };
 

@@ -60,12 +60,15 @@ bool GlobalController::saveRacer(engine::GameObject& racer, RaceEvent raceEvent,
     // One transaction: a killed process or a refused write leaves the racer, its recording,
     // its list entries, the total score and the unsent score all as they were, or all saved.
     engine::PreferenceStore::Transaction transaction(*store);
+    // The score package carries the same two texts: each is written out once.
+    const std::string pathData = encodePathData(*att, raceEvent);
+    const std::string racerData = encodeRacerData(*att);
     const TextKey pathsKey = keys::racerPaths(id, raceEvent);
-    if (!writeKey(*store, pathsKey, encodePathData(*att, raceEvent))) {
+    if (!writeKey(*store, pathsKey, pathData)) {
         return logRefusedWrite("saveRacer", pathsKey.name);
     }
     const TextKey dataKey = keys::racerData(id);
-    if (!writeKey(*store, dataKey, encodeRacerData(*att))) {
+    if (!writeKey(*store, dataKey, racerData)) {
         return logRefusedWrite("saveRacer", dataKey.name);
     }
     std::vector<std::vector<std::string>*> joined;
@@ -90,7 +93,7 @@ bool GlobalController::saveRacer(engine::GameObject& racer, RaceEvent raceEvent,
             }
             newTotal = total;
         }
-        package = encodeScorePackage(*att, raceEvent, newTotal);
+        package = encodeScorePackage(*att, raceEvent, newTotal, joinGhostText(racerData, pathData));
         // Kept with the racer until the send has arrived, so that neither a dead service nor
         // a killed process loses it. A daily-challenge score is not kept: its board changes
         // with the iteration.

@@ -1,6 +1,7 @@
 #include "game/flow/ScreenPresenter.h"
 
 #include "engine/input/KeyNames.h"
+#include "engine/scene/Scene.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/KeyCatalogue.h"
 #include "game/flow/SetupManager.h"
@@ -18,6 +19,9 @@ constexpr float kFullEnergy = 100.0f;
 }  // namespace
 
 void ScreenPresenter::update() {
+    if (!scene().shown()) {
+        return;
+    }
     const ScreenSet& screens = gc->screens;
     if (screens.SetupScreen->activeSelf()) {
         showSetup(screens.setup);

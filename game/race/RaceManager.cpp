@@ -72,6 +72,10 @@ void RaceManager::updateSpeedometer() {
     minutes = static_cast<std::int32_t>(totalMilliseconds / 60000);
     seconds = static_cast<std::int32_t>(totalMilliseconds / 1000 % 60);
     milliseconds = static_cast<std::int32_t>(totalMilliseconds % 1000) / 10;
+    // The clock and the speedometer only show.
+    if (!scene().shown()) {
+        return;
+    }
     if (clockText != nullptr) {
         clockText->text = ClockText(raceTime);
     }
@@ -177,8 +181,9 @@ void RaceManager::manageRace() {
     }
 }
 
-std::vector<RaceManager::DriveEntry> RaceManager::driveSchedule() const {
-    std::vector<DriveEntry> schedule;
+const std::vector<RaceManager::DriveEntry>& RaceManager::driveSchedule() const {
+    std::vector<DriveEntry>& schedule = schedule_;
+    schedule.clear();
     if (raceMode == RACE_MODE_LIVE && playerAnim != nullptr) {
         schedule.push_back({DriveEntry::Kind::Player, playerAnim, playerTc, nullptr});
     }

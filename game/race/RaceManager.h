@@ -192,8 +192,11 @@ class RaceManager : public engine::Component, public RaceVocabulary, public Race
     void setRacerModes(RaceStatus status);
     void manageRace();
     /// The racers the loop drives this tick, in its fixed order: the player (live races
-    /// only), then the bots in list order, then the ghosts in list order.
-    std::vector<DriveEntry> driveSchedule() const;
+    /// only), then the bots in list order, then the ghosts in list order. The list is kept
+    /// for the next call, which rewrites it.
+    const std::vector<DriveEntry>& driveSchedule() const;
+    /// What driveSchedule gives, built anew in place every tick.
+    mutable std::vector<DriveEntry> schedule_;
     void updateSpeedometer();
     /// Ranks and times a racer whose chest crossed the finish line.
     void addFinisher(engine::GameObject& racer);

@@ -132,9 +132,12 @@ void RacerRig::pose(const engine::Animator& animator, float deltaTime) {
 
     const float runBend = animator.getBool(ids_.launch) ? rig::kLaunchBendDegrees : 0.0f;
     const float bend = lerp(rig::kSetBendDegrees, runBend, runWeight);
-    if (chestFrame != nullptr) {
-        chestFrame->setLocalRotation(
-            engine::angleAxis(-racer_settings::kRootRestPitch + bend, engine::kRight));
+    const float chestPitch = -racer_settings::kRootRestPitch + bend;
+    // The bend rests for most of a race: the frame then keeps the turn it was given.
+    if (chestFrame != nullptr && (!chestPitchSet_ || !engine::sameBits(chestPitch, chestPitch_))) {
+        chestFrame->setLocalRotation(engine::angleAxis(chestPitch, engine::kRight));
+        chestPitch_ = chestPitch;
+        chestPitchSet_ = true;
     }
     if (!shown) {
         return;

@@ -92,6 +92,9 @@ class RacerRig : public engine::Component {
     float dipWeight() const;
 
     AnimatorIds ids_;
+    /// The chest frame's last pitch, in degrees, once it has been given one.
+    float chestPitch_ = 0.0f;
+    bool chestPitchSet_ = false;
 };
 
 }  // namespace game

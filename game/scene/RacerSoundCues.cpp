@@ -1,5 +1,7 @@
 #include "game/scene/RacerSoundCues.h"
 
+#include "engine/scene/Scene.h"
+
 #include "game/sim/PlayerAnimationV2.h"
 #include "game/sim/RacerAudio.h"
 #include "game/sim/RacerFootV2.h"
@@ -7,7 +9,7 @@
 namespace game {
 
 void RacerSoundCues::update() {
-    if (anim == nullptr || audio == nullptr) {
+    if (anim == nullptr || audio == nullptr || !scene().shown()) {
         return;
     }
     const bool running = anim->mode == PlayerAnimationV2::Run;

@@ -9,7 +9,8 @@ class RacerAudio;
 
 /// The racer's sound cues, as its animation's events would call them: a footfall at every
 /// strike of a foot on the track while running, a breath every second stride (louder as the
-/// racer tires) and the rush of the wind once the launch is over.
+/// racer tires) and the rush of the wind once the launch is over. A race nobody watches (a
+/// scene not shown) is not heard either.
 class RacerSoundCues : public engine::Component {
   public:
     /// Strikes between two breaths.

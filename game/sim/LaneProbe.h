@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,15 @@ class LaneProbe {
         float reach;
     };
     std::vector<Target> targets_;
+    /// Neighbouring targets in list order (a hurdle's panels), under one sphere that holds
+    /// all of them with room to spare: a ray that ends outside it misses every one of them,
+    /// and the cast goes on to the next group.
+    struct Group {
+        engine::Vec3 centre;
+        float reach;
+        std::size_t begin, end;
+    };
+    std::vector<Group> groups_;
 };
 
 }  // namespace game

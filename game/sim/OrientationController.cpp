@@ -13,11 +13,20 @@ constexpr float kHalfTurn = 180.0f;
 /// The tangent is a quarter turn clockwise of the centre-to-racer direction.
 constexpr float kTangentTurn = -90.0f;
 
-/// An object's yaw in degrees, 0..360: the bend centres turn about the vertical alone.
-float yawOf(const engine::GameObject& object) {
-    const engine::Quat rotation = object.rotation();
+/// A turn's yaw in degrees, 0..360: the bend centres turn about the vertical alone.
+float yawOf(const engine::Quat& rotation) {
     return engine::isYawOnly(rotation) ? engine::yawOfYawOnly(rotation)
                                        : engine::eulerFromQuat(rotation).y;
+}
+
+float yawOf(const engine::GameObject& object) {
+    return yawOf(object.rotation());
+}
+
+/// The turn from the centre-to-racer direction to the tangent, the same every step.
+const engine::Quat& tangentTurn() {
+    static const engine::Quat turn = engine::angleAxis(kTangentTurn, engine::kUp);
+    return turn;
 }
 
 /// A share of a sweep, 0 for a sweep that has no extent yet.
@@ -26,6 +35,17 @@ float progress(float done, float span) {
 }
 
 }  // namespace
+
+float OrientationController::CentreYaw::of(const engine::GameObject& centre) {
+    // Every racer on a bend turns its centre each step; the other centre mostly rests.
+    const engine::Quat rotation = centre.rotation();
+    if (!known || !engine::sameBits(rotation, turn)) {
+        turn = rotation;
+        yaw = yawOf(rotation);
+        known = true;
+    }
+    return yaw;
+}
 
 void OrientationController::awake() {
     animation = gameObject().getComponent<PlayerAnimationV2>();
@@ -116,22 +136,23 @@ void OrientationController::updateOrientation(bool enforcePosition) {
 
 void OrientationController::updateRotationsAndProgress() {
     if (sphere1 != nullptr) {
-        rotY_current_sphere1 = yawOf(*sphere1);
+        rotY_current_sphere1 = yaw1_.of(*sphere1);
         sphere1_prog = progress(rotY_current_sphere1 - rotY_initial_sphere1,
                                 rotY_complete_sphere1 - rotY_initial_sphere1);
     }
     if (sphere2 != nullptr) {
-        rotY_current_sphere2 = yawOf(*sphere2);
+        rotY_current_sphere2 = yaw2_.of(*sphere2);
         sphere2_prog = progress(rotY_initial_sphere2 - rotY_current_sphere2,
                                 rotY_initial_sphere2 - rotY_complete_sphere2);
     }
 }
 
 void OrientationController::updatePlayerRotation() {
-    sphere->setRotation(sphere->rotation() * engine::angleAxis(kTangentTurn, engine::kUp));
+    sphere->setRotation(sphere->rotation() * tangentTurn());
     const engine::Quat turned = sphere->rotation();
-    sphereEulersLeft = engine::isYawOnly(turned) ? engine::Vec3{0.0f, yawOf(*sphere), 0.0f}
-                                                 : engine::eulerFromQuat(turned);
+    sphereEulersLeft = engine::isYawOnly(turned)
+                           ? engine::Vec3{0.0f, engine::yawOfYawOnly(turned), 0.0f}
+                           : engine::eulerFromQuat(turned);
     if (animation != nullptr) {
         animation->turnTowardsY(sphereEulersLeft.y);
     }

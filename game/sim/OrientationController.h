@@ -76,6 +76,15 @@ class OrientationController : public engine::Component {
     void initRotations();
 
   private:
+    /// A bend centre's yaw, worked out again only when the centre has turned since.
+    struct CentreYaw {
+        engine::Quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+        float yaw = 0.0f;
+        bool known = false;
+        float of(const engine::GameObject& centre);
+    };
+    CentreYaw yaw1_, yaw2_;
+
     void recordCentres();
     void checkOrientationPosition();
     void updateRotationsAndProgress();

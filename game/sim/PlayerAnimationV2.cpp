@@ -5,6 +5,7 @@
 
 #include "engine/random/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "game/core/SoundIds.h"
 #include "game/sim/Controls.h"
@@ -202,9 +203,11 @@ void PlayerAnimationV2::HandlePhysics() {
     }
     adjustRotation();
     updateLayerWeights();
-    applyFriction();
+    // Nothing between the friction and the speed caps turns the racer.
+    const engine::Vec3 forward = heading();
+    applyFriction(forward);
     applyPowerModifiers();
-    applySpeedModifiers();
+    applySpeedModifiers(forward);
     speedHoriz_lastFrame = speedHoriz;
     if (isRunningHurdleEvent) {
         updateHurdleDragTimes();
@@ -254,14 +257,18 @@ void PlayerAnimationV2::runMode() {
     quickness = std::max(quickness, 0.95f);
 
     if (animator != nullptr) {
-        const float limb = quickness * quicknessMod * (1.0f - 0.125f * hurdleWeight);
-        animator->setFloat(ids().limbSpeed, limb);
-        animator->setFloat(ids().legSpeed,
-                           quickness * quicknessMod * (1.0f - 0.25f * hurdleWeight));
-        animator->setFloat(ids().armFlexL, limb * armFlexL);
-        animator->setFloat(ids().armExtendL, limb * armExtendL);
-        animator->setFloat(ids().armFlexR, limb * armFlexR);
-        animator->setFloat(ids().armExtendR, limb * armExtendR);
+        const AnimatorIds& id = ids();
+        // The legs' cadence places the feet, whose colliders carry the racer; the arms and
+        // the limbs' speed only show.
+        animator->setFloat(id.legSpeed, quickness * quicknessMod * (1.0f - 0.25f * hurdleWeight));
+        if (scene().shown()) {
+            const float limb = quickness * quicknessMod * (1.0f - 0.125f * hurdleWeight);
+            animator->setFloat(id.limbSpeed, limb);
+            animator->setFloat(id.armFlexL, limb * armFlexL);
+            animator->setFloat(id.armExtendL, limb * armExtendL);
+            animator->setFloat(id.armFlexR, limb * armFlexR);
+            animator->setFloat(id.armExtendR, limb * armExtendR);
+        }
     }
 
     if (speedHoriz >= 5.0f && !showDust) {
@@ -285,9 +292,15 @@ float PlayerAnimationV2::rootPitch() const {
     // The lean turns the root about its own right axis only, under a body that turns about
     // the vertical only: then the world pitch is the root's own.
     const engine::GameObject* body = root->parent();
-    if (engine::isPitchOnly(root->localRotation()) &&
-        (body == nullptr || engine::isYawOnly(body->rotation()))) {
-        return engine::pitchOfPitchOnly(root->localRotation());
+    const engine::Quat& lean = root->localRotation();
+    if (engine::isPitchOnly(lean) && (body == nullptr || engine::isYawOnly(body->rotation()))) {
+        // Most steps leave the lean as it was.
+        if (!pitchKnown_ || !engine::sameBits(lean, pitchOf_)) {
+            pitchOf_ = lean;
+            pitch_ = engine::pitchOfPitchOnly(lean);
+            pitchKnown_ = true;
+        }
+        return pitch_;
     }
     return root->eulerAngles().x;
 }
@@ -349,8 +362,15 @@ void PlayerAnimationV2::updateLayerWeights() {
     setAnimationLayers();
 }
 
+engine::Vec3 PlayerAnimationV2::heading() const {
+    return gyro != nullptr ? gyro->forward() : gameObject().forward();
+}
+
 void PlayerAnimationV2::applyFriction() {
-    const engine::Vec3 heading = gyro != nullptr ? gyro->forward() : gameObject().forward();
+    applyFriction(heading());
+}
+
+void PlayerAnimationV2::applyFriction(const engine::Vec3& heading) {
     friction = -heading * speedHoriz * frictionMagnitude;
     if (groundContact()) {
         rb->addForce(friction);
@@ -390,8 +410,11 @@ void PlayerAnimationV2::applyPowerModifiers() {
 }
 
 void PlayerAnimationV2::applySpeedModifiers() {
+    applySpeedModifiers(heading());
+}
+
+void PlayerAnimationV2::applySpeedModifiers(const engine::Vec3& heading) {
     engine::Vec3 v = rb->velocity();
-    const engine::Vec3 heading = gyro != nullptr ? gyro->forward() : gameObject().forward();
     if ((heading.z > 0.0f && v.z < 0.0f) || (heading.z <= 0.0f && v.z > 0.0f)) {
         v.z = 0.0f;
     }
@@ -426,9 +449,10 @@ void PlayerAnimationV2::applyInput(int tick) {
         return;
     }
     if (animator != nullptr) {
-        animator->setBool(ids().input, rightInput || leftInput);
-        animator->setBool(ids().right, rightInput);
-        animator->setBool(ids().left, leftInput);
+        const AnimatorIds& id = ids();
+        animator->setBool(id.input, rightInput || leftInput);
+        animator->setBool(id.right, rightInput);
+        animator->setBool(id.left, leftInput);
     }
     if (rightFootScript != nullptr) {
         rightFootScript->input = rightInput;
@@ -576,8 +600,7 @@ engine::Routine PlayerAnimationV2::launch(bool leadLegLaunch) {
     }
     const engine::Vec3 U = engine::kUp * (launch_power * 0.35f);
     for (int i = 0; i < kLaunchPulses; ++i) {
-        const engine::Vec3 heading = gyro != nullptr ? gyro->forward() : gameObject().forward();
-        rb->addForce(P * (heading + U));
+        rb->addForce(P * (heading() + U));
         co_await engine::seconds(step);
     }
     for (int i = 0; i < kLaunchSettleWaits; ++i) {
@@ -649,13 +672,14 @@ void PlayerAnimationV2::hide() {
 }
 
 void PlayerAnimationV2::turnTowardsY(float y) {
+    const engine::Quat turn = engine::angleAxis(y, engine::kUp);
     for (engine::GameObject* o : {&gameObject(), gyro}) {
         if (o == nullptr) {
             continue;
         }
         if (engine::isYawOnly(o->rotation())) {
             // No pitch or roll to keep.
-            o->setRotation(engine::angleAxis(y, engine::kUp));
+            o->setRotation(turn);
         } else {
             engine::Vec3 e = o->eulerAngles();
             e.y = y;

@@ -237,8 +237,18 @@ class PlayerAnimationV2 : public engine::Component {
 
     bool footCollidersSynced_ = false;
     AnimatorIds ids_;
+    /// The root's last pitch-only lean and its pitch, which rootPitch gives again while the
+    /// lean stays as it was.
+    mutable engine::Quat pitchOf_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable float pitch_ = 0.0f;
+    mutable bool pitchKnown_ = false;
 
     engine::Routine setPositionRoutine();
+    /// The running direction: the gyro's forward, or the body's without a gyro.
+    engine::Vec3 heading() const;
+    /// The step's friction and speed caps, along a heading read once for both.
+    void applyFriction(const engine::Vec3& heading);
+    void applySpeedModifiers(const engine::Vec3& heading);
     void rotateRoot(float degreesAboutRight);
     /// The root bone's pitch in the world, in degrees in [0, 360).
     float rootPitch() const;

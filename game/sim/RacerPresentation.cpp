@@ -69,7 +69,8 @@ void PlayerAnimationV2::setAnimationLayers() {
     const bool running = mode == Run;
     hunchWeight = running ? 1.0f - clamp01((torsoAngle - 300.0f) / 20.0f) : 0.0f;
     leanbackWeight = running ? 1.0f - clamp01((torsoAngle - 290.0f) / (303.0f - 290.0f)) : 0.0f;
-    if (animator == nullptr) {
+    // The layers and the speed parameter only draw the athlete.
+    if (animator == nullptr || !scene().shown()) {
         return;
     }
     const float weights[RACER_LAYER_COUNT] = {
