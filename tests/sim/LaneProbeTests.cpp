@@ -48,7 +48,7 @@ class LaneProbeTest : public ::testing::Test {
     game::ProbeTarget& panel(engine::GameObject& hurdle, const engine::Vec3& centre,
                              const engine::Vec3& size) {
         engine::GameObject& object = scene.createObject("Panel", &hurdle);
-        object.layer = layer;
+        object.setLayer(layer);
         auto& target = object.addComponent<game::ProbeTarget>();
         target.center = centre;
         target.size = size;
