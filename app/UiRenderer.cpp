@@ -333,8 +333,24 @@ void UiRenderer::text(const engine::Text& widget, const engine::Rect& box, float
 void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels,
                       const std::vector<WorldLabel>& labels) {
     const glm::vec2 screen{static_cast<float>(pixels.x), static_cast<float>(pixels.y)};
-    for (engine::Canvas* canvas : engine::rootCanvases(scene)) {
+    // The tree's rectangles follow its canvases' fit to the screen. Finding the canvases walks
+    // every object of the scene (thousands, with the crowd), so the tree is collected once and
+    // only collected again when fitting a canvas it found changed anything (a new size, a
+    // canvas not yet fitted).
+    std::vector<engine::UiNode> nodes = engine::collectUi(scene);
+    bool refitted = false;
+    for (const engine::UiNode& node : nodes) {
+        engine::Canvas* canvas = node.canvas;
+        if (canvas == nullptr || &canvas->gameObject() != node.object) {
+            continue;
+        }
+        const float scale = canvas->scale();
+        const glm::vec2 size = canvas->size();
         canvas->fitToScreen(screen);
+        refitted = refitted || canvas->scale() != scale || canvas->size() != size;
+    }
+    if (refitted) {
+        nodes = engine::collectUi(scene);
     }
     vertices_.clear();
     batches_.clear();
@@ -346,7 +362,7 @@ void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels,
         rect(r.x, r.y, r.width, r.height, kNametagBackground);
         text(*label.text, r, label.textPixels / std::max(label.text->fontSize, 1.0f));
     }
-    for (const engine::UiNode& node : engine::collectUi(scene)) {
+    for (const engine::UiNode& node : nodes) {
         const float s = node.canvas != nullptr ? node.canvas->scale() : 1.0f;
         const engine::Rect r{node.rect.x * s, node.rect.y * s, node.rect.width * s,
                              node.rect.height * s};
