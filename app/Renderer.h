@@ -159,6 +159,11 @@ class Renderer {
     void upload(Buffer& buffer, const void* data, GLsizeiptr bytes);
     bool inView(const SceneryChunk& chunk, const glm::mat4& viewProjection, const glm::vec3& eye,
                 float reach) const;
+    /// Calls `draw` with the first element and the count of each run of consecutive chunks
+    /// in view: the chunks a picture shows in as few draws as they allow.
+    template <class Draw>
+    void drawInView(const std::vector<SceneryChunk>& chunks, const glm::mat4& viewProjection,
+                    const glm::vec3& eye, float reach, Draw draw) const;
     void renderStaticShadows();
     void renderDynamicShadows(const glm::vec3& focus, const PassDraw& more);
     void drawPicture(const View& view, int width, int height, const PassDraw& more);
@@ -197,8 +202,12 @@ class Renderer {
     Buffer seeThrough_;
     GLuint linesVao_ = 0, linesVbo_ = 0;
     GLsizei linesVertices_ = 0;
+    /// The lines and the crowd cut into runs of vertices (of indices, for the crowd) with
+    /// the boxes that hold what they draw, so a picture takes only those in view.
+    std::vector<SceneryChunk> lineChunks_;
     GLuint crowdVao_ = 0, crowdVbo_ = 0, crowdIbo_ = 0;
     GLsizei crowdIndices_ = 0;
+    std::vector<SceneryChunk> crowdChunks_;
     /// Two textures in turn, so that a change is written into the one the last frame did
     /// not read (writing into that one would wait for it).
     std::array<GLuint, 2> crowdStates_{};
