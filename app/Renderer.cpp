@@ -37,14 +37,8 @@ constexpr glm::vec3 kHaze{140.0f, 900.0f, 0.5f};
 constexpr int kCrowdStateWidth = 256;
 /// The crowd is boxed in runs of this many consecutive seats (neighbours along a stand's
 /// rows), the lines in runs of this many corners (along the lanes).
-constexpr std::size_t kSeatsPerChunk = 96;
-constexpr std::size_t kLineCornersPerChunk = 240;
-/// A spectator's quad reaches this far across from its seat and this far above its
-/// shoulders at most (cheering, arms up, at the top of a bounce); world units.
-constexpr float kSpectatorReach = 0.7f;
-constexpr float kSpectatorHeadroom = 1.0f;
-/// The most a line's strip is widened by (the line shader's kMaxGrowth).
-constexpr float kLineMaxGrowth = 64.0f;
+constexpr int kSeatsPerChunk = 96;
+constexpr int kLineCornersPerChunk = 240;
 constexpr int kRainStreaks = 2600;
 constexpr float kGlowSize = 3.2f;
 constexpr glm::vec3 kLampColor{1.0f, 0.95f, 0.82f};
@@ -304,23 +298,7 @@ void Renderer::setLines(const std::vector<LineVertex>& lines) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(LineVertex)),
                  lines.data(), GL_STATIC_DRAW);
     linesVertices_ = static_cast<GLsizei>(lines.size());
-    lineChunks_.clear();
-    // Whole triangles a chunk; each corner's box is as wide as the strip may grow there.
-    const std::size_t perChunk = kLineCornersPerChunk - kLineCornersPerChunk % 3;
-    for (std::size_t first = 0; first < lines.size(); first += perChunk) {
-        const std::size_t end = std::min(lines.size(), first + perChunk);
-        SceneryChunk chunk;
-        chunk.min = chunk.max = lines[first].centre;
-        for (std::size_t i = first; i < end; ++i) {
-            const LineVertex& v = lines[i];
-            const glm::vec3 reach{glm::length(v.position - v.centre) * kLineMaxGrowth};
-            chunk.min = glm::min(chunk.min, glm::min(v.position, v.centre - reach));
-            chunk.max = glm::max(chunk.max, glm::max(v.position, v.centre + reach));
-        }
-        chunk.first = static_cast<GLint>(first);
-        chunk.count = static_cast<GLsizei>(end - first);
-        lineChunks_.push_back(chunk);
-    }
+    lineChunks_ = lineChunks(lines, kLineCornersPerChunk);
 }
 
 void Renderer::setCrowd(const std::vector<CrowdVertex>& corners) {
@@ -333,24 +311,7 @@ void Renderer::setCrowd(const std::vector<CrowdVertex>& corners) {
         }
     }
     crowdIndices_ = static_cast<GLsizei>(indices.size());
-    crowdChunks_.clear();
-    const auto spectators = static_cast<std::size_t>(crowdSpectators_);
-    for (std::size_t first = 0; first < spectators; first += kSeatsPerChunk) {
-        const std::size_t end = std::min(spectators, first + kSeatsPerChunk);
-        SceneryChunk chunk;
-        chunk.min = chunk.max = corners[first * 4].seat;
-        for (std::size_t i = first; i < end; ++i) {
-            const CrowdVertex& c = corners[i * 4];
-            chunk.min =
-                glm::min(chunk.min, c.seat - glm::vec3(kSpectatorReach, 0.0f, kSpectatorReach));
-            chunk.max = glm::max(
-                chunk.max, c.seat + glm::vec3(kSpectatorReach, c.figure.x + kSpectatorHeadroom,
-                                              kSpectatorReach));
-        }
-        chunk.first = static_cast<GLint>(first * 6);
-        chunk.count = static_cast<GLsizei>((end - first) * 6);
-        crowdChunks_.push_back(chunk);
-    }
+    crowdChunks_ = crowdChunks(corners, kSeatsPerChunk);
     if (crowdVao_ == 0) {
         glGenVertexArrays(1, &crowdVao_);
         glGenBuffers(1, &crowdVbo_);
@@ -625,57 +586,11 @@ void Renderer::applyLighting(const GlProgram& program, const View& view) const {
     glUniform2f(glGetUniformLocation(p, "uShadowTexel"), staticTexel_, dynamicTexel_);
 }
 
-bool Renderer::inView(const SceneryChunk& chunk, const glm::mat4& m, const glm::vec3& eye,
-                      float reach) const {
-    const glm::vec3 nearest = glm::clamp(eye, chunk.min, chunk.max);
-    if (glm::distance(nearest, eye) > reach) {
-        return false;
-    }
-    // The view's six planes from the rows of the view-projection (each row 3 ± row i); a
-    // box lies outside when its corner farthest along a plane's normal is behind it.
-    const auto row = [&m](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    for (int i = 0; i < 3; ++i) {
-        for (float sign : {1.0f, -1.0f}) {
-            const glm::vec4 plane = row(3) + sign * row(i);
-            const glm::vec3 farthest{plane.x >= 0.0f ? chunk.max.x : chunk.min.x,
-                                     plane.y >= 0.0f ? chunk.max.y : chunk.min.y,
-                                     plane.z >= 0.0f ? chunk.max.z : chunk.min.z};
-            if (glm::dot(glm::vec3(plane), farthest) + plane.w < 0.0f) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-template <class Draw>
-void Renderer::drawInView(const std::vector<SceneryChunk>& chunks, const glm::mat4& viewProjection,
-                          const glm::vec3& eye, float reach, Draw draw) const {
-    GLint first = 0;
-    GLsizei count = 0;
-    for (const SceneryChunk& c : chunks) {
-        if (c.count == 0 || !inView(c, viewProjection, eye, reach)) {
-            continue;
-        }
-        if (count > 0 && first + count == c.first) {
-            count += c.count;
-            continue;
-        }
-        if (count > 0) {
-            draw(first, count);
-        }
-        first = c.first;
-        count = c.count;
-    }
-    if (count > 0) {
-        draw(first, count);
-    }
-}
-
 void Renderer::drawScenery(const glm::mat4& viewProjection, const glm::vec3& eye, float reach) {
     glBindVertexArray(scenery_.vao);
-    drawInView(chunks_, viewProjection, eye, reach,
-               [](GLint first, GLsizei count) { glDrawArrays(GL_TRIANGLES, first, count); });
+    for (const DrawRun& run : runsInView(chunks_, viewProjection, eye, reach)) {
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
     glBindVertexArray(0);
 }
 
@@ -700,12 +615,12 @@ void Renderer::drawCrowd(const glm::mat4& viewProjection, const glm::vec3& faceF
     if (shadowPass) {
         glDrawElements(GL_TRIANGLES, crowdIndices_, GL_UNSIGNED_INT, nullptr);
     } else {
-        drawInView(
-            crowdChunks_, viewProjection, faceFrom, kSceneryReach, [](GLint first, GLsizei count) {
-                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(static_cast<std::size_t>(first) *
-                                                             sizeof(std::uint32_t)));
-            });
+        for (const DrawRun& run :
+             runsInView(crowdChunks_, viewProjection, faceFrom, kSceneryReach)) {
+            glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(run.first) *
+                                                         sizeof(std::uint32_t)));
+        }
     }
     glBindVertexArray(0);
 }
@@ -784,8 +699,10 @@ void Renderer::drawLines(const View& view, int width, int height) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     glBindVertexArray(linesVao_);
-    drawInView(lineChunks_, view.viewProjection, view.eye, kSceneryReach,
-               [](GLint first, GLsizei count) { glDrawArrays(GL_TRIANGLES, first, count); });
+    for (const DrawRun& run :
+         runsInView(lineChunks_, view.viewProjection, view.eye, kSceneryReach)) {
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
