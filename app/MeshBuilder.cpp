@@ -78,10 +78,15 @@ void MeshBuilder::sphere(glm::vec3 centre, float radius, glm::vec4 color) {
             const std::array<glm::vec3, 4> n{point(st, sl), point(st, sl + 1),
                                              point(st + 1, sl + 1), point(st + 1, sl)};
             const glm::vec3 mid = glm::normalize(n[0] + n[1] + n[2] + n[3]);
-            triangle(centre + radius * n[0], centre + radius * n[1], centre + radius * n[2], mid,
-                     color);
-            triangle(centre + radius * n[0], centre + radius * n[2], centre + radius * n[3], mid,
-                     color);
+            // At the poles two corners meet: the quad there is one triangle.
+            if (st > 0) {
+                triangle(centre + radius * n[0], centre + radius * n[1], centre + radius * n[2],
+                         mid, color);
+            }
+            if (st + 1 < kSphereStacks) {
+                triangle(centre + radius * n[0], centre + radius * n[2], centre + radius * n[3],
+                         mid, color);
+            }
         }
     }
 }

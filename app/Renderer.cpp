@@ -35,6 +35,10 @@ constexpr float kLampAmbient = 0.16f;
 /// Haze: from this far (world units), thickening over this distance, at most this much.
 constexpr glm::vec3 kHaze{140.0f, 900.0f, 0.5f};
 constexpr int kCrowdStateWidth = 256;
+/// The crowd is boxed in runs of this many consecutive seats (neighbours along a stand's
+/// rows), the lines in runs of this many corners (along the lanes).
+constexpr int kSeatsPerChunk = 96;
+constexpr int kLineCornersPerChunk = 240;
 constexpr int kRainStreaks = 2600;
 constexpr float kGlowSize = 3.2f;
 constexpr glm::vec3 kLampColor{1.0f, 0.95f, 0.82f};
@@ -294,6 +298,7 @@ void Renderer::setLines(const std::vector<LineVertex>& lines) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(LineVertex)),
                  lines.data(), GL_STATIC_DRAW);
     linesVertices_ = static_cast<GLsizei>(lines.size());
+    lineChunks_ = lineChunks(lines, kLineCornersPerChunk);
 }
 
 void Renderer::setCrowd(const std::vector<CrowdVertex>& corners) {
@@ -306,6 +311,7 @@ void Renderer::setCrowd(const std::vector<CrowdVertex>& corners) {
         }
     }
     crowdIndices_ = static_cast<GLsizei>(indices.size());
+    crowdChunks_ = crowdChunks(corners, kSeatsPerChunk);
     if (crowdVao_ == 0) {
         glGenVertexArrays(1, &crowdVao_);
         glGenBuffers(1, &crowdVbo_);
@@ -580,35 +586,10 @@ void Renderer::applyLighting(const GlProgram& program, const View& view) const {
     glUniform2f(glGetUniformLocation(p, "uShadowTexel"), staticTexel_, dynamicTexel_);
 }
 
-bool Renderer::inView(const SceneryChunk& chunk, const glm::mat4& m, const glm::vec3& eye,
-                      float reach) const {
-    const glm::vec3 nearest = glm::clamp(eye, chunk.min, chunk.max);
-    if (glm::distance(nearest, eye) > reach) {
-        return false;
-    }
-    // The view's six planes from the rows of the view-projection (each row 3 ± row i); a
-    // box lies outside when its corner farthest along a plane's normal is behind it.
-    const auto row = [&m](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    for (int i = 0; i < 3; ++i) {
-        for (float sign : {1.0f, -1.0f}) {
-            const glm::vec4 plane = row(3) + sign * row(i);
-            const glm::vec3 farthest{plane.x >= 0.0f ? chunk.max.x : chunk.min.x,
-                                     plane.y >= 0.0f ? chunk.max.y : chunk.min.y,
-                                     plane.z >= 0.0f ? chunk.max.z : chunk.min.z};
-            if (glm::dot(glm::vec3(plane), farthest) + plane.w < 0.0f) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 void Renderer::drawScenery(const glm::mat4& viewProjection, const glm::vec3& eye, float reach) {
     glBindVertexArray(scenery_.vao);
-    for (const SceneryChunk& c : chunks_) {
-        if (c.count > 0 && inView(c, viewProjection, eye, reach)) {
-            glDrawArrays(GL_TRIANGLES, c.first, c.count);
-        }
+    for (const DrawRun& run : runsInView(chunks_, viewProjection, eye, reach)) {
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }
     glBindVertexArray(0);
 }
@@ -631,7 +612,16 @@ void Renderer::drawCrowd(const glm::mat4& viewProjection, const glm::vec3& faceF
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, crowdStates_[crowdState_]);
     glBindVertexArray(crowdVao_);
-    glDrawElements(GL_TRIANGLES, crowdIndices_, GL_UNSIGNED_INT, nullptr);
+    if (shadowPass) {
+        glDrawElements(GL_TRIANGLES, crowdIndices_, GL_UNSIGNED_INT, nullptr);
+    } else {
+        for (const DrawRun& run :
+             runsInView(crowdChunks_, viewProjection, faceFrom, kSceneryReach)) {
+            glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(run.first) *
+                                                         sizeof(std::uint32_t)));
+        }
+    }
     glBindVertexArray(0);
 }
 
@@ -709,7 +699,10 @@ void Renderer::drawLines(const View& view, int width, int height) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     glBindVertexArray(linesVao_);
-    glDrawArrays(GL_TRIANGLES, 0, linesVertices_);
+    for (const DrawRun& run :
+         runsInView(lineChunks_, view.viewProjection, view.eye, kSceneryReach)) {
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);

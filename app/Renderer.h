@@ -15,42 +15,10 @@
 #include "app/Lighting.h"
 #include "app/MeshBuilder.h"
 #include "app/RenderTargets.h"
+#include "app/RendererChunks.h"
 #include "app/View.h"
 
 namespace app {
-
-/// A run of the scenery's vertices and the box (world units) that holds them; drawn only when
-/// the box lies in the view and within reach of it.
-struct SceneryChunk {
-    glm::vec3 min{0.0f};
-    glm::vec3 max{0.0f};
-    GLint first = 0;
-    GLsizei count = 0;
-};
-
-/// A corner of a painted line's strip on the ground: where it lies, the point of the line's
-/// middle across from it, the way the line runs there, and the paint's colour. The renderer
-/// widens a strip that would be narrower than a pixel and fades it to match, so a distant
-/// line stays whole.
-struct LineVertex {
-    glm::vec3 position{0.0f};
-    glm::vec3 centre{0.0f};
-    glm::vec3 along{0.0f, 0.0f, 1.0f};
-    glm::vec4 color{1.0f};
-};
-
-/// One spectator's corner as the crowd shader takes it (four a spectator).
-struct CrowdVertex {
-    glm::vec3 seat{0.0f};
-    /// x −1 to 1 across, y 0 to 1 up the figure's quad.
-    glm::vec2 corner{0.0f};
-    glm::vec3 shirt{1.0f};
-    glm::vec3 skin{1.0f};
-    /// The way the seat faces, on the ground (x, z).
-    glm::vec2 facing{1.0f, 0.0f};
-    /// The seated height of the shoulders (world units) and the spectator's index.
-    glm::vec2 figure{1.0f, 0.0f};
-};
 
 /// A spectator's state this frame: since when (seconds of `Lighting::time`) it cheers, or
 /// below 0 not yet; and 1, or −1 when it is mirrored.
@@ -157,8 +125,6 @@ class Renderer {
     };
     void makeSceneBuffer(Buffer& buffer);
     void upload(Buffer& buffer, const void* data, GLsizeiptr bytes);
-    bool inView(const SceneryChunk& chunk, const glm::mat4& viewProjection, const glm::vec3& eye,
-                float reach) const;
     void renderStaticShadows();
     void renderDynamicShadows(const glm::vec3& focus, const PassDraw& more);
     void drawPicture(const View& view, int width, int height, const PassDraw& more);
@@ -197,8 +163,12 @@ class Renderer {
     Buffer seeThrough_;
     GLuint linesVao_ = 0, linesVbo_ = 0;
     GLsizei linesVertices_ = 0;
+    /// The lines and the crowd cut into runs of vertices (of indices, for the crowd) with
+    /// the boxes that hold what they draw, so a picture takes only those in view.
+    std::vector<SceneryChunk> lineChunks_;
     GLuint crowdVao_ = 0, crowdVbo_ = 0, crowdIbo_ = 0;
     GLsizei crowdIndices_ = 0;
+    std::vector<SceneryChunk> crowdChunks_;
     /// Two textures in turn, so that a change is written into the one the last frame did
     /// not read (writing into that one would wait for it).
     std::array<GLuint, 2> crowdStates_{};

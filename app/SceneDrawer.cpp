@@ -38,7 +38,7 @@ namespace hm = game::hurdle_measures;
 using game::measures::toUnits;
 
 /// The cameras that draw into textures draw every this many frames.
-constexpr int kTextureFrameInterval = 2;
+constexpr int kTextureFrameInterval = 3;
 /// The setup screen's preview and the creator's are framed with these vertical fields of
 /// view (degrees).
 constexpr float kPreviewFieldOfView = 30.0f;
@@ -427,8 +427,9 @@ void SceneDrawer::render(const game::RaceSession& race, Renderer& renderer, cons
     renderer.beginFrame(game_.lighting(seconds), game_.spectators(seconds),
                         {&solid_, &shades_, &seeThrough_}, game_.pictures(), focus, racers);
 
-    // The pictures drawn into textures are small and seen from afar: every other frame is
-    // enough for them, and halves their share of the frame.
+    // The pictures drawn into textures are small and seen from afar: every third frame is
+    // enough for them. Each costs about as much as the screen's own picture on a CPU
+    // rasteriser (the vertices are the same), so two frames in three carry none.
     const bool textures = frames_++ % kTextureFrameInterval == 0;
     const auto& delayed = game_.delayedCameras();
     const auto sized = [width, height](const engine::Camera& camera) {

@@ -417,30 +417,54 @@ vec3 at(ivec2 p) {
     return texelFetch(uFrame, p, 0).rgb;
 }
 void main() {
-    // The picture is as large as the screen here: each pixel reads its own texel and its four
-    // diagonal neighbours, unfiltered (a software rasteriser filters at four times the cost).
-    // Which way the luma changes tells across an edge; the pixel is blended with its
-    // neighbours along it, as much as the contrast asks. Every pixel does the same work: a
-    // software rasteriser gains nothing from skipping the flat ones.
+    // The picture is as large as the screen here: each pixel reads its own texel and its eight
+    // neighbours, unfiltered (a software rasteriser filters at four times the cost). The
+    // second differences of luma across the rows and across the columns tell whether an edge
+    // runs across or up the picture; the pixel is blended with the neighbour on the far side
+    // of the edge, as much as the contrast asks, and toward its neighbourhood's average where
+    // it stands out of it alone (a line a pixel thin, a single bright pixel). Every pixel does
+    // the same work: a software rasteriser gains nothing from skipping the flat ones.
     ivec2 p = ivec2(gl_FragCoord.xy);
     vec3 m = at(p);
+    vec3 cn = at(p + ivec2(0, 1));
+    vec3 cs = at(p + ivec2(0, -1));
+    vec3 ce = at(p + ivec2(1, 0));
+    vec3 cw = at(p + ivec2(-1, 0));
     vec3 cnw = at(p + ivec2(-1, 1));
     vec3 cne = at(p + ivec2(1, 1));
     vec3 csw = at(p + ivec2(-1, -1));
     vec3 cse = at(p + ivec2(1, -1));
-    float nw = luma(cnw);
-    float ne = luma(cne);
-    float sw = luma(csw);
-    float se = luma(cse);
     float lm = luma(m);
-    float low = min(lm, min(min(nw, ne), min(sw, se)));
-    float high = max(lm, max(max(nw, ne), max(sw, se)));
-    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-    ivec2 offset = ivec2(sign(dir) * step(0.5 * max(abs(dir.x), abs(dir.y)), abs(dir)));
-    vec3 along = 0.5 * (at(p - offset) + at(p + offset));
+    float ln = luma(cn);
+    float ls = luma(cs);
+    float le = luma(ce);
+    float lw = luma(cw);
+    float lnw = luma(cnw);
+    float lne = luma(cne);
+    float lsw = luma(csw);
+    float lse = luma(cse);
+    float low = min(lm, min(min(ln, ls), min(le, lw)));
+    float high = max(lm, max(max(ln, ls), max(le, lw)));
+    float range = high - low;
     float threshold = max(0.04, high * 0.12);
-    float blend = smoothstep(threshold, threshold * 2.5, high - low);
-    fragColor = vec4(mix(m, mix(along, 0.25 * (cnw + cne + csw + cse), 0.3), blend * 0.8), 1.0);
+    float edge = smoothstep(threshold, threshold * 2.5, range);
+    // Large across the rows: the edge runs across the picture and the blend goes up or down.
+    float acrossRows = abs(lnw - 2.0 * lw + lsw) + 2.0 * abs(ln - 2.0 * lm + ls) +
+                       abs(lne - 2.0 * le + lse);
+    float acrossColumns = abs(lnw - 2.0 * ln + lne) + 2.0 * abs(lw - 2.0 * lm + le) +
+                          abs(lsw - 2.0 * ls + lse);
+    bool rows = acrossRows >= acrossColumns;
+    vec3 upOrRight = rows ? cn : ce;
+    vec3 downOrLeft = rows ? cs : cw;
+    float stepUp = abs((rows ? ln : le) - lm);
+    float stepDown = abs((rows ? ls : lw) - lm);
+    vec3 across = stepUp >= stepDown ? upOrRight : downOrLeft;
+    // How far the pixel stands out of its neighbourhood's weighted average.
+    vec3 average = (2.0 * (cn + cs + ce + cw) + (cnw + cne + csw + cse)) / 12.0;
+    float alone = clamp(abs(luma(average) - lm) / max(range, 1e-4), 0.0, 1.0);
+    float lone = alone * alone * 0.75;
+    vec3 c = mix(m, across, 0.5 * edge);
+    fragColor = vec4(mix(c, average, lone * edge), 1.0);
 }
 )";
 

@@ -358,28 +358,40 @@ void addSeats(std::vector<Seat>& seats, SeatDraws& crowd, glm::vec2 a, glm::vec2
 void addStands(ChunkedMesh& mesh, const StadiumLayout& layout) {
     MeshBuilder& b = mesh.builder();
     const std::vector<StadiumLayout::BoardsPoint>& line = layout.boards;
+    const auto at = [&](std::size_t k, float d) { return line[k].point + line[k].outward * d; };
+    const auto direction = [&](std::size_t k) {
+        return glm::normalize(line[k + 1].point - line[k].point);
+    };
     float chunkStart = 0.0f;
+    // The apron, tiers and back wall run unbroken along a straight side, as far as the chunk
+    // goes; only the boards' panels need the side's pieces.
+    std::size_t runStart = 0;
     for (std::size_t j = 0; j + 1 < line.size(); ++j) {
-        const auto at = [&](std::size_t k, float d) { return line[k].point + line[k].outward * d; };
-        const auto band = [&](float d0, float d1) {
-            return std::array<glm::vec2, 4>{at(j, d0), at(j + 1, d0), at(j + 1, d1), at(j, d1)};
+        const auto band = [&](std::size_t from, std::size_t to, float d0, float d1) {
+            return std::array<glm::vec2, 4>{at(from, d0), at(to, d0), at(to, d1), at(from, d1)};
         };
         const float middle = (line[j].along + line[j + 1].along) / 2;
         const bool blue = static_cast<int>(middle / kPanelLength) % 2 == 0;
-        b.prism(band(0.0f, kBoardThickness), 0.0f, kBoardHeight, blue ? kBoardBlue : kBoardWhite,
-                kLongSides);
-        const auto apron = band(kBoardThickness, kStandGap);
-        b.ground(apron[0], apron[1], apron[2], apron[3], kApronHeight, kConcreteDark);
-        for (int tier = 0; tier < kTiers; ++tier) {
-            const float d0 = kStandGap + static_cast<float>(tier) * kTierDepth;
-            const float top = 0.8f + static_cast<float>(tier) * kTierRise;
-            b.prism(band(d0, d0 + kTierDepth), 0.0f, top, tier % 2 == 0 ? kConcrete : kConcreteDark,
-                    kFrontSide);
+        b.prism(band(j, j + 1, 0.0f, kBoardThickness), 0.0f, kBoardHeight,
+                blue ? kBoardBlue : kBoardWhite, kLongSides);
+        const bool closes = line[j + 1].along - chunkStart >= kChunkLength;
+        const bool straightOn =
+            j + 2 < line.size() && glm::dot(direction(j), direction(j + 1)) > 0.999999f;
+        if (closes || !straightOn) {
+            const auto apron = band(runStart, j + 1, kBoardThickness, kStandGap);
+            b.ground(apron[0], apron[1], apron[2], apron[3], kApronHeight, kConcreteDark);
+            for (int tier = 0; tier < kTiers; ++tier) {
+                const float d0 = kStandGap + static_cast<float>(tier) * kTierDepth;
+                const float top = 0.8f + static_cast<float>(tier) * kTierRise;
+                b.prism(band(runStart, j + 1, d0, d0 + kTierDepth), 0.0f, top,
+                        tier % 2 == 0 ? kConcrete : kConcreteDark, kFrontSide);
+            }
+            const float back = kStandGap + kTiers * kTierDepth;
+            b.prism(band(runStart, j + 1, back, back + 1.0f), 0.0f,
+                    1.0f + kTiers * kTierRise + 3.0f, kConcreteDark, kLongSides);
+            runStart = j + 1;
         }
-        const float back = kStandGap + kTiers * kTierDepth;
-        b.prism(band(back, back + 1.0f), 0.0f, 1.0f + kTiers * kTierRise + 3.0f, kConcreteDark,
-                kLongSides);
-        if (line[j + 1].along - chunkStart >= kChunkLength) {
+        if (closes) {
             mesh.close();
             chunkStart = line[j + 1].along;
         }

@@ -35,12 +35,15 @@ constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSprite;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out float vSprite;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vSprite = aSprite;
     vec2 p = aPosition / uScreen * 2.0 - 1.0;
     gl_Position = vec4(p.x, -p.y, 0.0, 1.0);
 }
@@ -49,12 +52,16 @@ void main() {
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vSprite;
 uniform sampler2D uAtlas;
-uniform bool uRgba;
+uniform sampler2D uSprite;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uAtlas, vUv);
-    fragColor = uRgba ? t * vColor : vec4(vColor.rgb, vColor.a * t.r);
+    // Text and plain rectangles take the font atlas's coverage; pictures their own colours.
+    // Both in one draw, so a line of flags and names is not a draw a flag.
+    vec4 picture = texture(uSprite, vUv) * vColor;
+    vec4 glyph = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    fragColor = vSprite > 0.5 ? picture : glyph;
 }
 )";
 
@@ -97,7 +104,8 @@ bool UiRenderer::init(bool gles) {
         return false;
     }
     screen_ = program_.uniform("uScreen");
-    rgba_ = program_.uniform("uRgba");
+    atlasSampler_ = program_.uniform("uAtlas");
+    spriteSampler_ = program_.uniform("uSprite");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -112,16 +120,20 @@ bool UiRenderer::init(bool gles) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, sprite)));
     glBindVertexArray(0);
     return true;
 }
 
 void UiRenderer::glyphQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                            float v1, float skew, glm::vec4 color) {
-    const UiVertex a{{x0 + skew, y0}, {u0, v0}, color};
-    const UiVertex b{{x1 + skew, y0}, {u1, v0}, color};
-    const UiVertex c{{x1, y1}, {u1, v1}, color};
-    const UiVertex d{{x0, y1}, {u0, v1}, color};
+    const float sprite = spriting_ != 0 ? 1.0f : 0.0f;
+    const UiVertex a{{x0 + skew, y0}, {u0, v0}, color, sprite};
+    const UiVertex b{{x1 + skew, y0}, {u1, v0}, color, sprite};
+    const UiVertex c{{x1, y1}, {u1, v1}, color, sprite};
+    const UiVertex d{{x0, y1}, {u0, v1}, color, sprite};
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
@@ -135,7 +147,14 @@ void UiRenderer::rect(float x, float y, float w, float h, glm::vec4 color) {
 }
 
 void UiRenderer::useTexture(GLuint texture) {
-    if (batches_.empty() || batches_.back().texture != texture) {
+    spriting_ = texture;
+    if (texture == 0 || batches_.back().texture == texture) {
+        return;
+    }
+    if (batches_.back().texture == 0) {
+        // No picture drawn in this batch yet: it can take this one.
+        batches_.back().texture = texture;
+    } else {
         batches_.push_back({texture, vertices_.size()});
     }
 }
@@ -333,12 +352,28 @@ void UiRenderer::text(const engine::Text& widget, const engine::Rect& box, float
 void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels,
                       const std::vector<WorldLabel>& labels) {
     const glm::vec2 screen{static_cast<float>(pixels.x), static_cast<float>(pixels.y)};
-    for (engine::Canvas* canvas : engine::rootCanvases(scene)) {
+    // The tree's rectangles follow its canvases' fit to the screen. Finding the canvases walks
+    // every object of the scene (thousands, with the crowd), so the tree is collected once and
+    // only collected again when fitting a canvas it found changed anything (a new size, a
+    // canvas not yet fitted).
+    std::vector<engine::UiNode> nodes = engine::collectUi(scene);
+    bool refitted = false;
+    for (const engine::UiNode& node : nodes) {
+        engine::Canvas* canvas = node.canvas;
+        if (canvas == nullptr || &canvas->gameObject() != node.object) {
+            continue;
+        }
+        const float scale = canvas->scale();
+        const glm::vec2 size = canvas->size();
         canvas->fitToScreen(screen);
+        refitted = refitted || canvas->scale() != scale || canvas->size() != size;
+    }
+    if (refitted) {
+        nodes = engine::collectUi(scene);
     }
     vertices_.clear();
-    batches_.clear();
-    useTexture(0);
+    batches_.assign(1, Batch{});
+    spriting_ = 0;
     for (const WorldLabel& label : labels) {
         const float height = label.textPixels * 1.5f;
         const engine::Rect r{label.centre.x - label.width * 0.5f, label.centre.y - height * 0.5f,
@@ -346,7 +381,7 @@ void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels,
         rect(r.x, r.y, r.width, r.height, kNametagBackground);
         text(*label.text, r, label.textPixels / std::max(label.text->fontSize, 1.0f));
     }
-    for (const engine::UiNode& node : engine::collectUi(scene)) {
+    for (const engine::UiNode& node : nodes) {
         const float s = node.canvas != nullptr ? node.canvas->scale() : 1.0f;
         const engine::Rect r{node.rect.x * s, node.rect.y * s, node.rect.width * s,
                              node.rect.height * s};
@@ -384,7 +419,11 @@ void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels,
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_.id());
     glUniform2f(screen_, screen.x, screen.y);
+    glUniform1i(atlasSampler_, 0);
+    glUniform1i(spriteSampler_, 1);
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_.texture());
+    glActiveTexture(GL_TEXTURE1);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
@@ -396,11 +435,11 @@ void UiRenderer::draw(engine::Scene& scene, glm::ivec2 pixels,
         }
         const GLuint texture = batches_[b].texture;
         glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : atlas_.texture());
-        glUniform1i(rgba_, texture != 0 ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batches_[b].first),
                      static_cast<GLsizei>(end - batches_[b].first));
     }
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
 }
 

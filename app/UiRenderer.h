@@ -42,6 +42,9 @@ class UiRenderer {
         glm::vec2 position;
         glm::vec2 uv;
         glm::vec4 color;
+        /// 1 where the vertex is a picture's (from its batch's texture), 0 text or a plain
+        /// rectangle (from the font atlas).
+        float sprite;
     };
     void rect(float x, float y, float w, float h, glm::vec4 color);
     void glyphQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -53,10 +56,12 @@ class UiRenderer {
     /// A colour picture's cells over `rect`.
     void palette(const engine::Picture& picture, const engine::Rect& rect);
     void focusRing(const engine::Rect& rect, float scale);
-    /// Later vertices draw from `texture` (0: the font atlas).
+    /// Later vertices draw from `texture` (0: the font atlas). Text and rectangles share a
+    /// batch with whatever picture it holds: a batch ends only where another picture begins.
     void useTexture(GLuint texture);
 
-    /// A run of vertices drawn from one texture.
+    /// A run of vertices drawn in one draw: the text and rectangles from the font atlas, the
+    /// pictures from `texture` (0: none yet).
     struct Batch {
         GLuint texture = 0;
         std::size_t first = 0;
@@ -66,7 +71,10 @@ class UiRenderer {
     SpriteTextures sprites_;
     GlProgram program_;
     GLint screen_ = -1;
-    GLint rgba_ = -1;
+    GLint atlasSampler_ = -1;
+    GLint spriteSampler_ = -1;
+    /// The picture the quads now being added are drawn from; 0 the font atlas.
+    GLuint spriting_ = 0;
     std::vector<Batch> batches_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
