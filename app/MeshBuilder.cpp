@@ -96,17 +96,13 @@ void MeshBuilder::pointer(glm::vec3 tip, float length, float radius, glm::vec3 f
     const glm::vec3 top = tip + up * length;
     const std::array<glm::vec3, 4> ring{waist + front * radius, waist + side * radius,
                                         waist - front * radius, waist - side * radius};
+    // Every face is lit as one looking up at the sky and the sun: a sign that reads alike from
+    // any side, never dark against the light.
     for (std::size_t i = 0; i < ring.size(); ++i) {
         const glm::vec3 a = ring[i];
         const glm::vec3 b = ring[(i + 1) % ring.size()];
-        for (const glm::vec3& apex : {tip, top}) {
-            glm::vec3 n = glm::normalize(glm::cross(b - a, apex - a));
-            // Outward, whichever way the corners turn.
-            if (glm::dot(n, (a + b + apex) / 3.0f - waist) < 0.0f) {
-                n = -n;
-            }
-            triangle(a, b, apex, n, color);
-        }
+        triangle(a, b, tip, up, color);
+        triangle(a, b, top, up, color);
     }
 }
 
