@@ -42,8 +42,17 @@ in vec3 vWorld;
 uniform vec4 uXray;
 uniform vec4 uXrayInner;
 uniform int uMode;
+// Below 1 the racer shows through a screen-door pattern, that share of its pixels drawn.
+uniform float uFade;
 out vec4 fragColor;
 void main() {
+    if (uFade < 1.0) {
+        vec2 cell = mod(floor(gl_FragCoord.xy), 4.0);
+        float threshold = (mod(cell.x * 2.0 + cell.y * 3.0, 4.0) * 4.0 + cell.y + 0.5) / 16.0;
+        if (threshold > uFade) {
+            discard;
+        }
+    }
     if (uMode == 1) {
         fragColor = vec4(vAlbedo.rgb, 1.0);
         return;
@@ -89,6 +98,19 @@ constexpr GLint kXray = 2;
 /// Depth alone, for the shadow maps.
 constexpr GLint kDepth = 3;
 
+/// A racer that fades near a picture's eye is gone within the first distance (world units,
+/// from the eye to where it stands) and whole beyond the second.
+constexpr float kFadeGone = 2.0f;
+constexpr float kFadeWhole = 4.4f;
+
+float fadeFor(const RacerDraw& racer, const PassContext& pass) {
+    if (!racer.fadesNearEye || pass.kind != PassContext::Kind::Picture || pass.view == nullptr) {
+        return 1.0f;
+    }
+    const float d = glm::distance(racer.at, pass.view->eye);
+    return glm::clamp((d - kFadeGone) / (kFadeWhole - kFadeGone), 0.0f, 1.0f);
+}
+
 }  // namespace
 
 RacerRenderer::~RacerRenderer() {
@@ -110,6 +132,7 @@ bool RacerRenderer::init(bool gles) {
         p.xray = p.program.uniform("uXray");
         p.xrayInner = p.program.uniform("uXrayInner");
         p.mode = p.program.uniform("uMode");
+        p.fade = p.program.uniform("uFade");
         // The shadow maps' units, as the renderer binds them, from the first draw on.
         glUseProgram(p.program.id());
         glUniform1i(p.program.uniform("uStaticShadow"), 6);
@@ -210,12 +233,20 @@ void RacerRenderer::draw(const std::vector<RacerDraw>& racers, const PassContext
     // included), so that its x-ray goes only where none of it shows.
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    fades_.assign(spans_.size(), 1.0f);
     for (std::size_t i = 0; i < spans_.size(); ++i) {
+        if (i < racers.size()) {
+            fades_[i] = fadeFor(racers[i], pass);
+        }
+        if (fades_[i] <= 0.0f) {
+            continue;
+        }
         if (i < racers.size() && racers[i].xray) {
             glEnable(GL_STENCIL_TEST);
         } else {
             glDisable(GL_STENCIL_TEST);
         }
+        glUniform1f(p.fade, fades_[i]);
         drawSpan(spans_[i]);
     }
     glDisable(GL_STENCIL_TEST);
@@ -223,10 +254,12 @@ void RacerRenderer::draw(const std::vector<RacerDraw>& racers, const PassContext
     glCullFace(GL_FRONT);
     glUniform1i(p.mode, kOutline);
     for (std::size_t i = 0; i < racers.size() && i < spans_.size(); ++i) {
-        if (racers[i].outlined) {
+        if (racers[i].outlined && fades_[i] > 0.0f) {
+            glUniform1f(p.fade, fades_[i]);
             drawSpan(spans_[i]);
         }
     }
+    glUniform1f(p.fade, 1.0f);
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
@@ -242,6 +275,7 @@ void RacerRenderer::drawXray(const std::vector<RacerDraw>& racers, const PassCon
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glUniform1i(p.mode, kXray);
+    glUniform1f(p.fade, 1.0f);
     // Each hidden pixel once: the stencil counts it, so overlapping parts do not darken.
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xFF);

@@ -34,6 +34,11 @@ struct RacerDraw {
     /// a pixel would show).
     bool outlined = true;
     bool xray = false;
+    /// Where the racer stands, and whether it fades out as it comes near a picture's eye (any
+    /// racer but the player and the one the camera follows): one that runs between the camera
+    /// and whom it follows would otherwise fill the picture with a limb.
+    glm::vec3 at{0.0f};
+    bool fadesNearEye = false;
     glm::vec4 xrayColor{1.0f};
     glm::vec4 xrayInnerColor{1.0f};
 };
@@ -87,7 +92,7 @@ class RacerRenderer {
     /// The racers' program, built without the shadows or with them, and its uniforms.
     struct Program {
         GlProgram program;
-        GLint viewProjection = -1, xray = -1, xrayInner = -1, mode = -1;
+        GLint viewProjection = -1, xray = -1, xrayInner = -1, mode = -1, fade = -1;
     };
     /// Uses the program of `renderer`'s quality with `pass`'s view and lighting.
     const Program& setFrame(const PassContext& pass, const Renderer& renderer);
@@ -100,6 +105,8 @@ class RacerRenderer {
     std::vector<PosedVertex> vertices_;
     std::vector<std::uint32_t> triangles_;
     std::vector<Span> spans_;
+    /// Each racer's share drawn in the picture of the last draw().
+    std::vector<float> fades_;
 };
 
 }  // namespace app

@@ -284,6 +284,8 @@ void SceneDrawer::addRacers(const game::RaceSession& race, const View& view, int
             outline = std::max(outline, look.outline);
         }
         draw.outlined = outline * scale >= kOutlinePixels;
+        draw.at = racer.position();
+        draw.fadesNearEye = &racer != rm.player && &racer != race.camera().currentTarget();
         ++n;
     };
     if (creatorShown(race)) {
