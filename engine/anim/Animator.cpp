@@ -72,49 +72,11 @@ Animator::Parameter* Animator::lookup(std::string_view name, ParameterKind kind)
     return const_cast<Parameter*>(std::as_const(*this).lookup(name, kind));
 }
 
-const Animator::Parameter* Animator::lookup(ParameterId id, ParameterKind kind) const {
-    if (id.index < 0) {
-        return nullptr;
-    }
-    if (id.layout != layout_ || static_cast<std::size_t>(id.index) >= parameters_.size() ||
-        parameters_[static_cast<std::size_t>(id.index)].value.kind != kind) {
+void Animator::refuse(ParameterId id, ParameterKind kind) {
+    if (id.index >= 0) {
         log("WARNING: Animator: a " + std::string(kindName(kind)) +
             " parameter id of other parameters");
-        return nullptr;
     }
-    return &parameters_[static_cast<std::size_t>(id.index)].value;
-}
-
-Animator::Parameter* Animator::lookup(ParameterId id, ParameterKind kind) {
-    return const_cast<Parameter*>(std::as_const(*this).lookup(id, kind));
-}
-
-void Animator::setBool(ParameterId id, bool value) {
-    if (Parameter* p = lookup(id, ParameterKind::Bool)) {
-        p->flag = value;
-    }
-}
-
-bool Animator::getBool(ParameterId id) const {
-    const Parameter* p = lookup(id, ParameterKind::Bool);
-    return p != nullptr && p->flag;
-}
-
-void Animator::setInteger(ParameterId id, int value) {
-    if (Parameter* p = lookup(id, ParameterKind::Int)) {
-        p->number = static_cast<float>(value);
-    }
-}
-
-void Animator::setFloat(ParameterId id, float value) {
-    if (Parameter* p = lookup(id, ParameterKind::Float)) {
-        p->number = value;
-    }
-}
-
-float Animator::getFloat(ParameterId id) const {
-    const Parameter* p = lookup(id, ParameterKind::Float);
-    return p != nullptr ? p->number : 0.0f;
 }
 
 void Animator::setBool(std::string_view name, bool value) {
@@ -196,12 +158,8 @@ const std::string& Animator::layerName(int index) const {
                                               : none;
 }
 
-void Animator::setLayerWeight(int index, float weight) {
-    if (index < 0 || index >= layerCount()) {
-        log("WARNING: Animator: no layer " + std::to_string(index));
-        return;
-    }
-    layers_[static_cast<std::size_t>(index)].weight = std::clamp(weight, 0.0f, 1.0f);
+void Animator::warnNoLayer(int index) {
+    log("WARNING: Animator: no layer " + std::to_string(index));
 }
 
 float Animator::getLayerWeight(int index) const {

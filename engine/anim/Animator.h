@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -63,11 +65,30 @@ class Animator : public Component {
     ParameterId parameterId(std::string_view name, ParameterKind kind) const;
     /// Changes whenever parameters are declared anew; ids from another layout are refused.
     std::uint32_t parameterLayout() const { return layout_; }
-    void setBool(ParameterId id, bool value);
-    bool getBool(ParameterId id) const;
-    void setInteger(ParameterId id, int value);
-    void setFloat(ParameterId id, float value);
-    float getFloat(ParameterId id) const;
+    // Inline: racers make these calls many times a step.
+    void setBool(ParameterId id, bool value) {
+        if (Parameter* p = lookup(id, ParameterKind::Bool)) {
+            p->flag = value;
+        }
+    }
+    bool getBool(ParameterId id) const {
+        const Parameter* p = lookup(id, ParameterKind::Bool);
+        return p != nullptr && p->flag;
+    }
+    void setInteger(ParameterId id, int value) {
+        if (Parameter* p = lookup(id, ParameterKind::Int)) {
+            p->number = static_cast<float>(value);
+        }
+    }
+    void setFloat(ParameterId id, float value) {
+        if (Parameter* p = lookup(id, ParameterKind::Float)) {
+            p->number = value;
+        }
+    }
+    float getFloat(ParameterId id) const {
+        const Parameter* p = lookup(id, ParameterKind::Float);
+        return p != nullptr ? p->number : 0.0f;
+    }
 
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
@@ -89,7 +110,13 @@ class Animator : public Component {
     int layerCount() const { return static_cast<int>(layers_.size()); }
     const std::string& layerName(int index) const;
     /// Clamped to [0, 1]; an index out of range logs a warning.
-    void setLayerWeight(int index, float weight);
+    void setLayerWeight(int index, float weight) {
+        if (index < 0 || index >= layerCount()) {
+            warnNoLayer(index);
+            return;
+        }
+        layers_[static_cast<std::size_t>(index)].weight = std::clamp(weight, 0.0f, 1.0f);
+    }
     float getLayerWeight(int index) const;
 
     /// Playback speed factor handed to the poser as a multiplier of the frame time.
@@ -122,8 +149,21 @@ class Animator : public Component {
     int indexOf(std::string_view name) const;
     Parameter* lookup(std::string_view name, ParameterKind kind);
     const Parameter* lookup(std::string_view name, ParameterKind kind) const;
-    Parameter* lookup(ParameterId id, ParameterKind kind);
-    const Parameter* lookup(ParameterId id, ParameterKind kind) const;
+    Parameter* lookup(ParameterId id, ParameterKind kind) {
+        return const_cast<Parameter*>(std::as_const(*this).lookup(id, kind));
+    }
+    const Parameter* lookup(ParameterId id, ParameterKind kind) const {
+        if (id.index >= 0 && id.layout == layout_ &&
+            static_cast<std::size_t>(id.index) < parameters_.size() &&
+            parameters_[static_cast<std::size_t>(id.index)].value.kind == kind) {
+            return &parameters_[static_cast<std::size_t>(id.index)].value;
+        }
+        refuse(id, kind);
+        return nullptr;
+    }
+    /// Logs an id that does not fit (one never found is refused quietly).
+    static void refuse(ParameterId id, ParameterKind kind);
+    static void warnNoLayer(int index);
 
     // A handful of parameters: a vector searched in order beats a tree of strings.
     std::vector<NamedParameter> parameters_;

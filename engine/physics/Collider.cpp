@@ -22,6 +22,19 @@ void Collider::awake() {
     proxy_ = &world_->impl().addCollider(*this);
 }
 
+void Collider::noteChange() {
+    ++changes_;
+    if (proxy_ != nullptr) {
+        world_->impl().noteColliderChanged(*proxy_);
+    }
+}
+
+void Collider::enabledChanged() {
+    if (proxy_ != nullptr) {
+        world_->impl().noteColliderChanged(*proxy_);
+    }
+}
+
 void Collider::setTrigger(bool trigger) {
     if (trigger != isTrigger_) {
         isTrigger_ = trigger;

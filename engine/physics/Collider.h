@@ -77,7 +77,9 @@ class Collider : public Component {
 
   protected:
     /// A setting that decides the shape has changed.
-    void noteChange() { ++changes_; }
+    void noteChange();
+    /// The world takes an enabled or disabled collider in or out at its next sync.
+    void enabledChanged() final;
 
   private:
     friend class PhysicsWorld;

@@ -18,12 +18,17 @@ bool isFinite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+[[gnu::noinline]] void refuseVector(const RigidBody& body, const char* what) {
+    log(std::string("ERROR: ") + what + " of \"" + body.gameObject().name +
+        "\" ignored: not a finite vector");
+}
+
+// Checked on every force a racer adds: the logging stays out of line.
 bool acceptable(const RigidBody& body, const char* what, const Vec3& v) {
     if (isFinite(v)) {
         return true;
     }
-    log(std::string("ERROR: ") + what + " of \"" + body.gameObject().name +
-        "\" ignored: not a finite vector");
+    refuseVector(body, what);
     return false;
 }
 
@@ -50,21 +55,30 @@ void RigidBody::awake() {
     proxy_ = &world_->impl().addBody(*this);
 }
 
+void RigidBody::settingsChanged() {
+    if (proxy_ != nullptr) {
+        world_->impl().noteBodyChanged(*proxy_);
+    }
+}
+
 void RigidBody::setMass(float mass) {
     if (acceptable(*this, "mass", mass, 0.0f, false)) {
         settings_.mass = mass;
+        settingsChanged();
     }
 }
 
 void RigidBody::setDrag(float drag) {
     if (acceptable(*this, "drag", drag, 0.0f, true)) {
         settings_.drag = drag;
+        settingsChanged();
     }
 }
 
 void RigidBody::setAngularDrag(float angularDrag) {
     if (acceptable(*this, "angular drag", angularDrag, 0.0f, true)) {
         settings_.angularDrag = angularDrag;
+        settingsChanged();
     }
 }
 
@@ -79,6 +93,7 @@ bool RigidBody::isSleeping() const {
 void RigidBody::sleep() {
     if (proxy_ != nullptr && settings_.canSleep) {
         proxy_->sleepRequested = true;
+        world_->impl().noteBodyChanged(*proxy_);
     }
 }
 
@@ -112,6 +127,7 @@ void RigidBody::addForce(const Vec3& force, ForceMode mode) {
         return;
     }
     const btVector3 f = detail::toBullet(force);
+    proxy_->hasPending = true;
     switch (mode) {
         case ForceMode::Force:
             proxy_->pendingAcceleration += f / settings_.mass;
@@ -133,6 +149,7 @@ void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
         return;
     }
     const btMatrix3x3& inverseInertia = proxy_->rigid->getInvInertiaTensorWorld();
+    proxy_->hasPending = true;
     switch (mode) {
         case ForceMode::Force:
             proxy_->pendingAngularAcceleration += inverseInertia * detail::toBullet(torque);

@@ -84,18 +84,30 @@ class RigidBody : public Component {
     /// Angular drag, 0 and up, applied to the angular velocity as drag is to the velocity.
     void setAngularDrag(float angularDrag);
     bool useGravity() const { return settings_.useGravity; }
-    void setUseGravity(bool useGravity) { settings_.useGravity = useGravity; }
+    void setUseGravity(bool useGravity) {
+        settings_.useGravity = useGravity;
+        settingsChanged();
+    }
     bool isKinematic() const { return settings_.isKinematic; }
     /// A kinematic body is moved only by code (through its object): forces and contacts do
     /// not move it, it pushes dynamic bodies with the velocity of its motion, and it never
     /// gets contacts with static colliders or other kinematic bodies (triggers still report).
-    void setKinematic(bool isKinematic) { settings_.isKinematic = isKinematic; }
+    void setKinematic(bool isKinematic) {
+        settings_.isKinematic = isKinematic;
+        settingsChanged();
+    }
     AxisLocks freezePosition() const { return settings_.freezePosition; }
     /// Stops motion along the chosen world axes.
-    void setFreezePosition(bool x, bool y, bool z) { settings_.freezePosition = {x, y, z}; }
+    void setFreezePosition(bool x, bool y, bool z) {
+        settings_.freezePosition = {x, y, z};
+        settingsChanged();
+    }
     AxisLocks freezeRotation() const { return settings_.freezeRotation; }
     /// Stops turning about the chosen world axes.
-    void setFreezeRotation(bool x, bool y, bool z) { settings_.freezeRotation = {x, y, z}; }
+    void setFreezeRotation(bool x, bool y, bool z) {
+        settings_.freezeRotation = {x, y, z};
+        settingsChanged();
+    }
 
     bool selfDriven() const { return settings_.selfDriven; }
     /// A self-driven body is moved only by its own velocity, gravity, forces and drag, and
@@ -104,11 +116,17 @@ class RigidBody : public Component {
     /// colliders (their contacts are still reported), it never sleeps and it turns only when
     /// code turns it. For a body that something of its own drives, such as a runner whose
     /// legs push it along: what it brushes against cannot change its run.
-    void setSelfDriven(bool selfDriven) { settings_.selfDriven = selfDriven; }
+    void setSelfDriven(bool selfDriven) {
+        settings_.selfDriven = selfDriven;
+        settingsChanged();
+    }
 
     bool canSleep() const { return settings_.canSleep; }
     /// Lets the body sleep once it rests: props that lie still most of the time.
-    void setCanSleep(bool canSleep) { settings_.canSleep = canSleep; }
+    void setCanSleep(bool canSleep) {
+        settings_.canSleep = canSleep;
+        settingsChanged();
+    }
     /// Resting and no longer simulated (only a body that can sleep ever is).
     bool isSleeping() const;
     /// Puts a body that can sleep to sleep at once, as a prop placed at rest is: it wakes as
@@ -144,6 +162,9 @@ class RigidBody : public Component {
 
   private:
     friend class detail::WorldImpl;
+
+    /// Tells the world to take the settings up at its next sync.
+    void settingsChanged();
 
     Settings settings_;
     PhysicsWorld* world_ = nullptr;

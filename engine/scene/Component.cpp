@@ -15,6 +15,7 @@ void Component::setEnabled(bool enabled) {
         if (owner_ != nullptr) {
             owner_->scene().noteActivationChange();
         }
+        enabledChanged();
     }
 }
 

@@ -35,6 +35,11 @@ class Component {
     /// Enabled, on an object that is active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;
 
+  protected:
+    /// After setEnabled changed the flag.
+    virtual void enabledChanged() {}
+
+  public:
     /// Right after the component is added (its object is set).
     virtual void awake() {}
     /// Once, before the first fixed step or update that the component takes part in.

@@ -36,6 +36,15 @@ void GameObject::setLocalScale(const Vec3& scale) {
     }
 }
 
+void GameObject::setLayer(int layer) {
+    if (layer != layer_) {
+        layer_ = layer;
+        if (watcher_ != nullptr) {
+            watcher_->objectChanged();
+        }
+    }
+}
+
 void GameObject::setActive(bool active) {
     if (active == active_) {
         return;
@@ -53,17 +62,26 @@ void GameObject::updateWorld() const {
         world_.position = above.position + above.rotation * (above.scale * localPosition_);
         world_.rotation = above.rotation * localRotation_;
         world_.scale = above.scale * localScale_;
+        parent_->validBelow_ |= kWorldValid;
     }
     valid_ |= kWorldValid;
 }
 
 void GameObject::updateScale() const {
-    world_.scale = parent_ == nullptr ? localScale_ : parent_->worldScale() * localScale_;
+    if (parent_ == nullptr) {
+        world_.scale = localScale_;
+    } else {
+        world_.scale = parent_->worldScale() * localScale_;
+        parent_->validBelow_ |= kScaleValid;
+    }
     valid_ |= kScaleValid;
 }
 
 void GameObject::updateActive() const {
     activeInHierarchy_ = active_ && (parent_ == nullptr || parent_->activeInHierarchy());
+    if (parent_ != nullptr) {
+        parent_->validBelow_ |= kActiveValid;
+    }
     valid_ |= kActiveValid;
 }
 
@@ -76,6 +94,13 @@ void GameObject::invalidate(std::uint8_t parts) {
     }
     valid_ &= static_cast<std::uint8_t>(~parts);
     ++changes_;
+    if (watcher_ != nullptr) {
+        watcher_->objectChanged();
+    }
+    if ((validBelow_ & parts) == 0) {
+        return;
+    }
+    validBelow_ &= static_cast<std::uint8_t>(~parts);
     for (GameObject* child : children_) {
         child->invalidate(parts);
     }

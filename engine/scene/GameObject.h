@@ -13,6 +13,17 @@ namespace engine {
 
 class Scene;
 
+/// Told when something that a reader of an object's change count cares about changes: the
+/// count itself moves, or the layer changes. The physics world watches the objects of its
+/// colliders and bodies so that it looks only at what changed.
+class ObjectWatcher {
+  public:
+    virtual void objectChanged() = 0;
+
+  protected:
+    ~ObjectWatcher() = default;
+};
+
 /// A scene object: name, tag, physics layer, active flag, a transform in a hierarchy and
 /// components. Objects are made and destroyed only through their Scene, which owns them.
 /// Positions are in world units (half a metre), rotations are quaternions.
@@ -27,7 +38,8 @@ class GameObject {
     /// "Untagged" unless set.
     std::string tag = "Untagged";
     /// Physics layer, 0 to 31 (see Layers).
-    int layer = 0;
+    int layer() const { return layer_; }
+    void setLayer(int layer);
 
     /// The transform relative to the parent (to the world for an object without one).
     const Vec3& localPosition() const { return localPosition_; }
@@ -135,6 +147,8 @@ class GameObject {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// The one watcher of the object, or null to have none.
+    void setWatcher(ObjectWatcher* watcher) { watcher_ = watcher; }
     /// Whether any component of this object overrides the hook.
     bool anyComponentUses(Component::Hook hook) const {
         return (hooks_ & static_cast<std::uint16_t>(hook)) != 0;
@@ -188,6 +202,10 @@ class GameObject {
     }
 
     Scene* scene_;
+    // Declared before the components, so that it outlives them (a collider going away tells
+    // its world, which drops the watcher).
+    ObjectWatcher* watcher_ = nullptr;
+    int layer_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -201,6 +219,9 @@ class GameObject {
     std::uint32_t structureChanges_ = 0;
     std::uint32_t localChanges_ = 0;
     mutable std::uint8_t valid_ = 0;
+    /// The parts some child may hold valid (a child that works a part out marks it here):
+    /// marking stops early when no child does.
+    mutable std::uint8_t validBelow_ = 0;
     mutable bool activeInHierarchy_ = true;
     bool active_ = true;
     bool destroyed_ = false;

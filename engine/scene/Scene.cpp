@@ -14,6 +14,13 @@ constexpr std::array<Component::Hook, 4> kPhaseHooks{
 // Guards against floating-point dust deciding whether a frame gets one more fixed step.
 constexpr double kAccumulatorSlack = 1e-9;
 
+// Component::isActiveAndEnabled for a registered component (it has its object), inline for
+// the phases, which ask it of every component every step.
+bool takesPartNow(const Component& c) {
+    const GameObject& object = c.gameObject();
+    return c.enabled() && !object.isDestroyed() && object.activeInHierarchy();
+}
+
 }  // namespace
 
 Scene::Scene() : physics_(std::make_unique<PhysicsWorld>()) {}
@@ -164,7 +171,7 @@ void Scene::forEachLive(Phase phase, const char* what, Call call) {
     // remain valid.
     const std::vector<Component*>& list = phaseLists_[static_cast<std::size_t>(phase)];
     for (Component* c : list) {
-        if (c->started_ && c->isActiveAndEnabled()) {
+        if (c->started_ && takesPartNow(*c)) {
             guarded(what, [&] { call(*c); });
         }
     }

@@ -287,7 +287,7 @@ void PlayerAttributes::applyClothing() {
     const ArticleColors tints = colors();
     const bool player = tagBeginsWith(RaceVocabulary::PLAYER_TAG);
     const int previewLayer = engine::Layers::nameToLayer(PREVIEW_RACER_LAYER);
-    const bool preview = previewLayer >= 0 && gameObject().layer == previewLayer;
+    const bool preview = previewLayer >= 0 && gameObject().layer() == previewLayer;
     for (std::size_t i = 0; i < kArticleCount; ++i) {
         engine::MeshRenderer* renderer = renderers[i];
         if (renderer == nullptr || renderer->materials.empty()) {

@@ -29,15 +29,15 @@ int previewLayer() {
 engine::GameObject& makePreviewRacer(RaceSession& session, engine::Vec3 at) {
     engine::Scene& scene = session.scene();
     engine::GameObject& racer = makeRacerFromTemplate(scene, "PreviewRacer", kPreviewTag);
-    racer.layer = previewLayer();
-    scene.physics().setLayersCollide(racer.layer, racer.layer, false);
+    racer.setLayer(previewLayer());
+    scene.physics().setLayersCollide(racer.layer(), racer.layer(), false);
     racer.getComponent<engine::RigidBody>()->setKinematic(true);
     // The rig reads the running model's mode and weights: running, at rest, upright.
     auto* anim = racer.getComponent<PlayerAnimationV2>();
     anim->mode = PlayerAnimationV2::Run;
     anim->runWeight = 1.0f;
     for (engine::Component* c : racer.getComponentsInChildren<engine::Component>()) {
-        c->gameObject().layer = racer.layer;
+        c->gameObject().setLayer(racer.layer());
         const bool kept = dynamic_cast<engine::Animator*>(c) != nullptr ||
                           dynamic_cast<RacerRig*>(c) != nullptr ||
                           dynamic_cast<PlayerAttributes*>(c) != nullptr ||

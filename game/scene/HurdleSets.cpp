@@ -108,7 +108,7 @@ void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string
     // stood, so a toppled frame sweeps no zone into the racer's way.
     engine::GameObject& frame = scene.createObject("Frame", &hurdle);
     frame.tag = HurdleController::HURDLE_TAG;
-    frame.layer = hurdleLayer;
+    frame.setLayer(hurdleLayer);
     auto& body = frame.addComponent<engine::RigidBody>();
     body.setMass(hm::kHurdleMass);
     body.setAngularDrag(hm::kHurdleAngularDrag);
@@ -131,14 +131,14 @@ void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string
 
     engine::GameObject& clear = scene.createObject(HurdleController::CLEAR_COLLIDER_NAME, &hurdle);
     clear.tag = HurdleController::HURDLE_TAG;
-    clear.layer = hurdleLayer;
+    clear.setLayer(hurdleLayer);
     addBox(clear, {hm::kHurdleWidth, hm::kClearHeight, hm::kClearDepth},
            {0.0f, height + hm::kClearGapAboveBar + hm::kClearHeight / 2.0f, 0.0f}, true);
 
     const engine::Vec3 panel{toUnits(measures::kLaneWidth), toUnits(height),
                              toUnits(hm::kProbePanelDepth)};
     engine::GameObject& raycast = scene.createObject("RaycastCollider", &hurdle);
-    raycast.layer = raycastLayer;
+    raycast.setLayer(raycastLayer);
     for (float along : measures.botProbePanelsAlong) {
         auto& target = raycast.addComponent<ProbeTarget>();
         target.size = panel;
@@ -146,7 +146,7 @@ void makeHurdle(engine::Scene& scene, engine::GameObject& set, const std::string
     }
     engine::GameObject& finder =
         scene.createObject(HurdleManager::PLAYER_HURDLE_OBJECT_NAME, &hurdle);
-    finder.layer = finderLayer;
+    finder.setLayer(finderLayer);
     auto& target = finder.addComponent<ProbeTarget>();
     target.size = panel;
     target.center = {0.0f, toUnits(height / 2.0f), 0.0f};
@@ -198,7 +198,7 @@ engine::GameObject& makeHurdlesSet(engine::Scene& scene, RaceEvent event,
 
 void addRacerHurdleParts(engine::Scene& scene, engine::GameObject& body, PlayerAnimationV2& anim) {
     engine::GameObject& legs = scene.createObject("HurdleContact", &body);
-    legs.layer = hurdleLayers(scene).contact;
+    legs.setLayer(hurdleLayers(scene).contact);
     const engine::Vec3 size = hm::kLegVolumeSize;
     auto& box = legs.addComponent<engine::BoxCollider>();
     box.setTrigger(true);

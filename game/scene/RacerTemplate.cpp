@@ -60,7 +60,7 @@ std::shared_ptr<const engine::AnimatorController> racerController() {
 RacerFootV2& makeFootCollider(engine::Scene& scene, engine::GameObject& body, const char* name,
                               int layer) {
     engine::GameObject& object = scene.createObject(name, &body);
-    object.layer = layer;
+    object.setLayer(layer);
     auto& box = object.addComponent<engine::BoxCollider>();
     box.setSize({toUnits(rs::kFootSize.x), toUnits(rs::kFootSize.y), toUnits(rs::kFootSize.z)});
     // The collider sits on the sole point of the foot bone it follows.
@@ -109,7 +109,7 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     const int layer = layers.racer;
     engine::GameObject& body = scene.createObject(name);
     body.tag = tag;
-    body.layer = layer;
+    body.setLayer(layer);
 
     auto& rb = body.addComponent<engine::RigidBody>();
     rb.setMass(rs::kMass);
@@ -139,7 +139,7 @@ engine::GameObject& makeRacerFromTemplate(engine::Scene& scene, const std::strin
     chestFrame.setLocalRotation(hips.localRotation());
     engine::GameObject& chest = scene.createObject("Chest", &chestFrame);
     chest.tag = "Chest";
-    chest.layer = layers.chest;
+    chest.setLayer(layers.chest);
     chest.setLocalPosition({0.0f, toUnits(rs::kChestAboveHip), 0.0f});
     auto& chestBox = chest.addComponent<engine::BoxCollider>();
     chestBox.setSize(

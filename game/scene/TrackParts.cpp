@@ -29,7 +29,7 @@ void TrackParts::installInto(RaceManager& rm) const {
 }
 
 engine::BoxCollider& addLineVolume(engine::GameObject& line, float width) {
-    line.layer = raceLayers(line.scene()).line;
+    line.setLayer(raceLayers(line.scene()).line);
     auto& box = line.addComponent<engine::BoxCollider>();
     box.setTrigger(true);
     box.setSize({width, toUnits(measures::kLineVolumeHeight), toUnits(measures::kLineVolumeDepth)});

@@ -82,7 +82,7 @@ std::vector<ProbeTarget*> HurdleManager::GetLaneProbeTargets(int lane,
     }
     for (engine::GameObject* hurdle : GetAllHurdlesForLane(lane)) {
         for (ProbeTarget* box : hurdle->getComponentsInChildren<ProbeTarget>()) {
-            if (box->gameObject().layer == layer) {
+            if (box->gameObject().layer() == layer) {
                 boxes.push_back(box);
             }
         }

@@ -399,7 +399,7 @@ class BotHurdleProbeTest : public BotAITest {
     /// at height 1).
     engine::GameObject& hurdleAt(float z, int layer, int lane = kBotLane) {
         engine::GameObject& object = scene.createObject("Probe", &laneHurdle(lane));
-        object.layer = layer;
+        object.setLayer(layer);
         object.setLocalPosition({0.0f, 1.0f, z});
         object.addComponent<game::ProbeTarget>().size = engine::Vec3(0.5f);
         return object;

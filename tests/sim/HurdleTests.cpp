@@ -211,7 +211,7 @@ TEST_F(HurdleTest, FinderOfThe400mHurdlesProbesThePlayersHurdles) {
     const auto panelAt = [&](float z) -> engine::GameObject& {
         engine::GameObject& panel =
             scene.createObject("PlayerHurdleObject", &laneHurdle(anim.attributes->lane));
-        panel.layer = layer;
+        panel.setLayer(layer);
         panel.addComponent<game::ProbeTarget>().size = {4.0f, 4.0f, 0.02f};
         panel.setLocalPosition({0.0f, 0.0f, z});
         return panel;

@@ -126,8 +126,9 @@ void BodyProxy::teleport(const btTransform& pose) {
 
 void BodyProxy::prepareStep(float seconds, const btVector3& gravity) {
     if (asleep()) {
-        if (pendingAcceleration.isZero() && pendingVelocityChange.isZero() &&
-            pendingAngularAcceleration.isZero() && pendingAngularVelocityChange.isZero()) {
+        if (!hasPending ||
+            (pendingAcceleration.isZero() && pendingVelocityChange.isZero() &&
+             pendingAngularAcceleration.isZero() && pendingAngularVelocityChange.isZero())) {
             velocityIntoStep = rigid->getLinearVelocity();
             return;
         }
@@ -152,6 +153,10 @@ void BodyProxy::prepareStep(float seconds, const btVector3& gravity) {
 }
 
 void BodyProxy::clearPending() {
+    if (!hasPending) {
+        return;
+    }
+    hasPending = false;
     pendingAcceleration.setZero();
     pendingVelocityChange.setZero();
     pendingAngularAcceleration.setZero();

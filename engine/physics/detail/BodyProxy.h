@@ -71,6 +71,8 @@ struct BodyProxy {
     /// The object's change count as the last sync (or the simulation's write-back) left it.
     bool seen = false;
     bool seenActive = false;
+    /// In the world's list of what the next sync looks at.
+    bool dirty = false;
     std::uint32_t seenObjectChanges = 0;
     /// The settings Bullet's body has now.
     RigidBody::Settings applied;
@@ -100,6 +102,9 @@ struct BodyProxy {
     btVector3 pendingVelocityChange{0, 0, 0};
     btVector3 pendingAngularAcceleration{0, 0, 0};
     btVector3 pendingAngularVelocityChange{0, 0, 0};
+    /// Something was added to them since they were last cleared (they may still add up to
+    /// zero); without it they are zero, and a resting prop need not look at them.
+    bool hasPending = false;
 };
 
 }  // namespace engine::detail

@@ -81,6 +81,8 @@ struct ColliderProxy {
     // What the last sync saw, so that the next one passes over a collider of which nothing
     // changed (see WorldImpl::sync).
     bool seen = false;
+    /// In the world's list of what the next sync looks at.
+    bool dirty = false;
     std::uint32_t seenObjectChanges = 0;
     std::uint32_t seenObjectStructure = 0;
     std::uint32_t seenColliderChanges = 0;

@@ -1,7 +1,6 @@
 #include "engine/physics/detail/ContactTracker.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 #include "engine/physics/detail/BodyProxy.h"
@@ -118,9 +117,14 @@ const TouchEvents& ContactTracker::update(btDispatcher& dispatcher, const Collis
             points_.push_back(point);
         }
     }
-    // By pair; a pair's points keep the order the manifolds gave them.
-    std::stable_sort(found_.begin(), found_.end(),
-                     [](const Found& x, const Found& y) { return x.key < y.key; });
+    // By pair; a pair's points keep the order the manifolds gave them. A step finds a few
+    // runs, mostly in order already: an insertion sort keeps them stable without the
+    // buffer a stable sort would allocate every step.
+    for (std::size_t i = 1; i < found_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && found_[j].key < found_[j - 1].key; --j) {
+            std::swap(found_[j], found_[j - 1]);
+        }
+    }
     nextTriggers_.clear();
     nextContacts_.clear();
     for (std::size_t i = 0; i < found_.size();) {
@@ -176,21 +180,13 @@ void ContactTracker::carryMissing(const CollisionFilter& filter) {
     if (nextContacts_.count == found) {
         return;
     }
-    // Rare (a blip): put the carried pairs in their places.
-    std::vector<std::size_t> order(nextContacts_.count);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [this](std::size_t x, std::size_t y) {
-        return nextContacts_.keys[x] < nextContacts_.keys[y];
-    });
-    std::vector<Key> keys;
-    std::vector<Touch> touches;
-    for (std::size_t at : order) {
-        keys.push_back(nextContacts_.keys[at]);
-        touches.push_back(std::move(nextContacts_.touches[at]));
-    }
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        nextContacts_.keys[i] = keys[i];
-        nextContacts_.touches[i] = std::move(touches[i]);
+    // Rare (a blip): the carried pairs (in key order among themselves) move back into their
+    // places, in place, so that a blip allocates nothing.
+    for (std::size_t i = found; i < nextContacts_.count; ++i) {
+        for (std::size_t j = i; j > 0 && nextContacts_.keys[j] < nextContacts_.keys[j - 1]; --j) {
+            std::swap(nextContacts_.keys[j], nextContacts_.keys[j - 1]);
+            std::swap(nextContacts_.touches[j], nextContacts_.touches[j - 1]);
+        }
     }
 }
 

@@ -19,7 +19,9 @@ bool receives(const GameObject& object) {
 // called this time) but nothing is freed before the end of the frame.
 template <class Call>
 void callComponents(GameObject& object, const char* what, Component::Hook hook, Call call) {
-    if (!receives(object)) {
+    // Most objects of a side (a runner's body object under its feet) have no component that
+    // overrides the hook: their component lists need no walk.
+    if (!object.anyComponentUses(hook) || !receives(object)) {
         return;
     }
     const std::size_t count = object.components().size();

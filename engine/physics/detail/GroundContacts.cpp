@@ -126,7 +126,7 @@ void GroundContacts::beforeStep(const std::vector<BodyProxy*>& bodies,
                 if (depth > touchDistance) {
                     continue;
                 }
-                Touch touch;
+                Touch& touch = touches_.emplace_back();
                 touch.box = &box;
                 touch.plane = p.collider;
                 for (const btVector3& corner : corners) {
@@ -137,7 +137,6 @@ void GroundContacts::beforeStep(const std::vector<BodyProxy*>& bodies,
                             at, Vec3(0.0f, 1.0f, 0.0f), gap};
                     }
                 }
-                touches_.push_back(touch);
             }
         }
         if (!touching) {

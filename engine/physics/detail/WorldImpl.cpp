@@ -47,7 +47,34 @@ ColliderProxy& WorldImpl::addCollider(Collider& collider) {
     auto proxy = std::make_unique<ColliderProxy>(collider, id, filter_);
     ColliderProxy& added = *proxy;
     colliders_.push_back(std::move(proxy));
+    watch(collider.gameObject()).colliders.push_back(&added);
+    markDirty(added);
     return added;
+}
+
+WorldImpl::Watch& WorldImpl::watch(GameObject& object) {
+    auto& slot = watches_[&object];
+    if (slot == nullptr) {
+        slot = std::make_unique<Watch>(*this);
+        object.setWatcher(slot.get());
+    }
+    return *slot;
+}
+
+void WorldImpl::unwatchIfEmpty(GameObject& object, Watch& watch) {
+    if (watch.colliders.empty() && watch.bodies.empty()) {
+        object.setWatcher(nullptr);
+        watches_.erase(&object);
+    }
+}
+
+void WorldImpl::Watch::objectChanged() {
+    for (ColliderProxy* collider : colliders) {
+        world->markDirty(*collider);
+    }
+    for (BodyProxy* body : bodies) {
+        world->markDirty(*body);
+    }
 }
 
 void WorldImpl::removeCollider(ColliderProxy& proxy) {
@@ -61,6 +88,15 @@ void WorldImpl::removeCollider(ColliderProxy& proxy) {
         refreshPairs(*body.rigid);
         body.childrenChanged = true;
         childrenChanged_ = true;
+        markDirty(body);
+    }
+    if (proxy.dirty) {
+        std::erase(dirtyColliders_, &proxy);
+    }
+    GameObject& object = proxy.collider->gameObject();
+    if (const auto found = watches_.find(&object); found != watches_.end()) {
+        std::erase(found->second->colliders, &proxy);
+        unwatchIfEmpty(object, *found->second);
     }
     tracker_.forget(proxy.id);
     filter_.forget(proxy.id);
@@ -73,8 +109,9 @@ BodyProxy& WorldImpl::addBody(RigidBody& body) {
     auto proxy = std::make_unique<BodyProxy>(body, id);
     BodyProxy& added = *proxy;
     bodies_.push_back(std::move(proxy));
-    bodiesChanged_ = true;
-    const GameObject& object = body.gameObject();
+    GameObject& object = body.gameObject();
+    watch(object).bodies.push_back(&added);
+    markDirty(added);
     if (!bodyOn_.emplace(&object, &body).second) {
         log("ERROR: \"" + object.name + "\" already has a RigidBody; its colliders keep the first");
     }
@@ -95,6 +132,7 @@ void WorldImpl::removeBody(BodyProxy& body) {
     }
     if (body.inWorld) {
         world_->removeRigidBody(body.rigid.get());
+        leftWorld(body);
     }
     forgetParked(body);
     if (const auto found = bodyOn_.find(&body.body->gameObject());
@@ -103,7 +141,14 @@ void WorldImpl::removeBody(BodyProxy& body) {
     }
     ++structureStamp_;
     std::erase(unsyncedBounds_, body.rigid.get());
-    bodiesChanged_ = true;
+    if (body.dirty) {
+        std::erase(dirtyBodies_, &body);
+    }
+    GameObject& object = body.body->gameObject();
+    if (const auto found = watches_.find(&object); found != watches_.end()) {
+        std::erase(found->second->bodies, &body);
+        unwatchIfEmpty(object, *found->second);
+    }
     eraseById(bodies_, body.id);
 }
 
@@ -126,18 +171,18 @@ void WorldImpl::step(float seconds) {
         }
         body->clearPending();
     }
-    gatherPlanesAndBodies();
+    gatherPlanes();
     unparkWoken();
-    ground_.beforeStep(bodyList_, planes_, filter_, world_->getSolverInfo(), seconds,
+    ground_.beforeStep(inWorld_, planes_, filter_, world_->getSolverInfo(), seconds,
                        ContactTracker::kContactDistance);
     // Bullet brings the bounds of every moving object up to date itself.
     unsyncedBounds_.clear();
     world_->setHoldsDynamicBodies(std::any_of(
-        bodyList_.begin(), bodyList_.end(),
+        inWorld_.begin(), inWorld_.end(),
         [](const BodyProxy* b) { return b->inWorld && b->isDynamic() && !b->selfDriven(); }));
     world_->stepSimulation(seconds, 0);
-    for (BodyProxy* body : bodyList_) {
-        if (body->inWorld && body->selfDriven()) {
+    for (BodyProxy* body : inWorld_) {
+        if (body->selfDriven()) {
             body->advance(seconds);
         }
     }
@@ -187,22 +232,26 @@ bool WorldImpl::mayPark(const BodyProxy& body) const {
 }
 
 void WorldImpl::parkSleepers() {
-    for (auto& body : bodies_) {
+    parking_.clear();
+    for (BodyProxy* body : inWorld_) {
         if (!body->parked && mayPark(*body)) {
-            btVector3 min;
-            btVector3 max;
-            body->rigid->getAabb(min, max);
-            body->parkedLeaf = parkedTree_.insert(btDbvtVolume::FromMM(min, max), body.get());
-            body->parkedLayers = 0;
-            for (const ColliderProxy* child : body->children) {
-                body->parkedLayers |= Layers::bit(child->layer);
-            }
-            world_->removeRigidBody(body->rigid.get());
-            std::erase(unsyncedBounds_, body->rigid.get());
-            body->inWorld = false;
-            body->parked = true;
-            body->unparkRequested = false;
+            parking_.push_back(body);
         }
+    }
+    for (BodyProxy* body : parking_) {
+        btVector3 min;
+        btVector3 max;
+        body->rigid->getAabb(min, max);
+        body->parkedLeaf = parkedTree_.insert(btDbvtVolume::FromMM(min, max), body);
+        body->parkedLayers = 0;
+        for (const ColliderProxy* child : body->children) {
+            body->parkedLayers |= Layers::bit(child->layer);
+        }
+        world_->removeRigidBody(body->rigid.get());
+        std::erase(unsyncedBounds_, body->rigid.get());
+        leftWorld(*body);
+        body->parked = true;
+        body->unparkRequested = false;
     }
 }
 
@@ -221,7 +270,20 @@ void WorldImpl::unpark(BodyProxy& body) {
     world_->addRigidBody(body.rigid.get(), kAllFilter, kAllFilter);
     // Bullet wakes what it adds; a body brought back for a ray or a trigger sleeps on.
     body.rigid->forceActivationState(state);
+    joinedWorld(body);
+}
+
+void WorldImpl::joinedWorld(BodyProxy& body) {
     body.inWorld = true;
+    const auto at =
+        std::lower_bound(inWorld_.begin(), inWorld_.end(), body.id,
+                         [](const BodyProxy* b, std::uint64_t wanted) { return b->id < wanted; });
+    inWorld_.insert(at, &body);
+}
+
+void WorldImpl::leftWorld(BodyProxy& body) {
+    body.inWorld = false;
+    std::erase(inWorld_, &body);
 }
 
 void WorldImpl::unparkWoken() {
@@ -256,8 +318,8 @@ void WorldImpl::unparkWoken() {
         parkedTree_.collideTV(parkedTree_.m_root,
                               btDbvtVolume::FromMM(handle->m_aabbMin, handle->m_aabbMax), reached);
     };
-    for (auto& body : bodies_) {
-        if (body->inWorld && body->rigid->isActive() && !body->children.empty()) {
+    for (BodyProxy* body : inWorld_) {
+        if (body->rigid->isActive() && !body->children.empty()) {
             std::uint32_t meets = 0;
             for (const ColliderProxy* child : body->children) {
                 meets |= filter_.layerMask(child->layer);
@@ -275,7 +337,7 @@ void WorldImpl::unparkWoken() {
     }
 }
 
-void WorldImpl::gatherPlanesAndBodies() {
+void WorldImpl::gatherPlanes() {
     if (colliderListsStale_) {
         colliderListsStale_ = false;
         planes_.clear();
@@ -289,20 +351,10 @@ void WorldImpl::gatherPlanesAndBodies() {
             }
         }
     }
-    if (bodiesChanged_) {
-        bodiesChanged_ = false;
-        bodyList_.clear();
-        for (auto& body : bodies_) {
-            bodyList_.push_back(body.get());
-        }
-    }
 }
 
 void WorldImpl::writeBackBodies() {
-    for (auto& body : bodies_) {
-        if (!body->inWorld) {
-            continue;
-        }
+    for (BodyProxy* body : inWorld_) {
         if (!body->isDynamic()) {
             body->velocityIntoStep = body->rigid->getLinearVelocity();
             continue;

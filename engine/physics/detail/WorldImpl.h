@@ -19,6 +19,7 @@
 #include "engine/physics/detail/EventDispatch.h"
 #include "engine/physics/detail/GroundContacts.h"
 #include "engine/physics/detail/Raycast.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine::detail {
 
@@ -26,11 +27,13 @@ namespace engine::detail {
 /// and bodies, the filter and the contact tracker.
 ///
 /// Before every step and query, sync() (WorldSync.cpp) reads the scene (who takes part,
-/// shapes, layers, transforms, body settings) and brings Bullet up to date, walking colliders
+/// shapes, layers, transforms, body settings) and brings Bullet up to date, taking colliders
 /// and bodies in the order they were created so that Bullet sees the same sequence on every
-/// run. The id-ordered lists give that order; nothing is ordered by pointer. A collider or
-/// body whose object, settings and surroundings have not changed since the last sync (the
-/// objects' and colliders' change counts tell) is passed over.
+/// run. Ids give that order; nothing is ordered by pointer. Only the colliders and bodies
+/// that something may have changed since the last sync are looked at: their objects,
+/// colliders and bodies tell the world (see markDirty), and a change of bodies or parents
+/// has every collider looked at. Of those, one whose object, settings and surroundings have
+/// not changed (the objects' and colliders' change counts tell) is passed over.
 class WorldImpl {
   public:
     WorldImpl();
@@ -50,7 +53,14 @@ class WorldImpl {
     /// Asks for every collision pair to be filtered again at the next sync.
     void refilterAll() { refilterAll_ = true; }
     /// Asks for the pairs of one collider to be filtered again at the next sync.
-    void refilter(ColliderProxy& proxy) { proxy.refilter = true; }
+    void refilter(ColliderProxy& proxy) {
+        proxy.refilter = true;
+        markDirty(proxy);
+    }
+    /// The collider's shape, centre, trigger flag or enabled flag may have changed.
+    void noteColliderChanged(ColliderProxy& proxy) { markDirty(proxy); }
+    /// The body's settings may have changed, or it was asked to sleep.
+    void noteBodyChanged(BodyProxy& body) { markDirty(body); }
     /// An object of the scene changed its parent: colliders may belong to other bodies now.
     void noteParentChange() { ++structureStamp_; }
 
@@ -78,6 +88,35 @@ class WorldImpl {
         }
     }
     using RetiredShapes = std::vector<std::unique_ptr<btCollisionShape>>;
+
+    /// The colliders and the body on one object, told when the object changes.
+    struct Watch final : ObjectWatcher {
+        explicit Watch(WorldImpl& w) : world(&w) {}
+        void objectChanged() override;
+
+        WorldImpl* world;
+        std::vector<ColliderProxy*> colliders;
+        std::vector<BodyProxy*> bodies;
+    };
+    Watch& watch(GameObject& object);
+    /// Drops the object's watch once neither a collider nor a body is left on it.
+    void unwatchIfEmpty(GameObject& object, Watch& watch);
+
+    /// The next sync looks at the collider (or body).
+    void markDirty(ColliderProxy& proxy) {
+        if (!proxy.dirty) {
+            proxy.dirty = true;
+            dirtyColliders_.push_back(&proxy);
+        }
+    }
+    void markDirty(BodyProxy& body) {
+        if (!body.dirty) {
+            body.dirty = true;
+            dirtyBodies_.push_back(&body);
+        }
+    }
+    void syncDirtyColliders(RetiredShapes& retired);
+    void syncDirtyBodies();
 
     void sync();
     /// Nothing the collider's sync reads has changed since it last ran (most colliders, most
@@ -107,7 +146,10 @@ class WorldImpl {
     /// Drops the body from the parked ones (it is not in Bullet's world).
     void forgetParked(BodyProxy& body);
     bool mayPark(const BodyProxy& body) const;
-    void gatherPlanesAndBodies();
+    void gatherPlanes();
+    /// Keeps the list of the bodies in Bullet's world as they join and leave it.
+    void joinedWorld(BodyProxy& body);
+    void leftWorld(BodyProxy& body);
     void updateGroundPlane(ColliderProxy& proxy);
 
     // Bullet's parts, in the order they depend on each other; the filter is declared first
@@ -123,18 +165,30 @@ class WorldImpl {
     // every run.
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    /// What the next sync looks at, and the lists being worked through (kept for their
+    /// storage).
+    std::vector<ColliderProxy*> dirtyColliders_;
+    std::vector<ColliderProxy*> syncingColliders_;
+    std::vector<BodyProxy*> dirtyBodies_;
+    std::vector<BodyProxy*> syncingBodies_;
+    /// The structure stamp when every collider was last looked at.
+    std::uint64_t scannedAt_ = 0;
+    /// The watch of every object with a collider or a body. Looked up only, never iterated.
+    std::unordered_map<const GameObject*, std::unique_ptr<Watch>> watches_;
     ContactTracker tracker_;
     EventDispatch dispatch_;
     GroundContacts ground_;
-    /// The ground planes and the bodies in creation order, gathered again when they change.
+    /// The ground planes in creation order, gathered again when they change.
     std::vector<ColliderProxy*> planes_;
     /// The triggers that move with a body, gathered with the planes.
     std::vector<ColliderProxy*> movingTriggers_;
     /// The parked bodies' bounds, for finding the ones that something moving reaches.
     btDbvt parkedTree_;
-    std::vector<BodyProxy*> bodyList_;
+    /// The bodies in Bullet's world, in creation order: what each step walks.
+    std::vector<BodyProxy*> inWorld_;
+    /// The bodies about to be parked (kept for its storage).
+    std::vector<BodyProxy*> parking_;
     bool colliderListsStale_ = true;
-    bool bodiesChanged_ = true;
     /// A body changed the colliders it holds since the last sync.
     bool childrenChanged_ = true;
     /// The body registered on each object. Looked up only, never iterated: the map's order

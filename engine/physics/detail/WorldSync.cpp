@@ -29,23 +29,59 @@ RigidBody* WorldImpl::bodyAbove(const GameObject& object) const {
 void WorldImpl::sync() {
     // Shapes replaced this sync stay alive until the compounds that held them are rebuilt.
     RetiredShapes retired;
-    for (auto& proxy : colliders_) {
-        if (!colliderUnchanged(*proxy)) {
-            syncCollider(*proxy, retired);
+    if (scannedAt_ != structureStamp_) {
+        // Bodies came or went, or objects changed parents: any collider may belong to
+        // another body now.
+        scannedAt_ = structureStamp_;
+        for (auto& proxy : colliders_) {
+            markDirty(*proxy);
         }
     }
+    syncDirtyColliders(retired);
     if (childrenChanged_) {
         gatherChildren();
     }
-    for (auto& body : bodies_) {
-        if (!bodyUnchanged(*body)) {
-            syncBody(*body);
-        }
-    }
+    syncDirtyBodies();
     if (refilterAll_) {
         refilterAll_ = false;
         refreshAllPairs();
     }
+}
+
+void WorldImpl::syncDirtyColliders(RetiredShapes& retired) {
+    syncingColliders_.swap(dirtyColliders_);
+    std::sort(syncingColliders_.begin(), syncingColliders_.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; });
+    for (ColliderProxy* proxy : syncingColliders_) {
+        proxy->dirty = false;
+        if (!colliderUnchanged(*proxy)) {
+            syncCollider(*proxy, retired);
+            // What the sync could not settle (a refilter of a collider out of the world) is
+            // looked at again next time.
+            if (!colliderUnchanged(*proxy)) {
+                markDirty(*proxy);
+            }
+        }
+    }
+    syncingColliders_.clear();
+}
+
+void WorldImpl::syncDirtyBodies() {
+    syncingBodies_.swap(dirtyBodies_);
+    std::sort(syncingBodies_.begin(), syncingBodies_.end(),
+              [](const BodyProxy* a, const BodyProxy* b) { return a->id < b->id; });
+    for (BodyProxy* body : syncingBodies_) {
+        body->dirty = false;
+        if (!bodyUnchanged(*body)) {
+            syncBody(*body);
+            // A body with children below its object is looked at every time (see
+            // bodyUnchanged).
+            if (!bodyUnchanged(*body)) {
+                markDirty(*body);
+            }
+        }
+    }
+    syncingBodies_.clear();
 }
 
 void WorldImpl::gatherChildren() {
@@ -72,7 +108,7 @@ inline bool WorldImpl::colliderUnchanged(const ColliderProxy& proxy) const {
                                  : object.structureChangeCount() == proxy.seenObjectStructure) &&
            proxy.bodyFoundAt == structureStamp_ && !proxy.refilter &&
            collider.changeCount() == proxy.seenColliderChanges &&
-           collider.enabled() == proxy.seenEnabled && object.layer == proxy.objectLayer;
+           collider.enabled() == proxy.seenEnabled && object.layer() == proxy.objectLayer;
 }
 
 void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
@@ -107,10 +143,10 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
                    : (owner != nullptr ? ColliderRole::Child : ColliderRole::Static);
     }
 
-    if (object.layer != proxy.objectLayer) {
-        proxy.objectLayer = object.layer;
-        if (live && Layers::bit(object.layer) == 0) {
-            log("ERROR: \"" + object.name + "\" is on layer " + std::to_string(object.layer) +
+    if (object.layer() != proxy.objectLayer) {
+        proxy.objectLayer = object.layer();
+        if (live && Layers::bit(object.layer()) == 0) {
+            log("ERROR: \"" + object.name + "\" is on layer " + std::to_string(object.layer()) +
                 ", outside 0.." + std::to_string(Layers::kCount - 1) + "; it counts as 0");
         }
     }
@@ -120,7 +156,7 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
             retired.push_back(std::move(replaced));
             shapeChanged = true;
         }
-        const int layer = Layers::bit(object.layer) != 0 ? object.layer : 0;
+        const int layer = Layers::bit(object.layer()) != 0 ? object.layer() : 0;
         if (layer != proxy.layer) {
             proxy.layer = layer;
             proxy.refilter = true;
@@ -132,6 +168,7 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
             if (body != nullptr) {
                 body->childrenChanged = true;
                 childrenChanged_ = true;
+                markDirty(*body);
             }
         }
         if (proxy.hasOwnObject()) {
@@ -153,14 +190,17 @@ void WorldImpl::syncCollider(ColliderProxy& proxy, RetiredShapes& retired) {
         if (shapeChanged) {
             owner->childrenChanged = true;
             childrenChanged_ = true;
+            markDirty(*owner);
         }
         if (objectChanged || proxy.center != collider.center()) {
             proxy.moved = true;
             owner->childMoved = true;
+            markDirty(*owner);
         }
         if (proxy.refilter) {
             proxy.refilter = false;
             owner->refilter = true;
+            markDirty(*owner);
         }
     }
     if (!proxy.hasOwnObject()) {
@@ -267,7 +307,7 @@ void WorldImpl::syncBody(BodyProxy& body) {
     if (!active) {
         if (body.inWorld) {
             world_->removeRigidBody(body.rigid.get());
-            body.inWorld = false;
+            leftWorld(body);
         }
         forgetParked(body);
         // Its colliders left with it (they are inactive too); they come back through the
@@ -301,7 +341,7 @@ void WorldImpl::syncBody(BodyProxy& body) {
     if (!body.inWorld && !body.parked) {
         body.teleport(pose);
         world_->addRigidBody(body.rigid.get(), kAllFilter, kAllFilter);
-        body.inWorld = true;
+        joinedWorld(body);
         body.refilter = false;
     } else if (position != body.knownPosition || rotation != body.knownRotation) {
         if (body.isDynamic()) {

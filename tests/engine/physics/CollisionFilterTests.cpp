@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         Separation{"LayerMatrix",
                    [](engine::PhysicsWorld& world, engine::GameObject& box, engine::GameObject&) {
-                       box.layer = engine::Layers::add("FilterTestsGhost");
-                       world.setLayersCollide(box.layer, 0, false);
+                       box.setLayer(engine::Layers::add("FilterTestsGhost"));
+                       world.setLayersCollide(box.layer(), 0, false);
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -50,9 +50,9 @@ TEST_F(CollisionFilterTests, SeparatingTouchingCollidersEndsTheirContact) {
     ASSERT_GT(onBox.count("stay:Ground"), 0);
     onBox.clear();
 
-    box.layer = engine::Layers::add("FilterTestsLater");
-    physics().setLayersCollide(box.layer, 0, false);
-    EXPECT_FALSE(physics().layersCollide(0, box.layer));
+    box.setLayer(engine::Layers::add("FilterTestsLater"));
+    physics().setLayersCollide(box.layer(), 0, false);
+    EXPECT_FALSE(physics().layersCollide(0, box.layer()));
     steps(60);
     EXPECT_EQ(onBox.events, std::vector<std::string>{"exit:Ground"});
     EXPECT_LT(box.position().y, 0.0f);

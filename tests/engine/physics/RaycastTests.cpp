@@ -13,8 +13,8 @@ class RaycastTests : public PhysicsTest {
     RaycastTests()
         : nearBox(staticBox("Near", {0.0f, 2.0f, 4.5f}, Vec3(1.0f))),
           farBox(staticBox("Far", {0.0f, 2.0f, 9.5f}, Vec3(1.0f))) {
-        nearBox.layer = engine::Layers::add("RaycastTestsNear");
-        farBox.layer = engine::Layers::add("RaycastTestsFar");
+        nearBox.setLayer(engine::Layers::add("RaycastTestsNear"));
+        farBox.setLayer(engine::Layers::add("RaycastTestsFar"));
     }
 
     std::optional<engine::RaycastHit> cast(std::uint32_t mask = engine::Layers::kAllLayers,
@@ -65,7 +65,7 @@ TEST_F(RaycastTests, JudgesEachChildOfABodyByItsOwnLayer) {
     bar.addComponent<engine::BoxCollider>().setSize(Vec3(0.5f));
     engine::GameObject& sensor = scene.createObject("Sensor", &root);
     sensor.setLocalPosition({0.0f, 0.0f, 1.0f});
-    sensor.layer = engine::Layers::add("RaycastTestsSensor");
+    sensor.setLayer(engine::Layers::add("RaycastTestsSensor"));
     sensor.addComponent<engine::BoxCollider>().setSize(Vec3(0.5f));
 
     EXPECT_EQ(nameOf(cast()), "Bar");
@@ -114,6 +114,70 @@ TEST_F(RaycastTests, IgnoresInactiveAndDisabledColliders) {
     nearBox.setActive(true);
     EXPECT_EQ(nameOf(cast()), "Near");
 }
+
+// The world looks only at what changed since it last looked: each change below, made once
+// the world has settled and with nothing else moving, must still reach it.
+struct LateChange {
+    const char* name;
+    void (*change)(engine::GameObject& nearBox, engine::GameObject& holder);
+    /// The one layer the ray sees, or null for all.
+    const char* rayLayer;
+    const char* seen;
+};
+
+class LateChangeTests : public RaycastTests, public ::testing::WithParamInterface<LateChange> {};
+
+TEST_P(LateChangeTests, ASettledWorldTakesUpTheChange) {
+    const std::uint32_t mask = GetParam().rayLayer != nullptr
+                                   ? engine::Layers::mask(GetParam().rayLayer)
+                                   : engine::Layers::kAllLayers;
+    engine::GameObject& holder = scene.createObject("Holder");
+    nearBox.setParent(&holder);
+    steps(3);
+    ASSERT_EQ(nameOf(cast(mask)), "Near");
+    GetParam().change(nearBox, holder);
+    EXPECT_EQ(nameOf(cast(mask)), GetParam().seen);
+    steps(1);
+    EXPECT_EQ(nameOf(cast(mask)), GetParam().seen);
+}
+
+engine::BoxCollider& boxOf(engine::GameObject& object) {
+    return *object.getComponent<engine::BoxCollider>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LateChangeTests,
+    ::testing::Values(LateChange{"Layer",
+                                 [](engine::GameObject& box, engine::GameObject&) {
+                                     box.setLayer(engine::Layers::add("RaycastTestsFar"));
+                                 },
+                                 "RaycastTestsNear", "nothing"},
+                      LateChange{"ParentMoved",
+                                 [](engine::GameObject&, engine::GameObject& holder) {
+                                     holder.setLocalPosition({0.0f, 10.0f, 0.0f});
+                                 },
+                                 nullptr, "Far"},
+                      LateChange{"ParentInactive",
+                                 [](engine::GameObject&, engine::GameObject& holder) {
+                                     holder.setActive(false);
+                                 },
+                                 nullptr, "Far"},
+                      LateChange{"Disabled",
+                                 [](engine::GameObject& box, engine::GameObject&) {
+                                     boxOf(box).setEnabled(false);
+                                 },
+                                 nullptr, "Far"},
+                      LateChange{"Trigger",
+                                 [](engine::GameObject& box, engine::GameObject&) {
+                                     boxOf(box).setTrigger(true);
+                                 },
+                                 nullptr, "Far"},
+                      LateChange{"Centre",
+                                 [](engine::GameObject& box, engine::GameObject&) {
+                                     boxOf(box).setCenter({0.0f, 10.0f, 0.0f});
+                                 },
+                                 nullptr, "Far"}),
+    [](const ::testing::TestParamInfo<LateChange>& info) { return info.param.name; });
 
 TEST_F(RaycastTests, ZeroDirectionHitsNothing) {
     EXPECT_FALSE(physics().raycast({0.0f, 2.0f, 0.0f}, Vec3(0.0f)));

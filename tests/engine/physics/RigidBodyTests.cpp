@@ -214,6 +214,19 @@ TEST_F(RigidBodyTests, InactiveBodyStandsStillAndRejoinsWhenReactivated) {
     EXPECT_LT(ball.position().y, heldAt);
 }
 
+TEST_F(RigidBodyTests, ASettingChangedWhileTheBodyHangsStillTakesEffect) {
+    // Nothing moves before the change, so only the setting itself can tell the world.
+    engine::GameObject& ball = body("Ball", {0.0f, 10.0f, 0.0f});
+    engine::RigidBody& rb = rigidBody(ball);
+    rb.setUseGravity(false);
+    steps(5);
+    ASSERT_EQ(ball.position().y, 10.0f);
+    rb.setUseGravity(true);
+    steps(2);
+    EXPECT_LT(ball.position().y, 10.0f);
+    EXPECT_LT(rb.velocity().y, 0.0f);
+}
+
 TEST_F(RigidBodyTests, InvalidValuesAreLoggedAndIgnored) {
     engine::Log::setEcho(false);
     engine::GameObject& ball = body("Ball", {0.0f, 10.0f, 0.0f});
