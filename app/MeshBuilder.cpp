@@ -91,6 +91,26 @@ void MeshBuilder::sphere(glm::vec3 centre, float radius, glm::vec4 color) {
     }
 }
 
+void MeshBuilder::pointer(glm::vec3 tip, float length, float radius, glm::vec3 facing,
+                          glm::vec4 color) {
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    glm::vec3 front{facing.x, 0.0f, facing.z};
+    front = glm::dot(front, front) > 1e-8f ? glm::normalize(front) : glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 side = glm::cross(up, front);
+    const glm::vec3 waist = tip + up * (length * 0.75f);
+    const glm::vec3 top = tip + up * length;
+    const std::array<glm::vec3, 4> ring{waist + front * radius, waist + side * radius,
+                                        waist - front * radius, waist - side * radius};
+    // Every face is lit as one looking up at the sky and the sun: a sign that reads alike from
+    // any side, never dark against the light.
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const glm::vec3 a = ring[i];
+        const glm::vec3 b = ring[(i + 1) % ring.size()];
+        triangle(a, b, tip, up, color);
+        triangle(a, b, top, up, color);
+    }
+}
+
 void MeshBuilder::flat(float x0, float z0, float x1, float z1, float height, glm::vec4 color) {
     const glm::vec3 up{0, 1, 0};
     triangle({x0, height, z0}, {x0, height, z1}, {x1, height, z1}, up, color);

@@ -50,6 +50,10 @@ class MeshBuilder {
               glm::vec4 color);
     /// A low-poly sphere.
     void sphere(glm::vec3 centre, float radius, glm::vec4 color);
+    /// A four-sided diamond pointing down at `tip`, `length` tall and `radius` across its
+    /// widest, three quarters of the way up; its faces square to `facing` and its side, lit
+    /// as a face looking up.
+    void pointer(glm::vec3 tip, float length, float radius, glm::vec3 facing, glm::vec4 color);
     /// A flat quad lying on y = `height`, between two corners in x and z, facing up.
     void flat(float x0, float z0, float x1, float z1, float height, glm::vec4 color);
     /// A flat quad on y = `height` with corners `a`, `b`, `c`, `d` in turn (each x and z),

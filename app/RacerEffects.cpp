@@ -97,14 +97,13 @@ void RacerEffects::add(const engine::GameObject& racer, double time, MeshBuilder
             }
         }
     }
-    if (anim->marker != nullptr && anim->marker->activeInHierarchy() &&
+    // The position indicator picks the player out: a diamond pointing down at it over its
+    // tag, in its material's colour. The others' name tags say who they are; their indicators
+    // would be specks in the sky over the tags.
+    if (anim->isPlayer && anim->marker != nullptr && anim->marker->activeInHierarchy() &&
         anim->hudIndicatorRenderer != nullptr && !anim->hudIndicatorRenderer->materials.empty()) {
-        // The position indicator: a small diamond over the racer, in its material's colour.
         const glm::vec4 colour = anim->hudIndicatorRenderer->materials.front().colorTint;
-        const glm::vec3 at = anim->marker->position();
-        const float h = toUnits(0.12f);
-        seeThrough.limb(at + glm::vec3(0.0f, h, 0.0f), at - glm::vec3(0.0f, h, 0.0f), h, h, side,
-                        colour);
+        seeThrough.pointer(anim->marker->position(), toUnits(0.34f), toUnits(0.12f), side, colour);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "app/RacerRenderer.h"
 
+#include "app/Renderer.h"
+#include "app/Shaders.h"
+
 #include <cstddef>
 
 #include <glm/geometric.hpp>
@@ -15,49 +18,62 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aAlbedo;
 layout(location = 3) in vec4 aOutline;
 uniform mat4 uViewProjection;
-uniform vec3 uEye;
 uniform int uMode;
 out vec4 vAlbedo;
 out vec3 vNormal;
-out vec3 vToEye;
+out vec3 vWorld;
 void main() {
     bool outline = uMode == 1;
     vec3 p = aPosition + (outline ? aNormal * aOutline.w : vec3(0.0));
+    shadowCoordinates(p, aNormal);
     vAlbedo = outline ? vec4(aOutline.rgb, 0.0) : aAlbedo;
     vNormal = aNormal;
-    vToEye = uEye - p;
+    vWorld = p;
     gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
 
+// Lit by the theme's sun (its shadows included), sky and ground as the stadium is, with a
+// sheen in the sun's colour and a faint rim that keeps the body's edge against the track.
 constexpr const char* kFragmentShader = R"(
 in vec4 vAlbedo;
 in vec3 vNormal;
-in vec3 vToEye;
+in vec3 vWorld;
 uniform vec4 uXray;
 uniform vec4 uXrayInner;
 uniform int uMode;
+// Below 1 the racer shows through a screen-door pattern, that share of its pixels drawn.
+uniform float uFade;
 out vec4 fragColor;
-const vec3 kSun = vec3(-0.45, 0.8, -0.35);
 void main() {
+    if (uFade < 1.0) {
+        vec2 cell = mod(floor(gl_FragCoord.xy), 4.0);
+        float threshold = (mod(cell.x * 2.0 + cell.y * 3.0, 4.0) * 4.0 + cell.y + 0.5) / 16.0;
+        if (threshold > uFade) {
+            discard;
+        }
+    }
     if (uMode == 1) {
         fragColor = vec4(vAlbedo.rgb, 1.0);
         return;
     }
+    if (uMode == 3) {
+        fragColor = vec4(0.0);
+        return;
+    }
     vec3 n = normalize(vNormal);
-    vec3 v = normalize(vToEye);
+    vec3 v = normalize(uEye - vWorld);
     float rim = 1.0 - abs(dot(n, v));
     if (uMode == 2) {
         fragColor = vec4(mix(uXrayInner.rgb, uXray.rgb, rim), uXrayInner.a + uXray.a * rim * rim);
         return;
     }
     vec3 base = vAlbedo.rgb;
-    vec3 l = normalize(kSun);
-    float sun = max(dot(n, l), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 24.0) * vAlbedo.a;
-    vec3 lit = base * (0.34 + 0.55 * sun + 0.2 * sky) + vec3(0.35 * spec) + base * 0.12 * rim;
-    fragColor = vec4(lit, 1.0);
+    float facing = dot(n, uToSun);
+    float sun = facing > 0.0 ? sunVisibility() : 0.0;
+    float spec = pow(max(dot(n, normalize(uToSun + v)), 0.0), 24.0) * vAlbedo.a * sun;
+    vec3 lit = lightSurface(base, n, vWorld) + uSunColor * (0.25 * spec) + base * 0.12 * rim;
+    fragColor = vec4(finishColor(lit, vWorld), 1.0);
 }
 )";
 
@@ -79,6 +95,21 @@ void fill(GLenum target, GLsizeiptr& capacity, const std::vector<T>& data) {
 constexpr GLint kSurface = 0;
 constexpr GLint kOutline = 1;
 constexpr GLint kXray = 2;
+/// Depth alone, for the shadow maps.
+constexpr GLint kDepth = 3;
+
+/// A racer that fades near a picture's eye is gone within the first distance (world units,
+/// from the eye to where it stands) and whole beyond the second.
+constexpr float kFadeGone = 2.0f;
+constexpr float kFadeWhole = 4.4f;
+
+float fadeFor(const RacerDraw& racer, const PassContext& pass) {
+    if (!racer.fadesNearEye || pass.kind != PassContext::Kind::Picture || pass.view == nullptr) {
+        return 1.0f;
+    }
+    const float d = glm::distance(racer.at, pass.view->eye);
+    return glm::clamp((d - kFadeGone) / (kFadeWhole - kFadeGone), 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -91,14 +122,23 @@ RacerRenderer::~RacerRenderer() {
 }
 
 bool RacerRenderer::init(bool gles) {
-    if (!program_.build(gles, kVertexShader, kFragmentShader)) {
-        return false;
+    for (bool shadows : {false, true}) {
+        Program& p = programs_[shadows ? 1 : 0];
+        if (!p.program.build(gles, shaders::shadowed(kVertexShader, shadows).c_str(),
+                             shaders::lit(kFragmentShader, shadows).c_str())) {
+            return false;
+        }
+        p.viewProjection = p.program.uniform("uViewProjection");
+        p.xray = p.program.uniform("uXray");
+        p.xrayInner = p.program.uniform("uXrayInner");
+        p.mode = p.program.uniform("uMode");
+        p.fade = p.program.uniform("uFade");
+        // The shadow maps' units, as the renderer binds them, from the first draw on.
+        glUseProgram(p.program.id());
+        glUniform1i(p.program.uniform("uStaticShadow"), 6);
+        glUniform1i(p.program.uniform("uDynamicShadow"), 7);
     }
-    viewProjection_ = program_.uniform("uViewProjection");
-    eye_ = program_.uniform("uEye");
-    xray_ = program_.uniform("uXray");
-    xrayInner_ = program_.uniform("uXrayInner");
-    mode_ = program_.uniform("uMode");
+    glUseProgram(0);
     meshes_ = BodyMeshes::build();
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -163,11 +203,16 @@ void RacerRenderer::upload(const std::vector<RacerDraw>& racers) {
     glBindVertexArray(0);
 }
 
-void RacerRenderer::setFrame(const glm::mat4& viewProjection, const glm::vec3& eye) {
-    glUseProgram(program_.id());
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3f(eye_, eye.x, eye.y, eye.z);
+const RacerRenderer::Program& RacerRenderer::setFrame(const PassContext& pass,
+                                                      const Renderer& renderer) {
+    const Program& p = programs_[renderer.quality().shadows ? 1 : 0];
+    glUseProgram(p.program.id());
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+    if (pass.view != nullptr) {
+        renderer.applyLighting(p.program, *pass.view);
+    }
     glBindVertexArray(vao_);
+    return p;
 }
 
 void RacerRenderer::drawSpan(const Span& span) {
@@ -177,49 +222,60 @@ void RacerRenderer::drawSpan(const Span& span) {
     }
 }
 
-void RacerRenderer::draw(const std::vector<RacerDraw>& racers, const glm::mat4& viewProjection,
-                         const glm::vec3& eye) {
-    setFrame(viewProjection, eye);
+void RacerRenderer::draw(const std::vector<RacerDraw>& racers, const PassContext& pass,
+                         const Renderer& renderer) {
+    const Program& p = setFrame(pass, renderer);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glUniform1i(mode_, kSurface);
+    glUniform1i(p.mode, pass.kind == PassContext::Kind::Shadow ? kDepth : kSurface);
     // The stencil marks where a racer with an x-ray is seen (its clothes over its body
     // included), so that its x-ray goes only where none of it shows.
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    fades_.assign(spans_.size(), 1.0f);
     for (std::size_t i = 0; i < spans_.size(); ++i) {
+        if (i < racers.size()) {
+            fades_[i] = fadeFor(racers[i], pass);
+        }
+        if (fades_[i] <= 0.0f) {
+            continue;
+        }
         if (i < racers.size() && racers[i].xray) {
             glEnable(GL_STENCIL_TEST);
         } else {
             glDisable(GL_STENCIL_TEST);
         }
+        glUniform1f(p.fade, fades_[i]);
         drawSpan(spans_[i]);
     }
     glDisable(GL_STENCIL_TEST);
     // The outlines: the surfaces' back faces pushed out along the normals.
     glCullFace(GL_FRONT);
-    glUniform1i(mode_, kOutline);
+    glUniform1i(p.mode, kOutline);
     for (std::size_t i = 0; i < racers.size() && i < spans_.size(); ++i) {
-        if (racers[i].outlined) {
+        if (racers[i].outlined && fades_[i] > 0.0f) {
+            glUniform1f(p.fade, fades_[i]);
             drawSpan(spans_[i]);
         }
     }
+    glUniform1f(p.fade, 1.0f);
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 
-void RacerRenderer::drawXray(const std::vector<RacerDraw>& racers, const glm::mat4& viewProjection,
-                             const glm::vec3& eye) {
-    setFrame(viewProjection, eye);
+void RacerRenderer::drawXray(const std::vector<RacerDraw>& racers, const PassContext& pass,
+                             const Renderer& renderer) {
+    const Program& p = setFrame(pass, renderer);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_GREATER);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glUniform1i(mode_, kXray);
+    glUniform1i(p.mode, kXray);
+    glUniform1f(p.fade, 1.0f);
     // Each hidden pixel once: the stencil counts it, so overlapping parts do not darken.
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xFF);
@@ -229,8 +285,8 @@ void RacerRenderer::drawXray(const std::vector<RacerDraw>& racers, const glm::ma
         if (!r.xray) {
             continue;
         }
-        glUniform4fv(xray_, 1, glm::value_ptr(r.xrayColor));
-        glUniform4fv(xrayInner_, 1, glm::value_ptr(r.xrayInnerColor));
+        glUniform4fv(p.xray, 1, glm::value_ptr(r.xrayColor));
+        glUniform4fv(p.xrayInner, 1, glm::value_ptr(r.xrayInnerColor));
         drawSpan(spans_[i]);
     }
     glDisable(GL_STENCIL_TEST);

@@ -9,6 +9,7 @@
 
 #include "app/BodyMeshes.h"
 #include "app/GlProgram.h"
+#include "app/Renderer.h"
 
 namespace app {
 
@@ -33,6 +34,11 @@ struct RacerDraw {
     /// a pixel would show).
     bool outlined = true;
     bool xray = false;
+    /// Where the racer stands, and whether it fades out as it comes near a picture's eye (any
+    /// racer but the player and the one the camera follows): one that runs between the camera
+    /// and whom it follows would otherwise fill the picture with a limb.
+    glm::vec3 at{0.0f};
+    bool fadesNearEye = false;
     glm::vec4 xrayColor{1.0f};
     glm::vec4 xrayInnerColor{1.0f};
 };
@@ -53,14 +59,15 @@ class RacerRenderer {
     const BodyMeshes& meshes() const { return meshes_; }
     /// Poses this frame's racers, once for all the frame's pictures.
     void upload(const std::vector<RacerDraw>& racers);
-    /// Surfaces, then outlines (of those outlined), of every racer last uploaded; depth tested
-    /// and written.
-    void draw(const std::vector<RacerDraw>& racers, const glm::mat4& viewProjection,
-              const glm::vec3& eye);
+    /// Surfaces, then outlines (of those outlined), of every racer last uploaded into `pass`;
+    /// depth tested and written. A picture's surfaces are lit by `renderer`'s lighting (its
+    /// sun and shadows, sky and ground), as the stadium is.
+    void draw(const std::vector<RacerDraw>& racers, const PassContext& pass,
+              const Renderer& renderer);
     /// The x-ray of the racers that ask for it, over everything drawn so far; the racers
     /// are the ones the frame's draw() was given.
-    void drawXray(const std::vector<RacerDraw>& racers, const glm::mat4& viewProjection,
-                  const glm::vec3& eye);
+    void drawXray(const std::vector<RacerDraw>& racers, const PassContext& pass,
+                  const Renderer& renderer);
 
   private:
     /// A vertex as posed for the frame: world place and normal, the surface's colour with its
@@ -82,17 +89,24 @@ class RacerRenderer {
         std::size_t count = 0;
     };
 
-    void setFrame(const glm::mat4& viewProjection, const glm::vec3& eye);
+    /// The racers' program, built without the shadows or with them, and its uniforms.
+    struct Program {
+        GlProgram program;
+        GLint viewProjection = -1, xray = -1, xrayInner = -1, mode = -1, fade = -1;
+    };
+    /// Uses the program of `renderer`'s quality with `pass`'s view and lighting.
+    const Program& setFrame(const PassContext& pass, const Renderer& renderer);
     void drawSpan(const Span& span);
 
     BodyMeshes meshes_;
-    GlProgram program_;
-    GLint viewProjection_ = -1, eye_ = -1, xray_ = -1, xrayInner_ = -1, mode_ = -1;
+    std::array<Program, 2> programs_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLsizeiptr vertexCapacity_ = 0, indexCapacity_ = 0;
     std::vector<PosedVertex> vertices_;
     std::vector<std::uint32_t> triangles_;
     std::vector<Span> spans_;
+    /// Each racer's share drawn in the picture of the last draw().
+    std::vector<float> fades_;
 };
 
 }  // namespace app

@@ -284,6 +284,8 @@ void SceneDrawer::addRacers(const game::RaceSession& race, const View& view, int
             outline = std::max(outline, look.outline);
         }
         draw.outlined = outline * scale >= kOutlinePixels;
+        draw.at = racer.position();
+        draw.fadesNearEye = &racer != rm.player && &racer != race.camera().currentTarget();
         ++n;
     };
     if (creatorShown(race)) {
@@ -412,15 +414,14 @@ void SceneDrawer::render(const game::RaceSession& race, Renderer& renderer, cons
 
     buildMeshes(race, mainView, height, !renderer.quality().shadows);
     // The racers in every pass: their surfaces and outlines with the rest, their x-ray last.
-    const PassDraw racers = [this](const PassContext& pass) {
-        const glm::vec3 eye = pass.view != nullptr ? pass.view->eye : glm::vec3(0.0f);
+    const PassDraw racers = [this, &renderer](const PassContext& pass) {
         // The meshes wind counter-clockwise as a right-handed picture sees them; the world
         // is drawn as it is (left-handed), which turns the winding round.
         glFrontFace(GL_CW);
         if (pass.kind == PassContext::Kind::XRay) {
-            racers_.drawXray(draws_, pass.viewProjection, eye);
+            racers_.drawXray(draws_, pass, renderer);
         } else {
-            racers_.draw(draws_, pass.viewProjection, eye);
+            racers_.draw(draws_, pass, renderer);
         }
         glFrontFace(GL_CCW);
     };

@@ -41,6 +41,10 @@ void GlobalController::readFirstTimeFlags() {
     hasFirstRace_hurdles = flagSet(*store, keys::hasFirstRaceHurdles);
     hasFirstRace_dailyChallenge = flagSet(*store, keys::hasFirstRaceDailyChallenge);
     hasFirstLeaderboard = flagSet(*store, keys::hasFirstLeaderboard);
+    readUserChoices();
+}
+
+void GlobalController::readUserChoices() {
     includePlayerGhost = flagSet(*store, keys::includePlayerGhost);
     userChoicePreventLeaderboardSend = flagSet(*store, keys::preventLeaderboardSend);
 }
@@ -60,6 +64,9 @@ void GlobalController::startUp() {
     if (!upkeepStoreAtStartUp()) {
         engine::log("ERROR: startUp(): the store upkeep is unfinished; the next start redoes it");
     }
+    // A first start has just stored its choices: this session plays by them too, not by the
+    // empty store read before.
+    readUserChoices();
     // Ghosts downloaded before are other players' old runs: this start fetches anew.
     if (!ClearOnlineGhostMemory()) {
         engine::log("ERROR: startUp(): not every downloaded ghost was deleted");

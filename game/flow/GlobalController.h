@@ -186,6 +186,8 @@ class GlobalController : public engine::Component,
     void startUp();
     /// Loads the first-time flags and user choices from the store.
     void readFirstTimeFlags();
+    /// Loads the user choices alone (the own ghost, the leaderboard sending).
+    void readUserChoices();
     /// The countdown watch, the keyboard shortcuts and the interface clocks.
     void update() override;
     /// "Requested App Store Review" is 1.

@@ -170,6 +170,30 @@ void CameraController::cycleCameraMode(int raceMode) {
     const int next = at == modes.end() || at + 1 == modes.end() ? modes.front() : *(at + 1);
     setCameraFocus(referenceObject, next);
     (live ? cameraGameplayMode : cameraReplayMode) = next;
+    startViewOver_ = showsPlayerStartView() || startViewOver_;
+}
+
+bool CameraController::showsPlayerStartView() const {
+    if (startViewOver_ || raceManager == nullptr || referenceObject == nullptr ||
+        referenceObject != raceManager->player) {
+        return false;
+    }
+    const RaceStatus status = raceManager->raceStatus;
+    return status == RaceVocabulary::STATUS_MARKS || status == RaceVocabulary::STATUS_SET ||
+           status == RaceVocabulary::STATUS_GO;
+}
+
+void CameraController::updateStartView() {
+    const RaceStatus status =
+        raceManager != nullptr ? raceManager->raceStatus : RaceVocabulary::STATUS_INACTIVE;
+    if (status == RaceVocabulary::STATUS_MARKS && lastRaceStatus_ != status) {
+        startViewOver_ = false;
+    }
+    lastRaceStatus_ = status;
+    if (status == RaceVocabulary::STATUS_GO && referenceHasAnim &&
+        referenceAnim->speedHoriz >= START_VIEW_UNTIL_SPEED) {
+        startViewOver_ = true;
+    }
 }
 
 void CameraController::CycleRacerView(bool direction) {
@@ -209,14 +233,26 @@ void CameraController::followReference(float deltaTime) {
     referencePos = referenceObject->position();
     referenceRot = referenceFrame();
     updateReferenceSpeed();
-    updateTarget();
+    updateStartView();
+    float positionSpeed = posSpeed;
+    float rotationSpeed = rotSpeed;
+    if (showsPlayerStartView()) {
+        const engine::Vec3 ground = level(referencePos, 0.0f);
+        targetPos = ground + referenceRot * START_VIEW_OFFSET;
+        targetRot =
+            engine::lookRotation(ground + referenceRot * START_VIEW_LOOK - targetPos, engine::kUp);
+        positionSpeed = START_VIEW_POSITION_SPEED;
+        rotationSpeed = START_VIEW_ROTATION_SPEED;
+    } else {
+        updateTarget();
+    }
 
-    const float p = clamp01(posSpeed * dTime);
+    const float p = clamp01(positionSpeed * dTime);
     const float h = clamp01(HEIGHT_SPEED * dTime);
     t->setPosition({currentPos.x + p * (targetPos.x - currentPos.x),
                     currentPos.y + h * (targetPos.y - currentPos.y),
                     currentPos.z + p * (targetPos.z - currentPos.z)});
-    t->setRotation(glm::slerp(currentRot, targetRot, clamp01(rotSpeed * dTime)));
+    t->setRotation(glm::slerp(currentRot, targetRot, clamp01(rotationSpeed * dTime)));
 }
 
 engine::Quat CameraController::referenceFrame() const {
@@ -279,7 +315,7 @@ void CameraController::updateTarget() {
             break;
         case THIRDPERSON:
             targetPos = level(referencePos, 0.0f) + referenceRot * posOffset;
-            targetRot = lookFromCamera(level(referencePos, 0.0f));
+            targetRot = lookFromCamera(level(referencePos, THIRDPERSON_LOOK_HEIGHT));
             break;
         case TOPDOWN:
             targetPos = level(referencePos, 0.0f) + posOffset - forward * 5.0f;

@@ -8,7 +8,9 @@
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
+#include "game/core/WorldMeasures.h"
 #include "game/flow/GameCamera.h"
+#include "game/scene/RacerPhysicalSettings.h"
 
 namespace game {
 
@@ -35,8 +37,24 @@ class CameraController : public engine::Component, public GameCamera {
     /// The mode table; an unknown mode has STATIONARY's row.
     static ModeSettings modeSettings(int mode, float b);
 
+    /// THIRDPERSON looks at this height (world units) over its reference, a racer's hips: from
+    /// its place 1.5 m up behind a racer, a view at the feet leaves the head out of any field of
+    /// view short of a fish-eye.
+    static constexpr float THIRDPERSON_LOOK_HEIGHT = measures::toUnits(racer_settings::kHipHeight);
     /// Height eases at this rate (per second) in every mode.
     static constexpr float HEIGHT_SPEED = 4.0f;
+    /// From the marks until the player runs at START_VIEW_UNTIL_SPEED after the gun (or the
+    /// camera button is pressed), the view of the race's player, whatever its mode, is the
+    /// start view: low in the player's lane ahead of it (offset in the player's frame, world
+    /// units), it looks back and up toward START_VIEW_LOOK above it, so that the player
+    /// crouches in the bottom middle of the picture between the leg buttons, under the
+    /// countdown's words, with the field on either side. The mode's own view takes over from
+    /// there, when the side view no longer stands in the next lane.
+    static constexpr engine::Vec3 START_VIEW_OFFSET{0.0f, 1.6f, 5.2f};
+    static constexpr engine::Vec3 START_VIEW_LOOK{0.0f, 3.3f, 0.0f};
+    static constexpr float START_VIEW_UNTIL_SPEED = 8.0f;
+    static constexpr float START_VIEW_POSITION_SPEED = 7.0f;
+    static constexpr float START_VIEW_ROTATION_SPEED = 7.0f;
     /// The "fov" the animator is given is this plus up to 15 for an unstretched picture.
     static constexpr int BASE_FOV = 100;
 
@@ -108,6 +126,8 @@ class CameraController : public engine::Component, public GameCamera {
 
     /// The marker of a start view's name, or null.
     engine::GameObject* startMarker(const std::string& marker) const;
+    /// Whether this frame shows the start view of the race's player.
+    bool showsPlayerStartView() const;
 
     /// Follows the reference once the racers are posed.
     void lateUpdate() override;
@@ -115,6 +135,14 @@ class CameraController : public engine::Component, public GameCamera {
     void followReference(float deltaTime);
 
   private:
+    /// The start view is over for this race: the player ran, or the camera button was pressed.
+    bool startViewOver_ = false;
+    /// The race's status in the last frame, to see a race come to its marks.
+    std::int32_t lastRaceStatus_ = -1;
+
+    /// Ends the start view once the player runs, and begins it again at every race's marks.
+    void updateStartView();
+
     void refocus() { setCameraFocus(referenceObject, mode); }
     /// The reference's frame: a racer's heading, upright; anything else's own rotation.
     engine::Quat referenceFrame() const;
@@ -129,7 +157,7 @@ class CameraController : public engine::Component, public GameCamera {
 /// sum of slow waves of the animator's own clock, so it draws nothing from any generator.
 class CameraShake : public engine::Component {
   public:
-    static constexpr float FOV_DEGREES_PER_UNIT = 0.62f;
+    static constexpr float FOV_DEGREES_PER_UNIT = 0.8f;
     static constexpr float SHAKE_EASE_SECONDS = 0.5f;
     /// The wobble's largest sway (world units) and turn (degrees).
     static constexpr float SHAKE_SWAY = 0.04f;

@@ -118,14 +118,16 @@ TEST_F(GameSessionTest, WholeSessionsThroughTheScreensOutliveTheStore) {
         EXPECT_EQ(firstLane, 8) << "a first race puts the player in the outermost lane";
 
         // Race again after a best: a new field in new lanes.
-        game.clock.second = 41;
+        game.clock.second = 42;
         ASSERT_TRUE(game.tap(names::RACE_AGAIN_BUTTON));
         ASSERT_TRUE(game.runUntil([&] {
             return game.rm().raceStatus == RaceVocabulary::STATUS_MARKS &&
                    GameHarness::shows(s.CountdownScreen);
         }));
         const std::set<std::string> secondBots = idsOf(game.rm().racers, "Bot");
-        EXPECT_EQ(secondBots.size(), 7U);
+        // The own ghost, on from the first start, races from the first best on.
+        EXPECT_EQ(idsOf(game.rm().racers, "Ghost").size(), 1U);
+        EXPECT_EQ(secondBots.size(), 6U);
         for (const std::string& id : secondBots) {
             EXPECT_EQ(firstBots.count(id), 0U) << "new bots, not the last field's";
         }

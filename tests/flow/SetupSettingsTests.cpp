@@ -203,6 +203,19 @@ TEST_F(SetupSettingsTest, SlidersApplyAtOnceAndOnlySavedSettingsSurviveARestart)
     EXPECT_FLOAT_EQ(session->screens().settingsWindow.resolutionDivisor.slider->value(), 2.0f);
 }
 
+TEST_F(SetupSettingsTest, TheVeryFirstSessionPlaysByTheFirstStartsChoices) {
+    session->startGame();
+    frames(2);
+    ASSERT_EQ(store->getInt(keys::includePlayerGhost.name), 1);
+    EXPECT_TRUE(gc->includePlayerGhost) << "the choice the first start has just stored";
+    EXPECT_FALSE(gc->userChoicePreventLeaderboardSend);
+    settings().show();
+    EXPECT_TRUE(window().includeGhost->isOn()) << "shown ticked before any restart";
+    EXPECT_TRUE(window().sendScores->isOn());
+    click(names::SAVE_SETTINGS_BUTTON);
+    EXPECT_EQ(store->getInt(keys::includePlayerGhost.name), 1) << "saving unchanged keeps it";
+}
+
 TEST_F(SetupSettingsTest, TheTwoTogglesCountWhenSaved) {
     start();
     ASSERT_TRUE(gc->includePlayerGhost) << "the first start's choice";

@@ -88,7 +88,9 @@ TEST_F(CameraTest, EachModeReachesItsTargetAroundANonRacerReference) {
         {C::TV, chest + Vec3{5.0f, 2.0f, 3.0f}, toward(chest), true},
         // Not a racer: the reference's own place and turn.
         {C::FIRSTPERSON, kAt, f, false},
-        {C::THIRDPERSON, ground + r + 3.0f * up - 1.5f * f, toward(ground), true},
+        // Looking at where a racer's hips would be, so that its head stays in the picture.
+        {C::THIRDPERSON, ground + r + 3.0f * up - 1.5f * f,
+         toward(ground + C::THIRDPERSON_LOOK_HEIGHT * up), true},
         {C::TOPDOWN, ground + 10.0f * up - 5.0f * f, toward(ground), true},
     };
     for (const Case& c : cases) {
@@ -173,6 +175,75 @@ TEST_F(CameraTest, ARacersSpeedPushesTheSideViewOutAndMoreSoInTheHurdles) {
     EXPECT_FALSE(camera->referenceHasAnim);
     camera->followReference(kWholeStep);
     EXPECT_FLOAT_EQ(camera->referenceSpeed, 1.0f);
+}
+
+TEST_F(CameraTest, TheRacesPlayerIsSeenFromTheStartViewFromItsMarksUntilItRuns) {
+    engine::GameObject& player = game::makeRacerFromTemplate(*scene, "R1", "Player");
+    engine::GameObject& other = game::makeRacerFromTemplate(*scene, "R2", "Bot");
+    for (engine::GameObject* r : {&player, &other}) {
+        r->setActive(false);
+        place(*r);
+    }
+    reference = &player;
+    auto* anim = player.getComponent<game::PlayerAnimationV2>();
+    game::RaceManager& rm = session->raceManager();
+    rm.player = &player;
+    const Vec3 ground{kAt.x, 0.0f, kAt.z};
+    const engine::Quat turn = player.rotation();
+    const Vec3 startEye = ground + turn * C::START_VIEW_OFFSET;
+    const Vec3 startLook = glm::normalize(ground + turn * C::START_VIEW_LOOK - startEye);
+    // The side view (b = 1) and the TV view of a standing racer.
+    const Vec3 side = kAt + 4.5f * right() + 1.34f * engine::kUp + 1.5f * forward();
+    const Vec3 tv = Vec3{kAt.x, 1.0f, kAt.z} + Vec3{5.0f, 2.0f, 3.0f};
+
+    struct Step {
+        const char* what;
+        game::RaceStatus status;
+        float speed;
+        bool cycle;
+        /// Where the camera ends, and whether it looks as the start view does.
+        Vec3 at;
+        bool startView;
+    };
+    using RV = RaceVocabulary;
+    const Vec3 none{0.0f};
+    camera->setCameraFocus(&player, C::SIDE_RIGHT);
+    for (const Step& s : {
+             Step{"no race yet: the mode's view", RV::STATUS_INACTIVE, 0.0f, false, side, false},
+             Step{"at the marks", RV::STATUS_MARKS, 0.0f, false, startEye, true},
+             Step{"set", RV::STATUS_SET, 0.0f, false, startEye, true},
+             Step{"after the gun, still in the blocks", RV::STATUS_GO, 4.0f, false, startEye, true},
+             Step{"running", RV::STATUS_GO, C::START_VIEW_UNTIL_SPEED, false, none, false},
+             Step{"slowed down: no way back", RV::STATUS_GO, 0.0f, false, side, false},
+             Step{"the next race's marks", RV::STATUS_MARKS, 0.0f, false, startEye, true},
+             Step{"the camera button at the marks", RV::STATUS_MARKS, 0.0f, true, tv, false},
+             Step{"and after the gun", RV::STATUS_GO, 0.0f, false, tv, false},
+             Step{"another race's marks", RV::STATUS_MARKS, 0.0f, false, startEye, true},
+         }) {
+        rm.raceStatus = s.status;
+        anim->speedHoriz = s.speed;
+        if (s.cycle) {
+            camera->cycleCameraMode(RV::RACE_MODE_LIVE);
+            ASSERT_EQ(camera->mode, C::TV) << "the live list's next after the side view";
+        }
+        home();
+        camera->followReference(kWholeStep);
+        EXPECT_EQ(camera->showsPlayerStartView(), s.startView) << s.what;
+        if (s.at != none) {
+            expectNear(camera->t->position(), s.at, s.what);
+        }
+        if (s.startView) {
+            expectNear(cameraForward(), startLook, std::string(s.what) + " looking");
+        }
+    }
+    EXPECT_EQ(camera->referenceObject, &player) << "the start view follows the player";
+
+    // Another racer at the marks (a replay's racer view) is seen in its mode.
+    camera->setCameraFocus(&other, C::TV);
+    home();
+    camera->followReference(kWholeStep);
+    EXPECT_FALSE(camera->showsPlayerStartView());
+    expectNear(camera->t->position(), tv, "another racer at the marks");
 }
 
 TEST_F(CameraTest, TheFirstPersonViewIsTheRacersEyes) {

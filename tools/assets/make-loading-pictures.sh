@@ -22,7 +22,7 @@ shoot() {  # NAME EVENT FRAME
         -sampling-factor 4:2:0 "assets/loading/$1.jpg"
 }
 mkdir -p assets/loading
-shoot marks 100m 300   # the field in its blocks, set for the gun
+shoot marks 100m 300   # the player in its blocks, set for the gun
 shoot stride 100m 480  # two seconds after the gun, in full stride
 shoot hurdles 110mH 560
 shoot bend 400m 500    # round the first bend
