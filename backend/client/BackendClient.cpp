@@ -1,6 +1,9 @@
 #include "backend/client/BackendClient.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -118,6 +121,13 @@ struct BackendClient::Worker {
     }
 
     void run() {
+        // The HTTP library writes without MSG_NOSIGNAL: a service hanging up between its check
+        // of the socket and a write would end the whole game with SIGPIPE. Blocked on this
+        // thread, that write fails with EPIPE and the call ends as a transport failure.
+        sigset_t brokenPipe;
+        sigemptyset(&brokenPipe);
+        sigaddset(&brokenPipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
         httplib::Client client(settings.url);
         client.set_connection_timeout(settings.connectTimeout);
         client.set_write_timeout(settings.writeTimeout);
