@@ -231,10 +231,42 @@ bool WorldImpl::mayPark(const BodyProxy& body) const {
     });
 }
 
+bool WorldImpl::reachedByMover(const BodyProxy& body) const {
+    // The test unparkWoken makes: a body parked now would come back at the next step.
+    std::uint32_t layers = 0;
+    for (const ColliderProxy* child : body.children) {
+        layers |= Layers::bit(child->layer);
+    }
+    btVector3 min;
+    btVector3 max;
+    body.rigid->getAabb(min, max);
+    const auto reaches = [&](const btCollisionObject& mover, std::uint32_t meets) {
+        const btBroadphaseProxy* handle = mover.getBroadphaseHandle();
+        return handle != nullptr && (meets & layers) != 0 &&
+               TestAabbAgainstAabb2(min, max, handle->m_aabbMin, handle->m_aabbMax);
+    };
+    for (const BodyProxy* mover : inWorld_) {
+        if (mover == &body || !mover->rigid->isActive() || mover->children.empty()) {
+            continue;
+        }
+        std::uint32_t meets = 0;
+        for (const ColliderProxy* child : mover->children) {
+            meets |= filter_.layerMask(child->layer);
+        }
+        if (reaches(*mover->rigid, meets)) {
+            return true;
+        }
+    }
+    return std::any_of(movingTriggers_.begin(), movingTriggers_.end(),
+                       [&](const ColliderProxy* trigger) {
+                           return reaches(*trigger->object, filter_.layerMask(trigger->layer));
+                       });
+}
+
 void WorldImpl::parkSleepers() {
     parking_.clear();
     for (BodyProxy* body : inWorld_) {
-        if (!body->parked && mayPark(*body)) {
+        if (!body->parked && mayPark(*body) && !reachedByMover(*body)) {
             parking_.push_back(body);
         }
     }

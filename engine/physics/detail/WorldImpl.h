@@ -146,6 +146,9 @@ class WorldImpl {
     /// Drops the body from the parked ones (it is not in Bullet's world).
     void forgetParked(BodyProxy& body);
     bool mayPark(const BodyProxy& body) const;
+    /// Whether something moving reaches the body, so that parked it would be woken (or
+    /// brought back) at once: such a sleeper stays in the world, asleep.
+    bool reachedByMover(const BodyProxy& body) const;
     void gatherPlanes();
     /// Keeps the list of the bodies in Bullet's world as they join and leave it.
     void joinedWorld(BodyProxy& body);

@@ -43,6 +43,28 @@ TEST_F(SleepTests, APropPutToSleepStandsAsPlacedUntilItIsHit) {
     EXPECT_GT(prop.position().x, 0.1f);
 }
 
+// A body that never sleeps standing still beside a resting prop (a runner in its starting
+// block) must not keep waking it: the prop sleeps on until something really moves it.
+TEST_F(SleepTests, APropBesideABodyThatNeverSleepsStaysAsleep) {
+    engine::GameObject& prop = body("Prop", {0.0f, 0.5f, 0.0f});
+    rigidBody(prop).setCanSleep(true);
+    engine::GameObject& runner = body("Runner", {1.02f, 0.5f, 0.0f});
+    rigidBody(runner).setSelfDriven(true);
+    rigidBody(runner).setFreezeRotation(true, true, true);
+    steps(200);
+    int awakeSteps = 0;
+    for (int i = 0; i < 300; ++i) {
+        steps(1);
+        awakeSteps += rigidBody(prop).isSleeping() ? 0 : 1;
+    }
+    EXPECT_EQ(awakeSteps, 0);
+
+    rigidBody(runner).setVelocity({-4.0f, 0.0f, 0.0f});
+    steps(20);
+    EXPECT_FALSE(rigidBody(prop).isSleeping()) << "once the runner moves into it, it is shoved";
+    EXPECT_LT(prop.position().x, -0.1f);
+}
+
 // A body that cannot turn stands on the ground through the plane of the ground's top face;
 // one that can turn meets it through the physics engine's own box contacts. Both come to
 // rest on the ground and report the same contacts.
