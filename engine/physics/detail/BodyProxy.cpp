@@ -44,8 +44,10 @@ void updateMassProperties(BodyProxy& proxy) {
 
 }  // namespace
 
+// A body has a handful of colliders: walking them beats keeping a tree of their bounds up to
+// date every time one of them moves.
 BodyProxy::BodyProxy(RigidBody& owned, std::uint64_t proxyId)
-    : body(&owned), id(proxyId), compound(std::make_unique<btCompoundShape>()) {
+    : body(&owned), id(proxyId), compound(std::make_unique<btCompoundShape>(false)) {
     btRigidBody::btRigidBodyConstructionInfo info(applied.mass, nullptr, compound.get());
     rigid = std::make_unique<btRigidBody>(info);
     rigid->setUserPointer(this);
