@@ -72,68 +72,61 @@ void SoundMix::gainsFor(const engine::AudioSource& source, float volume, const L
 void SoundMix::follow(engine::Scene& scene, const Listener& listener) {
     float master = 1.0f;
     paused_ = false;
-    const std::vector<engine::GameObject*> objects = scene.objects();
-    for (const engine::GameObject* o : objects) {
-        if (const auto* l = o->getComponent<engine::AudioListener>()) {
-            master = l->masterVolume();
-            paused_ = l->paused;
-        }
+    for (const engine::AudioListener* l : scene.componentsOfType<engine::AudioListener>()) {
+        master = l->masterVolume();
+        paused_ = l->paused;
     }
     for (auto& [source, f] : followed_) {
         f.seen = false;
     }
-    for (const engine::GameObject* o : objects) {
-        const bool active = o->activeInHierarchy();
-        for (const auto& component : o->components()) {
-            auto* s = dynamic_cast<engine::AudioSource*>(component.get());
-            if (s == nullptr) {
-                continue;
+    // A copy: an ended clip's report may add objects, which would renew the scene's list.
+    sources_ = scene.componentsOfType<engine::AudioSource>();
+    for (engine::AudioSource* s : sources_) {
+        const bool active = s->gameObject().activeInHierarchy();
+        Followed& f = followed_[s];
+        f.seen = true;
+        const float volume = s->volume() * master;
+        const double rate = std::abs(s->pitch);
+        for (const engine::OneShot& shot : s->takeOneShots()) {
+            const int v = active && !paused_ ? startVoice(shot.clip, false, rate) : -1;
+            if (v >= 0) {
+                Voice& voice = voices_[static_cast<std::size_t>(v)];
+                gainsFor(*s, volume * shot.volumeScale, listener, voice.targetLeft,
+                         voice.targetRight);
+                voice.left = voice.targetLeft;
+                voice.right = voice.targetRight;
+                oneShots_.push_back(v);
             }
-            Followed& f = followed_[s];
-            f.seen = true;
-            const float volume = s->volume() * master;
-            const double rate = std::abs(s->pitch);
-            for (const engine::OneShot& shot : s->takeOneShots()) {
-                const int v = active && !paused_ ? startVoice(shot.clip, false, rate) : -1;
-                if (v >= 0) {
-                    Voice& voice = voices_[static_cast<std::size_t>(v)];
-                    gainsFor(*s, volume * shot.volumeScale, listener, voice.targetLeft,
-                             voice.targetRight);
-                    voice.left = voice.targetLeft;
-                    voice.right = voice.targetRight;
-                    oneShots_.push_back(v);
-                }
+        }
+        const bool ended = f.voice >= 0 && !voices_[static_cast<std::size_t>(f.voice)].active;
+        if (ended) {
+            f.voice = -1;
+            if (s->isPlaying() && f.playCount == s->playCount()) {
+                s->reportEnded();
             }
-            const bool ended = f.voice >= 0 && !voices_[static_cast<std::size_t>(f.voice)].active;
-            if (ended) {
-                f.voice = -1;
-                if (s->isPlaying() && f.playCount == s->playCount()) {
-                    s->reportEnded();
-                }
-            }
-            const bool wanted = active && s->isPlaying();
-            const bool restarted = f.playCount != s->playCount() || !f.playing;
-            if (wanted && restarted) {
-                stopVoice(f.voice);
-                f.voice = startVoice(s->clip, s->loop, rate);
-                if (f.voice >= 0) {
-                    Voice& voice = voices_[static_cast<std::size_t>(f.voice)];
-                    gainsFor(*s, volume, listener, voice.left, voice.right);
-                }
-            } else if (!wanted && f.voice >= 0) {
-                stopVoice(f.voice);
-                f.voice = -1;
-            }
-            f.playing = s->isPlaying();
-            f.playCount = s->playCount();
+        }
+        const bool wanted = active && s->isPlaying();
+        const bool restarted = f.playCount != s->playCount() || !f.playing;
+        if (wanted && restarted) {
+            stopVoice(f.voice);
+            f.voice = startVoice(s->clip, s->loop, rate);
             if (f.voice >= 0) {
                 Voice& voice = voices_[static_cast<std::size_t>(f.voice)];
-                voice.loop = s->loop;
-                voice.rate = rate;
-                gainsFor(*s, volume, listener, voice.targetLeft, voice.targetRight);
-                float& loudest = voice.music ? stats_.musicVolume : stats_.effectsVolume;
-                loudest = std::max(loudest, volume);
+                gainsFor(*s, volume, listener, voice.left, voice.right);
             }
+        } else if (!wanted && f.voice >= 0) {
+            stopVoice(f.voice);
+            f.voice = -1;
+        }
+        f.playing = s->isPlaying();
+        f.playCount = s->playCount();
+        if (f.voice >= 0) {
+            Voice& voice = voices_[static_cast<std::size_t>(f.voice)];
+            voice.loop = s->loop;
+            voice.rate = rate;
+            gainsFor(*s, volume, listener, voice.targetLeft, voice.targetRight);
+            float& loudest = voice.music ? stats_.musicVolume : stats_.effectsVolume;
+            loudest = std::max(loudest, volume);
         }
     }
     for (int v : oneShots_) {

@@ -100,6 +100,7 @@ class SoundMix {
     std::vector<Voice> voices_;
     std::vector<int> oneShots_;
     std::map<const engine::AudioSource*, Followed> followed_;
+    std::vector<engine::AudioSource*> sources_;
     std::vector<float> bus_;
     float limiterGain_ = 1.0f;
     bool paused_ = false;

@@ -16,6 +16,7 @@ void GameObject::setLocalPosition(const Vec3& position) {
     if (!sameBits(localPosition_, position)) {
         localPosition_ = position;
         ++localChanges_;
+        scene_->noteMoved(*this);
         invalidate(kPoseValid);
     }
 }
@@ -24,6 +25,7 @@ void GameObject::setLocalRotation(const Quat& rotation) {
     if (!sameBits(localRotation_, rotation)) {
         localRotation_ = rotation;
         ++localChanges_;
+        scene_->noteMoved(*this);
         invalidate(kPoseValid);
     }
 }

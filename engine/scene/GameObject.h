@@ -218,6 +218,8 @@ class GameObject {
     std::uint32_t changes_ = 0;
     std::uint32_t structureChanges_ = 0;
     std::uint32_t localChanges_ = 0;
+    /// The scene's list of moved objects this one was last added to.
+    std::uint64_t movedEpoch_ = 0;
     mutable std::uint8_t valid_ = 0;
     /// The parts some child may hold valid (a child that works a part out marks it here):
     /// marking stops early when no child does.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,11 @@ class Scene;
 /// and rotation before a simulation frame runs; for drawing it puts each object that moved
 /// a given fraction of the way from there to where the frame left it, and puts the simulated
 /// poses back afterwards, so drawing never changes what the simulation sees. Main thread.
+///
+/// Only what moves costs anything: the remembered poses are kept between frames and brought
+/// up to date from the scene's list of moved objects, so the many objects nothing moves (the
+/// crowd) are looked at only when the scene's objects change. One PoseBlend per scene: it is
+/// the reader of the scene's moved objects.
 class PoseBlend {
   public:
     /// An object that moved farther than this (world units) in one frame was placed, not
@@ -21,10 +27,10 @@ class PoseBlend {
     static constexpr float kSnapDistance = 5.0f;
 
     /// Before each simulation frame: the poses it starts from.
-    void remember(const Scene& scene);
+    void remember(Scene& scene);
     /// Sets the poses `t` of the way (0 to 1) from the remembered ones to the current ones.
     /// Objects made since remember are drawn where they are.
-    void apply(const Scene& scene, float t);
+    void apply(Scene& scene, float t);
     /// Puts back the simulated poses that apply changed.
     void restore();
 
@@ -33,7 +39,18 @@ class PoseBlend {
         Vec3 position{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    std::unordered_map<const GameObject*, Pose> remembered_;
+    struct Remembered {
+        Pose pose;
+        /// Moved since remember (it is in moved_).
+        bool moved = false;
+    };
+    /// Takes the scene's moved objects into moved_.
+    void gatherMoved(Scene& scene);
+
+    std::unordered_map<const GameObject*, Remembered> remembered_;
+    /// The objects moved since remember: the ones apply looks at.
+    std::vector<GameObject*> moved_;
+    std::uint64_t readAt_ = ~std::uint64_t{0};
     std::vector<std::pair<GameObject*, Pose>> changed_;
 };
 

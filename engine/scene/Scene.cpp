@@ -52,6 +52,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     ++contentChanges_;
     GameObject& made = *objects_.back();
+    noteMoved(made);
     if (parent != nullptr) {
         made.setParent(parent, false);
     }
@@ -106,6 +107,25 @@ std::vector<GameObject*> Scene::objects() const {
         }
     }
     return all;
+}
+
+std::size_t Scene::nextTypeSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void Scene::noteMoved(GameObject& object) {
+    if (object.movedEpoch_ != movedEpoch_) {
+        object.movedEpoch_ = movedEpoch_;
+        moved_.push_back(&object);
+    }
+}
+
+std::vector<GameObject*> Scene::takeMovedObjects() {
+    ++movedEpoch_;
+    std::vector<GameObject*> taken;
+    taken.swap(moved_);
+    return taken;
 }
 
 void Scene::addFrameStartHook(std::function<void()> hook) {
@@ -262,6 +282,7 @@ void Scene::destroyPending() {
             o->parent_ = nullptr;
             o->children_.clear();
         }
+        std::erase_if(moved_, [](const GameObject* o) { return o->destroyed_; });
         std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
     }
 }

@@ -45,6 +45,17 @@ class Scene {
     /// Counts the objects made and marked for destruction and the components added: a list
     /// of objects or components read from the scene holds while this count stays the same.
     std::uint64_t contentChangeCount() const { return contentChanges_; }
+    /// Every component of type T (or derived from it) on an object not yet destroyed, active
+    /// or not, objects in creation order. The list is kept and read again only after the
+    /// content change count moves, so asking every frame costs next to nothing; it is not to
+    /// be held across anything that may add objects or components.
+    template <class T>
+    const std::vector<T*>& componentsOfType() const;
+    /// The objects made, or whose own local position or rotation changed, since the last
+    /// call (each once, in the order of their first change), and starts a new list. For the
+    /// one reader that follows movement (drawing between frames); destroyed objects leave
+    /// the list when they go.
+    std::vector<GameObject*> takeMovedObjects();
 
     /// Whether anything shows this scene (a window draws it, its sounds play): a headless race
     /// is not shown. Components skip the work that only shows (a drawn pose, a name tag
@@ -81,7 +92,24 @@ class Scene {
     /// The frame's per-component phases, each with the components that may use its hook.
     enum Phase { kFixedUpdatePhase, kUpdatePhase, kAnimatePhase, kLateUpdatePhase, kPhaseCount };
 
+    struct TypedList {
+        virtual ~TypedList() = default;
+        std::uint64_t readAt = ~std::uint64_t{0};
+    };
+    template <class T>
+    struct ComponentList : TypedList {
+        std::vector<T*> items;
+    };
+    static std::size_t nextTypeSlot();
+    template <class T>
+    static std::size_t typeSlot() {
+        static const std::size_t slot = nextTypeSlot();
+        return slot;
+    }
+
     void registerComponent(Component& component);
+    /// An object's own local pose changed (or it was made).
+    void noteMoved(GameObject& object);
     /// Something that decides whether a component is active and enabled has changed.
     void noteActivationChange() { ++activationChanges_; }
     void rebuildPhaseLists();
@@ -109,10 +137,43 @@ class Scene {
     std::uint64_t activationChanges_ = 0;
     std::uint64_t startsCheckedAt_ = ~std::uint64_t{0};
     std::uint64_t contentChanges_ = 0;
+    /// By type slot; each list read again when contentChanges_ has moved since.
+    mutable std::vector<std::unique_ptr<TypedList>> typedLists_;
+    std::vector<GameObject*> moved_;
+    /// Which list of moved objects is being gathered: an object is added once per list.
+    std::uint64_t movedEpoch_ = 1;
     std::vector<std::function<void()>> frameStartHooks_;
     std::uint64_t nextSerial_ = 0;
     bool destroyQueued_ = false;
     bool shown_ = true;
 };
+
+template <class T>
+const std::vector<T*>& Scene::componentsOfType() const {
+    const std::size_t slot = typeSlot<T>();
+    if (slot >= typedLists_.size()) {
+        typedLists_.resize(slot + 1);
+    }
+    std::unique_ptr<TypedList>& base = typedLists_[slot];
+    if (base == nullptr) {
+        base = std::make_unique<ComponentList<T>>();
+    }
+    auto& list = static_cast<ComponentList<T>&>(*base);
+    if (list.readAt != contentChanges_) {
+        list.items.clear();
+        for (const auto& o : objects_) {
+            if (o->destroyed_) {
+                continue;
+            }
+            for (const auto& c : o->components_) {
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    list.items.push_back(t);
+                }
+            }
+        }
+        list.readAt = contentChanges_;
+    }
+    return list.items;
+}
 
 }  // namespace engine

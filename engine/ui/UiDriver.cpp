@@ -21,12 +21,15 @@ Selectable* findActive(Scene& scene, std::string_view name) {
 
 // Also inactive objects, so that a press made before a screen was hidden can still end.
 Selectable* findHolding(Scene& scene, std::string_view name, int pointerId) {
-    for (GameObject* object : scene.objects()) {
-        if (object->name != name) {
+    const GameObject* last = nullptr;
+    for (Selectable* selectable : scene.componentsOfType<Selectable>()) {
+        const GameObject& object = selectable->gameObject();
+        // An object's first selectable only, as getComponent would give.
+        if (&object == last) {
             continue;
         }
-        Selectable* selectable = object->getComponent<Selectable>();
-        if (selectable != nullptr && selectable->holds(pointerId)) {
+        last = &object;
+        if (object.name == name && selectable->holds(pointerId)) {
             return selectable;
         }
     }

@@ -54,9 +54,15 @@ bool isRaycastTarget(const GameObject& object) {
 
 std::vector<Canvas*> rootCanvases(const Scene& scene) {
     std::vector<Canvas*> canvases;
-    for (GameObject* object : scene.objects()) {
-        Canvas* canvas = object->getComponent<Canvas>();
-        if (canvas != nullptr && object->activeInHierarchy() && !hasCanvasAbove(*object)) {
+    const GameObject* last = nullptr;
+    for (Canvas* canvas : scene.componentsOfType<Canvas>()) {
+        const GameObject& object = canvas->gameObject();
+        // An object's first canvas only, as getComponent would give.
+        if (&object == last) {
+            continue;
+        }
+        last = &object;
+        if (object.activeInHierarchy() && !hasCanvasAbove(object)) {
             canvases.push_back(canvas);
         }
     }

@@ -1,5 +1,6 @@
 #include "game/flow/MenuNavigator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Scene.h"
@@ -30,13 +31,10 @@ constexpr DirectionInputs kDirections[] = {
 };
 
 bool typing(const engine::Scene& scene) {
-    for (const engine::GameObject* object : scene.objects()) {
-        const auto* field = object->getComponent<engine::InputField>();
-        if (field != nullptr && field->isFocused() && field->isActiveAndEnabled()) {
-            return true;
-        }
-    }
-    return false;
+    const std::vector<engine::InputField*>& fields = scene.componentsOfType<engine::InputField>();
+    return std::any_of(fields.begin(), fields.end(), [](const engine::InputField* field) {
+        return field->isFocused() && field->isActiveAndEnabled();
+    });
 }
 
 }  // namespace

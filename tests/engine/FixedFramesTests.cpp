@@ -99,4 +99,50 @@ TEST_F(PoseBlendTest, DrawsMovedObjectsBetweenFramesAndPutsTheSimulatedPosesBack
     EXPECT_EQ(placed.localPosition(), Vec3(0.0f, 0.0f, engine::PoseBlend::kSnapDistance * 2));
 }
 
+// The poses are kept from frame to frame: each draw blends from where the last frame started,
+// whether the object moved in the frame before, was placed far and then moved a little, stood
+// still a while, or lost a neighbour to destruction; a draw with no frame run blends again.
+TEST_F(PoseBlendTest, BlendsFromTheLastFrameOverManyFrames) {
+    engine::GameObject& doomed = scene.createObject("doomed");
+    const auto frame = [&](auto simulate) {
+        poses.remember(scene);
+        simulate();
+        scene.runFrames(1);
+        poses.apply(scene, 0.5f);
+    };
+    frame([&] { runner.setLocalPosition(Vec3(0.0f, 0.0f, 1.0f)); });
+    EXPECT_EQ(runner.localPosition(), Vec3(0.0f, 0.0f, 0.5f));
+    poses.restore();
+
+    frame([&] {
+        runner.setLocalPosition(Vec3(0.0f, 0.0f, 2.0f));
+        placed.setLocalPosition(Vec3(0.0f, 0.0f, engine::PoseBlend::kSnapDistance * 2));
+    });
+    EXPECT_EQ(runner.localPosition(), Vec3(0.0f, 0.0f, 1.5f));
+    EXPECT_EQ(placed.localPosition(), Vec3(0.0f, 0.0f, engine::PoseBlend::kSnapDistance * 2));
+    poses.restore();
+
+    frame([&] {
+        placed.setLocalPosition(Vec3(0.0f, 0.0f, engine::PoseBlend::kSnapDistance * 2 + 1.0f));
+        scene.destroy(doomed);
+    });
+    EXPECT_EQ(runner.localPosition(), Vec3(0.0f, 0.0f, 2.0f));
+    EXPECT_EQ(placed.localPosition(),
+              Vec3(0.0f, 0.0f, engine::PoseBlend::kSnapDistance * 2 + 0.5f));
+    poses.restore();
+
+    frame([] {});
+    frame([&] {
+        runner.setLocalPosition(Vec3(0.0f, 0.0f, 3.0f));
+        still.setLocalRotation(engine::quatFromEuler(Vec3(0.0f, 90.0f, 0.0f)));
+    });
+    EXPECT_EQ(runner.localPosition(), Vec3(0.0f, 0.0f, 2.5f));
+    EXPECT_NEAR(engine::eulerFromQuat(still.localRotation()).y, 45.0f, 1e-3f);
+    poses.apply(scene, 0.25f);
+    EXPECT_EQ(runner.localPosition(), Vec3(0.0f, 0.0f, 2.25f));
+    poses.restore();
+    EXPECT_EQ(runner.localPosition(), Vec3(0.0f, 0.0f, 3.0f));
+    EXPECT_EQ(still.localRotation(), engine::quatFromEuler(Vec3(0.0f, 90.0f, 0.0f)));
+}
+
 }  // namespace

@@ -143,6 +143,57 @@ TEST(SceneTest, FindsActiveObjectsByNameAndTag) {
     EXPECT_EQ(scene.findWithTag("Ghost"), nullptr);
 }
 
+struct LoudCounter : Counter {};
+
+// The kept list follows what is added, made and destroyed, derived types included, inactive
+// objects too, objects in creation order.
+TEST(SceneTest, ComponentsOfATypeFollowTheScenesContent) {
+    engine::Scene scene;
+    auto& a = scene.createObject("a");
+    auto& b = scene.createObject("b");
+    Counter& onB = b.addComponent<Counter>();
+    scene.createObject("plain").addComponent<Thrower>();
+    EXPECT_EQ(scene.componentsOfType<Counter>(), (std::vector<Counter*>{&onB}));
+
+    Counter& onA = a.addComponent<LoudCounter>();
+    a.setActive(false);
+    EXPECT_EQ(scene.componentsOfType<Counter>(), (std::vector<Counter*>{&onA, &onB}));
+    EXPECT_EQ(scene.componentsOfType<LoudCounter>().size(), 1u);
+
+    auto& parent = scene.createObject("parent");
+    Counter& onChild = scene.createObject("child", &parent).addComponent<Counter>();
+    EXPECT_EQ(scene.componentsOfType<Counter>(), (std::vector<Counter*>{&onA, &onB, &onChild}));
+
+    // Gone from the list as soon as destruction is asked for, before the end of the frame.
+    scene.destroy(parent);
+    EXPECT_EQ(scene.componentsOfType<Counter>(), (std::vector<Counter*>{&onA, &onB}));
+    scene.runFrames(1);
+    EXPECT_EQ(scene.componentsOfType<Counter>(), (std::vector<Counter*>{&onA, &onB}));
+}
+
+// Each object that was made or moved is listed once per call, whatever the number of changes;
+// one moved and then destroyed is gone once the frame has ended.
+TEST(SceneTest, MovedObjectsAreListedOnceUntilTaken) {
+    engine::Scene scene;
+    auto& a = scene.createObject("a");
+    auto& b = scene.createObject("b");
+    EXPECT_EQ(scene.takeMovedObjects(), (std::vector<engine::GameObject*>{&a, &b}));
+    EXPECT_TRUE(scene.takeMovedObjects().empty());
+
+    b.setLocalPosition(Vec3(1.0f, 0.0f, 0.0f));
+    b.setLocalPosition(Vec3(2.0f, 0.0f, 0.0f));
+    a.setLocalRotation(engine::quatFromEuler(Vec3(0.0f, 90.0f, 0.0f)));
+    a.setLocalPosition(a.localPosition());  // the same pose is no move
+    a.setLocalScale(Vec3(2.0f));
+    EXPECT_EQ(scene.takeMovedObjects(), (std::vector<engine::GameObject*>{&b, &a}));
+
+    b.setLocalPosition(Vec3(3.0f, 0.0f, 0.0f));
+    a.setLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
+    scene.destroy(b);
+    scene.runFrames(1);
+    EXPECT_EQ(scene.takeMovedObjects(), (std::vector<engine::GameObject*>{&a}));
+}
+
 void expectNear(const Vec3& actual, const Vec3& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f);
     EXPECT_NEAR(actual.y, expected.y, 1e-5f);
