@@ -71,8 +71,8 @@ void main() {
     vec3 base = vAlbedo.rgb;
     float facing = dot(n, uToSun);
     float sun = facing > 0.0 ? sunVisibility() : 0.0;
-    float spec = pow(max(dot(n, normalize(uToSun + v)), 0.0), 24.0) * vAlbedo.a * sun;
-    vec3 lit = lightSurface(base, n, vWorld) + uSunColor * (0.25 * spec) + base * 0.12 * rim;
+    float highlight = pow(max(dot(n, normalize(uToSun + v)), 0.0), 24.0) * vAlbedo.a * sun;
+    vec3 lit = lightSurface(base, n, vWorld) + uSunColor * (0.25 * highlight) + base * 0.12 * rim;
     fragColor = vec4(finishColor(lit, vWorld), 1.0);
 }
 )";
